@@ -1,0 +1,49 @@
+#include "engine/UnitTable.h"
+
+#include "platform/FileAccess.h"
+
+namespace morvex {
+
+bool OutputFile::open(const std::string& path) {
+    close();
+    file_ = openForUpdate(path);
+    written_ = 0;
+    failed_ = false;
+    return file_ != nullptr;
+}
+
+void OutputFile::writeRecord(std::string_view text) {
+    if (file_ == nullptr) return;
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {
+        failed_ = true;
+    }
+    written_ += text.size() + 2;
+}
+
+bool OutputFile::close() {
+    if (file_ == nullptr) return !failed_;
+    // A file this run wrote to ends after its last record; one it did not write to
+    // keeps its earlier content byte for byte.
+    if (written_ > 0 && !truncateFile(file_, written_)) failed_ = true;
+    if (std::fclose(file_) != 0) failed_ = true;
+    file_ = nullptr;
+    return !failed_;
+}
+
+void ConsoleUnit::writeRecord(std::string_view text) {
+    std::string record;
+    record.reserve(text.size() + 2);
+    record.append(text);
+    record.append("\r\n");
+    writeStandardError(record);
+}
+
+bool UnitTable::closeRunUnits() {
+    input.assign(std::string());
+    const bool outputOk = output.close();
+    const bool plotOk = plot.close();
+    const bool logOk = log.close();
+    return outputOk && plotOk && logOk;
+}
+
+}  // namespace morvex

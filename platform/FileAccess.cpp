@@ -1,0 +1,100 @@
+#include "platform/FileAccess.h"
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace morvex {
+
+FileKind fileKind(const std::string& path) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
+    return FileKind::Regular;
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    if (S_ISDIR(info.st_mode)) return FileKind::Directory;
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    return FileKind::Other;
+#endif
+}
+
+std::FILE* openForUpdate(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
+    if (fileKind(path) == FileKind::Directory) return nullptr;
+    // "r+b" keeps an existing file's content; only a missing file is created.
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    if (file == nullptr && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
+    return file;
+}
+
+bool truncateFile(std::FILE* file, std::uint64_t length) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _chsize_s(_fileno(file), static_cast<long long>(length)) == 0;
+#else
+    return ::ftruncate(::fileno(file), static_cast<off_t>(length)) == 0;
+#endif
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    if (fileKind(path) != FileKind::Regular) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
+void writeStandardError(std::string_view bytes) {
+#ifdef _WIN32
+    HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(bytes.size() > 65536 ? 65536 : bytes.size());
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+        bytes.remove_prefix(written);
+    }
+#else
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // a closed console loses the echo, never the run
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+#endif
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path) {
+#ifdef _WIN32
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!ok) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+#endif
+}
+
+}  // namespace morvex

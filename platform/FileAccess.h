@@ -1,0 +1,41 @@
+// The file-system and console services the engine needs, behind one small interface so
+// each platform supplies its own.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvex {
+
+// Opens `path` for reading and writing from its first byte, creating it when missing and
+// keeping its content when it exists (nothing is truncated here). Binary mode: the engine
+// writes its own CR LF. Returns nullptr when it cannot be opened or created, or names a
+// directory.
+std::FILE* openForUpdate(const std::string& path);
+
+// Ends the open file `file` after its first `length` bytes.
+bool truncateFile(std::FILE* file, std::uint64_t length);
+
+enum class FileKind : std::uint8_t { Missing, Regular, Directory, Other };
+FileKind fileKind(const std::string& path);
+
+// Reads a whole existing regular file; nullopt when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
+// Writes bytes to the host process's standard error handle directly, so the host's own
+// stream buffering and text mode are left alone.
+void writeStandardError(std::string_view bytes);
+
+// Identity of an existing file (device and inode, or volume and index on Windows), so two
+// different names of one file can be recognised. nullopt for a missing file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& path);
+
+}  // namespace morvex

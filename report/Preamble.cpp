@@ -1,0 +1,104 @@
+#include "report/Preamble.h"
+
+#include <cassert>
+#include <cstdint>
+
+#include "report/PathSplit.h"
+#include "textio/ListWriter.h"
+#include "textio/RecordWriter.h"
+
+namespace morvex {
+
+namespace {
+
+std::string_view trimmed(std::string_view part) {
+    const std::size_t end = part.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view() : part.substr(0, end + 1);
+}
+
+}  // namespace
+
+void writePreamble(RecordSink& out, std::string_view versionLabel, std::string_view inputPath,
+                   std::string_view outputPath, std::string_view plotPath, const LocalDateTime& now) {
+    // A12 right-justifies a shorter text; the label must arrive padded, as the manifest reads it.
+    assert(versionLabel.size() == 12);
+    writeFormatted<"(5X,73('='),/,/,20X,'  MORVEX for Windows, Version ',A12,/,/,20X,'   A Program for Analysis of Foundation Settlement ',/,/,5X,73('='),/,/)">(
+        out, versionLabel);
+
+    const PathParts input = splitPath(inputPath);
+    writeFormatted<"(5X,'Path to file locations      : ',A,A,/,5X,'Name of input data file     : ',A,A)">(
+        out, trimmed(input.drive), trimmed(input.directory), trimmed(input.name), trimmed(input.extension));
+    const PathParts output = splitPath(outputPath);
+    writeFormatted<"(5X,'Name of output file         : ',A,A)">(out, trimmed(output.name),
+                                                                    trimmed(output.extension));
+    const PathParts plot = splitPath(plotPath);
+    writeFormatted<"(5X,'Name of plot output file    : ',A,A)">(out, trimmed(plot.name),
+                                                                    trimmed(plot.extension));
+    writeList(out);  // an empty list-directed statement: one record holding a blank
+    writeDateBlock(out, now);
+}
+
+void writeDateBlock(RecordSink& out, const LocalDateTime& now) {
+    writeFormatted<"(5X,73('-'),/,26X,'Time and Date of Analysis',/,5X,73('-'),/)">(out);
+    const auto day = static_cast<std::int32_t>(now.day);
+    const auto year = static_cast<std::int32_t>(now.year);
+    const auto hour = static_cast<std::int32_t>(now.hour);
+    const auto minute = static_cast<std::int32_t>(now.minute);
+    const auto second = static_cast<std::int32_t>(now.second);
+    // One format per month: the name is part of the literal, one blank after it.
+    switch (now.month) {
+    case 1:
+        writeFormatted<"(15X,'Date:  January ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 2:
+        writeFormatted<"(15X,'Date:  February ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 3:
+        writeFormatted<"(15X,'Date:  March ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 4:
+        writeFormatted<"(15X,'Date:  April ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 5:
+        writeFormatted<"(15X,'Date:  May ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 6:
+        writeFormatted<"(15X,'Date:  June ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 7:
+        writeFormatted<"(15X,'Date:  July ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 8:
+        writeFormatted<"(15X,'Date:  August ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 9:
+        writeFormatted<"(15X,'Date:  September ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 10:
+        writeFormatted<"(15X,'Date:  October ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 11:
+        writeFormatted<"(15X,'Date:  November ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    case 12:
+        writeFormatted<"(15X,'Date:  December ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+            out, day, year, hour, minute, second);
+        break;
+    default:
+        break;  // no month name to print, so no date line
+    }
+}
+
+}  // namespace morvex
+

@@ -1,0 +1,13 @@
+// Table 6 of the report: the average stress increase of every sublayer at every
+// settlement point, paged by point group and then by sublayer run.
+#pragma once
+
+#include "input/ProblemData.h"
+#include "textio/RecordSink.h"
+
+namespace morvex {
+
+// Called only when there are settlement points; writes nothing without sublayers.
+void writeTable6(RecordSink& out, const ProblemData& problem);
+
+}  // namespace morvex

@@ -1,0 +1,13 @@
+// Table 2 of the report: every sublayer with its depth, thickness, soil values,
+// overburden pressure and initial strain. It follows Table 1 on the same page.
+#pragma once
+
+#include "input/ProblemData.h"
+#include "textio/RecordSink.h"
+
+namespace morvex {
+
+// Title, heading with the unit system's labels, one row per sublayer; never starts a page.
+void writeTable2(RecordSink& out, const ProblemData& problem);
+
+}  // namespace morvex

@@ -1,0 +1,63 @@
+// Pile-group factor: the group's load over the area of its footprint spread by half the depth
+// below the transfer depth on every side. Single precision in the written order.
+#include "stress/PileGroup.h"
+
+#include <cmath>
+
+namespace morvex {
+
+namespace {
+
+// A level counts for types 1 and 3 from this depth (the float 9.99999975e-6) below the
+// transfer depth on, so the level at the transfer depth itself receives nothing.
+constexpr float kBelowTransferDepth = 1e-5f;
+// Type 2's transfer depth is a multiple of 0.5 and so always a level; this (the float
+// -9.99999972e-10) lets that level itself count.
+constexpr float kAtTransferDepth = -1e-9f;
+
+// Type 2: two thirds of the way from pileValue1 down to pileValue2, formed as
+// d = v2 - v1, d + d, / 3, + v1, then cut down to a multiple of 0.5 (for t >= 0).
+float typeTwoTransferDepth(float pileValue1, float pileValue2) {
+    float d = pileValue2 - pileValue1;
+    d = d + d;
+    d = d / 3.0f;
+    const float t = pileValue1 + d;
+    const float whole = std::trunc(t);  // toward zero
+    const float fraction = t - whole;
+    return fraction >= 0.5f ? whole + 0.5f : whole;
+}
+
+}  // namespace
+
+float pileGroupFactor(std::int32_t pileType, float pileValue1, float pileValue2, float yLength,
+                      float xLength, float depth, float xCenter, float yCenter, float px,
+                      float py) {
+    float h = 0.0f;  // depth below the transfer depth
+    switch (pileType) {
+        case 1:
+            h = depth - pileValue1;
+            if (h < kBelowTransferDepth) return 0.0f;
+            break;
+        case 3:
+            h = depth - pileValue2;
+            if (h < kBelowTransferDepth) return 0.0f;
+            break;
+        case 2:
+            h = depth - typeTwoTransferDepth(pileValue1, pileValue2);
+            if (h < kAtTransferDepth) return 0.0f;
+            break;
+        default:
+            // Reading the input refuses any other type when there are pile groups; should one
+            // get here all the same, the group adds nothing.
+            return 0.0f;
+    }
+    // The spread footprint grows by h/2 on every side; a point exactly on its edge is inside.
+    // The four tests keep their written form: the edges are rounded as written.
+    if (xCenter + 0.5f * (h + xLength) < px) return 0.0f;
+    if (px < xCenter + ((-xLength) - h) * 0.5f) return 0.0f;
+    if (yCenter + 0.5f * (h + yLength) < py) return 0.0f;
+    if (py < yCenter + ((-yLength) - h) * 0.5f) return 0.0f;
+    return 1.0f / ((h + yLength) * (h + xLength));
+}
+
+}  // namespace morvex

@@ -1,0 +1,124 @@
+// Golden runs: each folder under tests/golden holds names.dat, the input data file and
+// expected/ with every output the run must write (report, plot file, run log, console
+// echo in console.txt, the status in status.txt). Only the date line and the directory
+// line of the report are masked, since they depend on when and where the test runs.
+// MORVEX_UPDATE_GOLDEN=1 rewrites expected/ from the current engine (review the diff).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/RunSequence.h"
+#include "support/ScratchDirectory.h"
+
+namespace morvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Replaces the date line and the directory line, keeping every other byte.
+std::string maskRunSpecific(const std::string& report) {
+    static const std::string kDateLine = "               Date:  ";
+    static const std::string kPathLine = "     Path to file locations      : ";
+    std::string masked;
+    std::size_t start = 0;
+    while (start < report.size()) {
+        std::size_t end = report.find("\r\n", start);
+        end = end == std::string::npos ? report.size() : end + 2;
+        const std::string_view line(report.data() + start, end - start);
+        if (line.starts_with(kDateLine)) {
+            masked += kDateLine + "(date and time of the run)\r\n";
+        } else if (line.starts_with(kPathLine)) {
+            masked += kPathLine + "(directory of the run)\r\n";
+        } else {
+            masked.append(line);
+        }
+        start = end;
+    }
+    return masked;
+}
+
+std::vector<std::string> goldenCases() {
+    std::vector<std::string> cases;
+    for (const auto& entry : fs::directory_iterator(MORVEX_GOLDEN_DIR)) {
+        if (entry.is_directory() && fs::exists(entry.path() / "names.dat")) cases.push_back(entry.path().filename());
+    }
+    std::sort(cases.begin(), cases.end());
+    return cases;
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, EveryOutputByteMatches) {
+    const fs::path caseDir = fs::path(MORVEX_GOLDEN_DIR) / GetParam();
+    const fs::path expectedDir = caseDir / "expected";
+    const bool update = std::getenv("MORVEX_UPDATE_GOLDEN") != nullptr;
+
+    testing::ScratchDirectory scratch;
+    for (const auto& entry : fs::directory_iterator(caseDir)) {
+        if (entry.is_regular_file()) scratch.write(entry.path().filename(), readFile(entry.path()));
+    }
+    auto problem = std::make_unique<ProblemData>();
+    RunManifest manifest;
+    StringSink console;
+    const RunResult result = runAnalysis(*problem, manifest, console, ManifestSource::NamesFile);
+
+    std::vector<std::pair<std::string, std::string>> outputs = {
+        {"status.txt", std::to_string(toInt(result.status)) + "\n"},
+        {"console.txt", console.bytes()},
+    };
+    for (const std::string& name : {manifest.outputPath, manifest.plotPath, manifest.logPath}) {
+        if (scratch.exists(name)) outputs.emplace_back(name, maskRunSpecific(scratch.read(name)));
+    }
+    if (update) {
+        fs::create_directories(expectedDir);
+        for (const auto& [name, bytes] : outputs) writeFile(expectedDir / name, bytes);
+        GTEST_SKIP() << "expected outputs rewritten in " << expectedDir;
+    }
+    for (const auto& [name, bytes] : outputs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(expectedDir / name)) << "no expected " << name;
+        EXPECT_EQ(bytes, readFile(expectedDir / name));
+    }
+    std::size_t expectedFiles = 0;
+    for (const auto& entry : fs::directory_iterator(expectedDir)) expectedFiles += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(expectedFiles, outputs.size()) << "an expected output was not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenCases()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
+
+TEST(GoldenExamples, BundledExamplesAreTheGoldenInputs) {
+    const struct { const char* example; const char* golden; } pairs[] = {
+        {"examples/warehouse-us/warehouse.dat", "warehouse-us/warehouse.dat"},
+        {"examples/tanks-si/tanks.dat", "tanks-si/tanks.dat"},
+        {"examples/pier-us/pier.dat", "pier-us/pier.dat"},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(readFile(fs::path(MORVEX_SOURCE_DIR) / pair.example), readFile(fs::path(MORVEX_GOLDEN_DIR) / pair.golden))
+            << pair.example;
+    }
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,36 @@
+#include "report/ControlTable.h"
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+
+namespace morvex {
+namespace {
+
+using reportfixture::lines;
+
+// A count too wide for I4 shows asterisks without moving anything else.
+TEST(ControlTable, StartsThePageAndListsUnitsAndCounts) {
+    auto problem = reportfixture::makeProblem(kUnitSystemSI);
+    problem->layerCount = 12345;
+    problem->curveCount = 3;
+    problem->pointCount = 12;
+    problem->areaCount = 0;
+    StringSink out;
+    writeTable1(out, *problem);
+    EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
+        "      TABLE 1 - PROBLEM CONTROL PARAMETERS",
+        "",
+        "           COMPUTATION UNITS                   =   2",
+        "                1 = U.S. GRAVITATIONAL SYSTEM",
+        "                2 = S.I. ABSOLUTE SYSTEM",
+        "           NUMBER OF SOIL LAYERS               =****",
+        "           NUMBER OF SOIL COMPRESSIBILITIES    =   3",
+        "           NUMBER OF SETTLEMENT POINTS         =  12",
+        "           NUMBER OF LOADED AREAS              =   0",
+        "",
+    }));
+}
+
+}  // namespace
+}  // namespace morvex

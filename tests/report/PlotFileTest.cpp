@@ -1,0 +1,63 @@
+#include "report/PlotFile.h"
+
+#include <gtest/gtest.h>
+
+#include "ReportFixture.h"
+
+namespace morvex {
+namespace {
+
+using reportfixture::lines;
+
+// Two points, the first at (10, 0) settling 1.25: marks carry the index (not the number),
+// values are list-directed reals of 15 columns, and a total of 0.0 takes the exponent form.
+TEST(PlotFile, WritesThePointSectionAndTheEnd) {
+    auto problem = reportfixture::makeProblem(kUnitSystemUS);
+    problem->pointCount = 2;
+    problem->points[1] = {31, 10.0f, 0.0f, 1, 1};
+    problem->points[2] = {32, -2.5f, 7.75f, 1, 1};
+    problem->grid.totalSettlement[1] = 1.25f;
+    problem->grid.totalSettlement[2] = 0.0f;
+    StringSink plot;
+    writePlotPointCount(plot, problem->pointCount);
+    writePlotPoints(plot, *problem, 1, 2);
+    writePlotEnd(plot);
+    EXPECT_EQ(plot.bytes(), lines({
+        "           2",
+        "#  1",
+        "   10.00000      0.0000000E+00   1.250000    ",
+        "#  2",
+        "  -2.500000       7.750000      0.0000000E+00",
+        "END",
+    }));
+}
+
+struct MarkCase { std::int32_t index; const char* mark; };
+// I2 holds indices up to 99; the 250 points allowed reach past it.
+constexpr MarkCase kMarkCases[] = {
+    {  99, "# 99" },
+    { 100, "# **" },
+    { 250, "# **" },
+};
+
+TEST(PlotFile, MarksAnIndexAbove99WithAsterisks) {
+    auto problem = reportfixture::makeProblem(kUnitSystemUS);
+    for (const MarkCase& c : kMarkCases) {
+        SCOPED_TRACE(c.index);
+        problem->points[static_cast<std::size_t>(c.index)] = {c.index, 1.5f, 1.5f, 1, 1};
+        problem->grid.totalSettlement[static_cast<std::size_t>(c.index)] = 1.5f;
+        StringSink plot;
+        writePlotPoints(plot, *problem, c.index, c.index);
+        EXPECT_EQ(plot.bytes(), lines({c.mark, "   1.500000       1.500000       1.500000    "}));
+    }
+}
+
+// Without loaded areas the area section is the header and a count of 0.
+TEST(PlotFile, AreaHeaderHoldsTheCount) {
+    StringSink plot;
+    writePlotAreaHeader(plot, 0);
+    EXPECT_EQ(plot.bytes(), lines({"LDS", "           0"}));
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,345 @@
+#include "textio/ListReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvex {
+namespace {
+
+using Result = ReadOutcome::Result;
+
+// Items start at a value no input below produces, so an item left unchanged shows.
+constexpr std::int32_t kUntouched = -999;
+constexpr float kUntouchedReal = -999.0f;
+
+TEST(RecordSource, EndsRecordsAtLfCrLfOrALoneCr) {
+    RecordSource source(std::string("a\r\nb\rc\nd\r\r\n\n") + "last");
+    std::vector<std::string> records;
+    std::string_view record;
+    while (source.next(record)) records.emplace_back(record);
+    EXPECT_EQ(records, (std::vector<std::string>{"a", "b", "c", "d", "", "", "last"}));
+    EXPECT_EQ(source.lineNumber(), 7u);
+    EXPECT_TRUE(source.atEnd());
+}
+
+TEST(RecordSource, HasNoRecordWhenEmptyAndKeepsNulBytes) {
+    RecordSource empty("");
+    std::string_view record;
+    EXPECT_FALSE(empty.next(record));
+    EXPECT_EQ(empty.lineNumber(), 0u);
+
+    RecordSource source(std::string("x\0y\n", 4));
+    ASSERT_TRUE(source.next(record));
+    EXPECT_EQ(record, std::string_view("x\0y", 3));
+    EXPECT_FALSE(source.next(record));
+
+    source.assign("again");
+    ASSERT_TRUE(source.next(record));
+    EXPECT_EQ(record, "again");
+    EXPECT_EQ(source.lineNumber(), 1u);
+}
+
+// The reading examples of the list-directed rules.
+TEST(ListReader, ContinuesOverRecordsAndSkipsTheRestOfTheLast) {
+    RecordSource source("3,4,5\n6 7\n8\n");
+    std::int32_t a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
+    const ReadOutcome outcome = readList(source, a, b, c, d);
+    EXPECT_EQ(outcome.result, Result::Ok);
+    EXPECT_EQ(outcome.line, 2u);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 4);
+    EXPECT_EQ(c, 5);
+    EXPECT_EQ(d, 6);
+    std::int32_t next = kUntouched;  // the 7 was skipped: the next statement starts at "8"
+    EXPECT_TRUE(readList(source, next).ok());
+    EXPECT_EQ(next, 8);
+}
+
+TEST(ListReader, ReadsNullsRepeatsAndExponents) {
+    RecordSource source("1.5,,2.5\n2*0.5\n1E2\n");
+    float a = kUntouchedReal, b = kUntouchedReal, c = kUntouchedReal;
+    ASSERT_TRUE(readList(source, a, b, c).ok());
+    EXPECT_EQ(a, 1.5f);
+    EXPECT_EQ(b, kUntouchedReal);
+    EXPECT_EQ(c, 2.5f);
+    ASSERT_TRUE(readList(source, a, b, c).ok());
+    EXPECT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 0.5f);
+    EXPECT_EQ(c, 100.0f);
+}
+
+TEST(ListReader, EndsTheStatementAtASlash) {
+    RecordSource source("1 /\n2\n");
+    std::int32_t a = kUntouched, b = kUntouched;
+    const ReadOutcome outcome = readList(source, a, b);
+    EXPECT_EQ(outcome.result, Result::Ok);
+    EXPECT_EQ(outcome.line, 1u);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, kUntouched);
+}
+
+struct SeparatorCase {
+    std::string_view input;
+    std::int32_t first, second, third;
+};
+// Three integer items; -999 marks an item left unchanged (a null, or not reached).
+constexpr SeparatorCase kSeparatorCases[] = {
+    // input                  expected
+    {"1,2,3",                 1,    2,    3},
+    {"1 2 3",                 1,    2,    3},
+    {"  1  ,  2 ,3  ",        1,    2,    3},
+    {"\t1\t2 \t 3",           1,    2,    3},  // tabs count as blanks
+    {"1 2 3 4 5",             1,    2,    3},
+    {",2,3",                 -999,  2,    3},
+    {"1,,3",                  1, -999,    3},
+    {"1, ,3",                 1, -999,    3},
+    {",,",                   -999, -999, -999},  // then the end of file supplies nothing more
+    {"1,2,\n3",               1,    2,    3},
+    {"1\n,2,3",               1,    2,    3},  // the record end and the comma are one separator
+    {"1,\n,3",                1, -999,    3},
+    {"1\n\n\n2\n3",           1,    2,    3},
+    {"3*4",                   4,    4,    4},
+    {"5*4",                   4,    4,    4},
+    {"2*7,9",                 7,    7,    9},
+    {"2*,9",                 -999, -999,  9},
+    {"2* 9",                 -999, -999,  9},
+    {"1,2*",                  1, -999, -999},
+    {"1,2/3",                 1,    2, -999},
+    {"1/2,3",                 1, -999, -999},
+    {"/",                    -999, -999, -999},
+    {"+1,-2,0003",            1,   -2,    3},
+    {"2147483647,-2147483648,0", 2147483647, std::numeric_limits<std::int32_t>::min(), 0},
+};
+
+TEST(ListReader, SeparatesValuesByCommasSlashesAndBlanks) {
+    for (const SeparatorCase& c : kSeparatorCases) {
+        SCOPED_TRACE(c.input);
+        RecordSource source{std::string(c.input)};
+        std::int32_t a = kUntouched, b = kUntouched, d = kUntouched;
+        const ReadOutcome outcome = readList(source, a, b, d);
+        if (c.input == ",,") {
+            EXPECT_EQ(outcome.result, Result::EndOfFile);
+        } else {
+            EXPECT_EQ(outcome.result, Result::Ok);
+        }
+        EXPECT_EQ(a, c.first);
+        EXPECT_EQ(b, c.second);
+        EXPECT_EQ(d, c.third);
+    }
+}
+
+struct RealCase {
+    std::string_view input;
+    float expected;
+};
+// Expected values are the floats nearest to the decimal constants (ties to even).
+constexpr RealCase kRealCases[] = {
+    {"7",                 7.0f},
+    {"-2.5E+1",           -25.0f},
+    {"1.5D2",             150.0f},
+    {"1.5d-1",            0.15f},
+    {"2e1",               20.0f},
+    {"+.5",               0.5f},
+    {"1.",                1.0f},
+    {"0.1",               0.1f},
+    {"16777217",          16777216.0f},   // halfway: to the even significand
+    {"16777219",          16777220.0f},
+    {"3.4028235e38",      3.40282347e38f},
+    {"1e-45",             1e-45f},        // a denormal is kept
+    {"0.100000001490116119384765625000000000001", 0.1f},
+};
+
+TEST(ListReader, ConvertsRealsCorrectlyRounded) {
+    for (const RealCase& c : kRealCases) {
+        SCOPED_TRACE(c.input);
+        RecordSource source{std::string(c.input)};
+        float value = kUntouchedReal;
+        ASSERT_TRUE(readList(source, value).ok());
+        EXPECT_EQ(value, c.expected);
+    }
+}
+
+TEST(ListReader, ReadsAValueBelowEveryDenormalAsASignedZero) {
+    RecordSource source("1e-999 -1D-999");
+    float a = kUntouchedReal, b = kUntouchedReal;
+    ASSERT_TRUE(readList(source, a, b).ok());
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_FALSE(std::signbit(a));
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_TRUE(std::signbit(b));
+}
+
+TEST(ListReader, ReadsDelimitedAndUndelimitedTexts) {
+    RecordSource source("'ab''c' \"x\"\"y\" plain,'a,b/c' 2*'hi'\n'split \nover' 5 2.5\n");
+    std::string a, b, c, d, e, f, g;
+    ASSERT_TRUE(readList(source, a, b, c, d, e, f).ok());
+    EXPECT_EQ(a, "ab'c");
+    EXPECT_EQ(b, "x\"y");
+    EXPECT_EQ(c, "plain");
+    EXPECT_EQ(d, "a,b/c");
+    EXPECT_EQ(e, "hi");
+    EXPECT_EQ(f, "hi");
+    std::int32_t number = kUntouched;
+    float real = kUntouchedReal;
+    const ReadOutcome outcome = readList(source, g, number, real);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.line, 3u);
+    EXPECT_EQ(g, "split over");  // the record end is not part of the text
+    EXPECT_EQ(number, 5);
+    EXPECT_EQ(real, 2.5f);
+}
+
+struct BadValueCase {
+    InputItem::Kind kind;
+    std::string_view input;  // the second value of the first record is the faulty one
+};
+constexpr BadValueCase kBadValueCases[] = {
+    {InputItem::Kind::Integer, "1 1.5"},
+    {InputItem::Kind::Integer, "1 1e2"},
+    {InputItem::Kind::Integer, "1 abc"},
+    {InputItem::Kind::Integer, "1 2147483648"},
+    {InputItem::Kind::Integer, "1 -2147483649"},
+    {InputItem::Kind::Integer, "1 99999999999999999999"},
+    {InputItem::Kind::Integer, "1 +"},
+    {InputItem::Kind::Integer, "1 1-"},
+    {InputItem::Kind::Integer, "1 '5'"},
+    {InputItem::Kind::Integer, "1 0*5"},   // a repeat count is positive
+    {InputItem::Kind::Integer, "1 -2*5"},
+    {InputItem::Kind::Integer, "1 *5"},
+    {InputItem::Kind::Integer, "1 3000000000*5"},
+    {InputItem::Kind::Integer, std::string_view("1 4\0", 4)},
+    {InputItem::Kind::Real,    "1 1e999"},
+    {InputItem::Kind::Real,    "1 -1e999"},
+    {InputItem::Kind::Real,    "1 1e99999999999999999999"},
+    {InputItem::Kind::Real,    "1 nan"},
+    {InputItem::Kind::Real,    "1 inf"},
+    {InputItem::Kind::Real,    "1 -Infinity"},
+    {InputItem::Kind::Real,    "1 1.5.2"},
+    {InputItem::Kind::Real,    "1 ."},
+    {InputItem::Kind::Real,    "1 e5"},
+    {InputItem::Kind::Real,    "1 1e"},
+    {InputItem::Kind::Real,    "1 1e+"},
+    {InputItem::Kind::Real,    "1 1.0+5"},
+    {InputItem::Kind::Real,    "1 0x10"},
+    {InputItem::Kind::Real,    "1 1q5"},
+    {InputItem::Kind::Text,    "'a' 'b'c"},  // a delimiter must close the value
+};
+
+TEST(ListReader, RefusesAValueThatIsNoConstantOfItsKind) {
+    for (const BadValueCase& c : kBadValueCases) {
+        SCOPED_TRACE(c.input);
+        RecordSource source("0\n" + std::string(c.input) + "\n9\n");
+        std::int32_t skipped = kUntouched;
+        ASSERT_TRUE(readList(source, skipped).ok());
+
+        std::int32_t firstInteger = kUntouched, secondInteger = kUntouched;
+        float firstReal = kUntouchedReal, secondReal = kUntouchedReal;
+        std::string firstText = "-", secondText = "-";
+        std::int32_t after = kUntouched;
+        std::vector<InputItem> items;
+        switch (c.kind) {
+        case InputItem::Kind::Integer: items = {InputItem::of(firstInteger), InputItem::of(secondInteger)}; break;
+        case InputItem::Kind::Real: items = {InputItem::of(firstReal), InputItem::of(secondReal)}; break;
+        case InputItem::Kind::Text: items = {InputItem::of(firstText), InputItem::of(secondText)}; break;
+        }
+        items.push_back(InputItem::of(after));
+
+        const ReadOutcome outcome = readList(source, std::span<const InputItem>(items));
+        EXPECT_EQ(outcome.result, Result::BadValue);
+        EXPECT_EQ(outcome.line, 2u);
+        EXPECT_EQ(outcome.item, 1u);
+        // The item before the faulty one has its value; the faulty one and the rest do not.
+        switch (c.kind) {
+        case InputItem::Kind::Integer: EXPECT_EQ(firstInteger, 1); EXPECT_EQ(secondInteger, kUntouched); break;
+        case InputItem::Kind::Real: EXPECT_EQ(firstReal, 1.0f); EXPECT_EQ(secondReal, kUntouchedReal); break;
+        case InputItem::Kind::Text: EXPECT_EQ(firstText, "a"); EXPECT_EQ(secondText, "-"); break;
+        }
+        EXPECT_EQ(after, kUntouched);
+    }
+}
+
+TEST(ListReader, ReportsTheEndOfFileBeforeEveryItemHasItsValue) {
+    RecordSource empty("");
+    std::int32_t a = kUntouched, b = kUntouched, c = kUntouched;
+    ReadOutcome outcome = readList(empty, a);
+    EXPECT_EQ(outcome.result, Result::EndOfFile);
+    EXPECT_EQ(outcome.item, 0u);
+
+    RecordSource shortSource("1,2\n\n");
+    outcome = readList(shortSource, a, b, c);
+    EXPECT_EQ(outcome.result, Result::EndOfFile);
+    EXPECT_EQ(outcome.item, 2u);
+    EXPECT_EQ(outcome.line, 2u);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, kUntouched);
+
+    RecordSource unclosed("'never closed\n");
+    std::string text = "-";
+    outcome = readList(unclosed, text);
+    EXPECT_EQ(outcome.result, Result::EndOfFile);
+    EXPECT_EQ(text, "-");
+}
+
+TEST(ListReader, TakesOneRecordForAStatementWithoutItems) {
+    RecordSource source("1\n2\n");
+    EXPECT_TRUE(readList(source, std::span<const InputItem>()).ok());
+    std::int32_t value = kUntouched;
+    EXPECT_TRUE(readList(source, value).ok());
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(readList(source, std::span<const InputItem>()).result, Result::EndOfFile);
+}
+
+TEST(ListReader, HandlesMegabyteRecords) {
+    std::int32_t number = kUntouched;
+    RecordSource zeros(std::string(1 << 20, '0') + "42");
+    ASSERT_TRUE(readList(zeros, number).ok());
+    EXPECT_EQ(number, 42);
+
+    float real = kUntouchedReal;
+    RecordSource digits("0." + std::string(1 << 20, '0') + "1e1048580");
+    ASSERT_TRUE(readList(digits, real).ok());
+    EXPECT_EQ(real, 1e3f);
+
+    std::string text;
+    RecordSource junk(std::string(1 << 20, 'x') + " tail");
+    ASSERT_TRUE(readList(junk, text).ok());
+    EXPECT_EQ(text.size(), std::size_t{1} << 20);
+}
+
+// Arbitrary bytes, NULs and line ends included: every statement ends with one of its three
+// results and names a record that exists.
+TEST(ListReader, SurvivesArbitraryBytes) {
+    std::mt19937 random(20240611u);
+    const std::string alphabet = std::string("0123456789+-.eEdD*,/ \t'\"\r\nabc") + '\0';
+    for (int run = 0; run < 2000; ++run) {
+        std::string bytes(random() % 200, ' ');
+        for (char& byte : bytes) {
+            byte = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
+        }
+        RecordSource source(bytes);
+        std::size_t records = 0;
+        for (std::string_view record; source.next(record);) ++records;
+        source.assign(bytes);
+
+        std::int32_t integer = 0;
+        float real = 0.0f;
+        std::string text;
+        for (int statement = 0; statement < 4; ++statement) {
+            const ReadOutcome outcome = readList(source, integer, real, text, integer);
+            ASSERT_LE(outcome.line, records);
+            ASSERT_LE(outcome.item, 3u);
+            if (outcome.result == Result::EndOfFile) break;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morvex

@@ -1,0 +1,47 @@
+// List-directed input: values separated by commas, slashes or blanks (tabs count as
+// blanks), r*c and r* repeats, nulls that leave an item unchanged, a slash that ends the
+// statement, continuation over records, the rest of the last record skipped.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "textio/RecordSource.h"
+
+namespace morvex {
+
+struct InputItem {
+    enum class Kind : std::uint8_t { Integer, Real, Text };
+    Kind kind = Kind::Integer;
+    void* destination = nullptr;  // std::int32_t*, float* or std::string*
+
+    static InputItem of(std::int32_t& v) { return {Kind::Integer, &v}; }
+    static InputItem of(float& v) { return {Kind::Real, &v}; }
+    static InputItem of(std::string& v) { return {Kind::Text, &v}; }
+};
+
+struct ReadOutcome {
+    enum class Result : std::uint8_t {
+        Ok,
+        EndOfFile,  // the file ended before every item had its value
+        BadValue,   // a value is not a valid constant for its item (or out of its range)
+    };
+    Result result = Result::Ok;
+    std::size_t line = 0;  // record on which the statement ended or the fault was found
+    std::size_t item = 0;  // 0-based index of the item concerned (BadValue, EndOfFile)
+    bool ok() const { return result == Result::Ok; }
+};
+
+// Reads one statement. On a fault the items before the faulty one keep what they were
+// given; the faulty one and those after it are unchanged.
+ReadOutcome readList(RecordSource& unit, std::span<const InputItem> items);
+
+template <typename... Args>
+ReadOutcome readList(RecordSource& unit, Args&... destinations) {
+    const InputItem items[] = {InputItem::of(destinations)...};
+    return readList(unit, std::span<const InputItem>(items));
+}
+
+}  // namespace morvex

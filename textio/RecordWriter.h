@@ -1,0 +1,30 @@
+// The formatted record writer: one output statement from an edit-descriptor format and
+// its items. Formats are literal texts at the call site, parsed once at compile time:
+//
+//     writeFormatted<"(5X,'COMPUTING AREA ',I3,' AT POINT ',I3)">(log, area, point);
+//
+// A malformed format literal fails to compile.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "textio/FormatParser.h"
+#include "textio/OutputItem.h"
+#include "textio/RecordSink.h"
+
+namespace morvex {
+
+// Runs one statement of an already parsed format over `items`.
+void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const OutputItem> items);
+
+// Parses `format` at run time (throws FormatError when malformed), then writes as above.
+void writeFormatted(RecordSink& unit, std::string_view format, std::span<const OutputItem> items);
+
+template <FixedString Format, typename... Args>
+void writeFormatted(RecordSink& unit, const Args&... items) {
+    static constexpr ParsedFormat kParsed = parseFormat(Format.view());
+    writeParsed(unit, kParsed, OutputList(items...).items());
+}
+
+}  // namespace morvex
