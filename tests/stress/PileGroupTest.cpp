@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -25,22 +26,23 @@ float spread(float h) { return 1.0f / ((h + kYLength) * (h + kXLength)); }
 
 struct LevelCase { std::int32_t type; float value1, value2, depth, expected; };
 // Types 1 and 3 transfer at value1 and value2 (the other value is a decoy that must not be
-// used) and count from 1e-5 below it; the transfer level itself gets nothing.
-// 5 + 20 * 2^-21 is 9.54e-6 below the transfer depth, 5 + 21 * 2^-21 is 1.0014e-5.
+// used) and count from 1e-5 below it; the transfer level itself gets nothing. Near 5 a float
+// step is 2^-21: 5 + 20 * 2^-21 is 9.54e-6 below the transfer depth, 5 + 21 * 2^-21 1.0014e-5.
+// At a transfer depth of 0, h is the depth itself and meets the bound exactly.
 const LevelCase kLevelCases[] = {
-    // type value1 value2  depth                        expected
-    { 3,  9.0f,  5.0f,  4.75f,                         0.0f          },
-    { 3,  9.0f,  5.0f,  5.0f,                          0.0f          },
-    { 3,  9.0f,  5.0f,  5.0f + 9.5367431640625e-06f,   0.0f          },
-    { 3,  9.0f,  5.0f,  5.0f + 1.0013580322265625e-05f, spread(1.0013580322265625e-05f) },
-    { 3,  9.0f,  5.0f,  5.25f,                         spread(0.25f) },  // 1/(3.25 x 2.25)
-    { 3,  9.0f,  5.0f,  5.5f,                          spread(0.5f)  },  // 1/(3.5 x 2.5)
-    { 3,  9.0f,  5.0f,  6.0f,                          1.0f / 12.0f  },  // 1/(4 x 3)
-    { 1,  5.0f,  9.0f,  5.0f,                          0.0f          },
-    { 1,  5.0f,  9.0f,  5.0f + 9.5367431640625e-06f,   0.0f          },
-    { 1,  5.0f,  9.0f,  5.0f + 1.0013580322265625e-05f, spread(1.0013580322265625e-05f) },
-    { 1,  5.0f,  9.0f,  5.5f,                          spread(0.5f)  },
-    { 1,  5.0f,  9.0f,  8.0f,                          1.0f / 30.0f  },  // 1/(6 x 5)
+    // type value1 value2  depth                             expected
+    { 3,  9.0f,  5.0f,  4.75f,                              0.0f          },
+    { 3,  9.0f,  5.0f,  5.0f,                               0.0f          },
+    { 3,  9.0f,  5.0f,  5.25f,                              spread(0.25f) },  // 1/(3.25 x 2.25)
+    { 3,  9.0f,  5.0f,  5.5f,                               spread(0.5f)  },  // 1/(3.5 x 2.5)
+    { 3,  9.0f,  5.0f,  6.0f,                               1.0f / 12.0f  },  // 1/(4 x 3)
+    { 3,  9.0f,  0.0f,  std::nextafter(1e-5f, 0.0f),        0.0f          },
+    { 3,  9.0f,  0.0f,  1e-5f,                              spread(1e-5f) },
+    { 1,  5.0f,  9.0f,  5.0f,                               0.0f          },
+    { 1,  5.0f,  9.0f,  5.0f + 9.5367431640625e-06f,        0.0f          },
+    { 1,  5.0f,  9.0f,  5.0f + 1.0013580322265625e-05f,     spread(1.0013580322265625e-05f) },
+    { 1,  5.0f,  9.0f,  5.5f,                               spread(0.5f)  },
+    { 1,  5.0f,  9.0f,  8.0f,                               1.0f / 30.0f  },  // 1/(6 x 5)
 };
 
 TEST(PileGroup, TypesOneAndThreeCountFromJustBelowTheTransferDepth) {

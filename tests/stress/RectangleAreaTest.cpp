@@ -142,11 +142,13 @@ constexpr BoundaryCase kBoundaryCases[] = {
     { 3.02f, 0.0f,  9,  0.5  },  // |a1 + a2 - L| = 0.04: still on the segment AB
     { 3.03f, 0.0f,  1,  0.5  },  // 0.058: beyond BC, but a2 = 0.029 is no side
     { 3.04f, 0.0f,  1,  0.5  },
+    { 3.05f, 0.0f,  1,  0.5  },  // a2 = 0.05 exactly is not greater than the tolerance
     { 3.06f, 0.0f,  1,  0.0  },  // a2 = 0.059 is a side: +I1 +I2 -I3 -I4 = 0
     { 4.0f,  0.0f,  1,  0.0  },
     { 5.0f,  2.01f, 3,  0.0  },  // near the line of CD beyond BC: the BC axis decides
     { 5.0f,  1.99f, 3,  0.0  },  // b1 = W + b2 within 0.05: past C as well
     { 5.0f,  1.9f,  1,  0.0  },
+    { 3.0f,  4.0f,  3,  0.0  },  // on the line of BC past C: past B along AB before inX
 };
 
 TEST(RectangleArea, ToleranceDecidesCaseAndSurfaceFactorAtTheEdges) {
