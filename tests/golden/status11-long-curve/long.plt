@@ -1,0 +1,1 @@
+plot file of an earlier run
