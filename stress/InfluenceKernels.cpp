@@ -16,10 +16,8 @@ namespace morvex {
 
 namespace {
 
-// The quotient c / (V - P) of the corner factor becomes +infinity when V == P. IEC 559
-// arithmetic gives it that value without a trap (the engine never unmasks floating-point
-// exceptions), but we spell the value out instead of dividing by zero, so the step is
-// well-defined C++ and cannot trap even where exceptions are unmasked.
+// Every result here is defined by IEEE arithmetic: correctly rounded operations and square
+// roots, and infinities that propagate instead of trapping.
 static_assert(std::numeric_limits<float>::is_iec559, "the corner factor needs IEEE floats");
 static_assert(std::numeric_limits<double>::is_iec559, "the circle factor needs IEEE doubles");
 
@@ -131,7 +129,9 @@ float cornerFactor(float m, float n) {
     c = c * sqrtf(v);
     const float denominator = v - p;
     // c > 0 here, so at V == P the quotient is +infinity and theta = pi/2, the limit of the
-    // closed form (see the static_assert above for why it is not computed by dividing).
+    // closed form. IEEE division by zero would give that +infinity, without a trap while the
+    // exception stays masked as it does in the engine; the value is spelled out instead, so
+    // the step is well-defined C++ and cannot trap even with the exception unmasked.
     const float quotient =
         denominator == 0.0f ? std::numeric_limits<float>::infinity() : c / denominator;
     float theta = atanf(quotient);

@@ -1,8 +1,8 @@
 // The fields of the I, F and A edit descriptors, built in place: each writer fills exactly the
 // columns it is given (the field's width w is the span's size) and allocates nothing.
 //
-//     I4 of -123 -> "-123"      F8.3 of -0.0001 -> "  -0.000"      F4.3 of 0.5 -> ".500"
-//     I3 of 1000 -> "***"       2P then F8.3 of 0.025 -> "   2.500" A6 of "ABCD" -> "  ABCD"
+//     I4 of -123 -> "-123"     F8.3 of -0.0001 -> "  -0.000"     2P, F8.3 of 0.025 -> "   2.500"
+//     I3 of 1000 -> "***"      F4.3 of 0.5     -> ".500"         A6 of "ABCD"      -> "  ABCD"
 #pragma once
 
 #include <cstdint>

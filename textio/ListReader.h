@@ -36,6 +36,11 @@ struct ReadOutcome {
 
 // Reads one statement. On a fault the items before the faulty one keep what they were
 // given; the faulty one and those after it are unchanged.
+// Integers must fit in 32 bits. Reals take E, e, D or d exponents and are correctly rounded
+// to float; one too large for a float is a BadValue, one below the smallest denormal reads
+// as a zero of its sign; "nan" and "inf" are no constants. A delimited text may go on over
+// several records (their line ends are not part of it). A statement without items still
+// takes one record. On Ok, `item` is 0.
 ReadOutcome readList(RecordSource& unit, std::span<const InputItem> items);
 
 template <typename... Args>

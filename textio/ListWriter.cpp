@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kMargin = 80;       // characters in one output record at most
 constexpr std::size_t kIntegerWidth = 12;
 constexpr std::size_t kRealWidth = 15;
+constexpr std::size_t kFixedWidth = 11;   // the fixed-point form: F11 and four blanks
 constexpr int kSignificantDigits = 7;     // of the fixed-point form
 constexpr int kExponentDigits = 8;        // of the exponent form: one more than a float holds
 
@@ -31,8 +32,9 @@ int decimalExponent(const char* mark, const char* end) {
 
 // The exponent form, right-justified in the field: "  1.2345678E+07", " -6.2500000E-02".
 // The digits are the shortest decimal that reads back as the same float, padded with zeros
-// to 8 digits (the host reads 0.05 back as 5.0000000E-02, not 5.0000001E-02); only a float
-// whose shortest form needs 9 digits is rounded from its exact value to 8.
+// to 8 digits: 0.05 is written 5.0000000E-02, although its exact value 0.0500000007450...
+// would round to 5.0000001E-02. Only a float whose shortest form needs 9 digits is rounded
+// from its exact value to 8.
 void writeExponentForm(std::span<char> field, float value) {
     char text[48];
     const float magnitude = std::fabs(value);
@@ -68,7 +70,8 @@ void writeExponentForm(std::span<char> field, float value) {
 }
 
 // 15 columns: fixed-point with 7 significant digits for magnitudes from 0.1 to below 10^7
-// (after rounding to 7 digits), otherwise the exponent form.
+// (after rounding to 7 digits), otherwise the exponent form. 1.5 -> "   1.500000    ",
+// -0.25 -> " -0.2500000    ", 12345678.0 -> "  1.2345678E+07".
 // Infinities and NaNs have no digits; they are written as 15 asterisks, the form of a value
 // that does not fit its field.
 void writeRealField(std::span<char> field, float value) {
@@ -90,8 +93,8 @@ void writeRealField(std::span<char> field, float value) {
         return;
     }
     const int integerDigits = exponent >= 0 ? exponent + 1 : 0;
-    writeFixedField(field.first(11), value, kSignificantDigits - integerDigits);
-    std::fill(field.begin() + 11, field.end(), ' ');
+    writeFixedField(field.first(kFixedWidth), value, kSignificantDigits - integerDigits);
+    std::fill(field.begin() + kFixedWidth, field.end(), ' ');
 }
 
 class ListRecord {

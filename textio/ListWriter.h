@@ -9,6 +9,8 @@
 
 namespace morvex {
 
+// Infinities and NaNs are written as 15 asterisks. A text longer than a whole record is not
+// split: it opens a record of its own and runs past column 80.
 void writeList(RecordSink& unit, std::span<const OutputItem> items);
 
 template <typename... Args>

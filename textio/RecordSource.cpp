@@ -26,7 +26,7 @@ void RecordSource::assign(std::string bytes) {
         starts_.push_back(start);
         lengths_.push_back(at - start);
         // CR LF is one line end; a CR alone ends a record too (files written on old Macs).
-        at += (c == '\r' && at + 1 < size && bytes_[at + 1] == '\n') ? 2 : 1;
+        at += (c == '\r' && at + 1 < size && bytes_[at + 1] == '\n') ? 2u : 1u;
         start = at;
     }
     if (start < size) {  // a last line without a line end

@@ -15,7 +15,10 @@
 
 namespace morvex {
 
-// Runs one statement of an already parsed format over `items`.
+// Runs one statement of an already parsed format over `items`. Throws FormatError for an item
+// whose kind does not suit its descriptor (I integer, F real, A text), and for items left over
+// when the part of the format that reversion repeats has no data descriptor; the records
+// emitted before the fault stay written.
 void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const OutputItem> items);
 
 // Parses `format` at run time (throws FormatError when malformed), then writes as above.

@@ -118,7 +118,9 @@ TEST(InfluenceKernels, EllipticIntegralsOfZeroModulusCarryTheCoefficientExcess) 
 }
 
 TEST(InfluenceKernels, EllipticIntegralsOfUnitModulusGuardTheZeroIntegrand) {
+    std::feclearexcept(FE_ALL_EXCEPT);
     const EllipticIntegrals result = ellipticIntegrals(kHalfPi, 1.0);
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO));
     // E(pi/2 | 1) = 1; the rule gives 1.00000003.
     EXPECT_NEAR(result.secondKind, 1.00000003, 5e-9);
     // At the last node sin^2 = 1 and the reciprocal is taken as 1e35:

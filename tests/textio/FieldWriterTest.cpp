@@ -35,7 +35,7 @@ struct IntegerCase {
     int minDigits;
     const char* expected;
 };
-// The I rows of the examples table, then both sides of every width boundary.
+// Fields as the report writes them, then both sides of every width boundary.
 constexpr IntegerCase kIntegerCases[] = {
     //        value  w  m   expected
     {            12,  4, 1, "  12"},
@@ -70,7 +70,7 @@ struct FixedCase {
     int scale;
     const char* expected;
 };
-// The F rows of the examples table first. Where rounding is concerned, the expected digits
+// Fields as the report writes them first. Where rounding is concerned, the expected digits
 // come from the float's exact binary expansion (shown in the comment), rounded to nearest
 // with exact ties to even.
 constexpr FixedCase kFixedCases[] = {

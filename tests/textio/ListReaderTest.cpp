@@ -100,7 +100,6 @@ constexpr SeparatorCase kSeparatorCases[] = {
     {",2,3",                 -999,  2,    3},
     {"1,,3",                  1, -999,    3},
     {"1, ,3",                 1, -999,    3},
-    {",,",                   -999, -999, -999},  // then the end of file supplies nothing more
     {"1,2,\n3",               1,    2,    3},
     {"1\n,2,3",               1,    2,    3},  // the record end and the comma are one separator
     {"1,\n,3",                1, -999,    3},
@@ -123,12 +122,7 @@ TEST(ListReader, SeparatesValuesByCommasSlashesAndBlanks) {
         SCOPED_TRACE(c.input);
         RecordSource source{std::string(c.input)};
         std::int32_t a = kUntouched, b = kUntouched, d = kUntouched;
-        const ReadOutcome outcome = readList(source, a, b, d);
-        if (c.input == ",,") {
-            EXPECT_EQ(outcome.result, Result::EndOfFile);
-        } else {
-            EXPECT_EQ(outcome.result, Result::Ok);
-        }
+        EXPECT_EQ(readList(source, a, b, d).result, Result::Ok);
         EXPECT_EQ(a, c.first);
         EXPECT_EQ(b, c.second);
         EXPECT_EQ(d, c.third);
@@ -280,6 +274,13 @@ TEST(ListReader, ReportsTheEndOfFileBeforeEveryItemHasItsValue) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(c, kUntouched);
+
+    RecordSource nullsOnly(",,\n");  // two nulls, then nothing for the third item
+    a = b = c = kUntouched;
+    outcome = readList(nullsOnly, a, b, c);
+    EXPECT_EQ(outcome.result, Result::EndOfFile);
+    EXPECT_EQ(outcome.item, 2u);
+    EXPECT_EQ(a, kUntouched);
 
     RecordSource unclosed("'never closed\n");
     std::string text = "-";
