@@ -17,8 +17,8 @@ test: build
 
 run: build
 	$(BUILD)/morvex $(EXAMPLE) --report $(BUILD)/example.out --plot $(BUILD)/example.plt --log $(BUILD)/example.log
-	@echo "--- first page of the report ($(BUILD)/example.out) ---"
-	@head -n 60 $(BUILD)/example.out | tr -d '\r\f'
+	@echo "--- settlement totals, from Table 7 of the report ---"
+	@tr -d '\r\f' < $(BUILD)/example.out | grep -E 'POINT NO\.|TOTAL\(' | awk '!seen[$$0]++'
 
 bench: build
 	$(BUILD)/bench/morvex_bench
