@@ -1,5 +1,6 @@
 // morvex: runs one settlement analysis from the shell, through the same run sequence
 // as the library's IMORVEX, on a problem instance of its own and without names.dat.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -91,20 +92,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvex: run status %d: %s\n", toInt(result.status), result.message.c_str());
         return toInt(result.status);
     }
-    const bool si = problem->unitSystem == kUnitSystemSI;
+    const char* unit = problem->unitSystem == kUnitSystemSI ? "mm" : "in";
     int largest = 0;
+    int notFinite = 0;
     for (int p = 1; p <= problem->pointCount; ++p) {
-        if (largest == 0 || problem->grid.totalSettlement[static_cast<std::size_t>(p)] >
-                                problem->grid.totalSettlement[static_cast<std::size_t>(largest)]) {
+        const float total = problem->grid.totalSettlement[static_cast<std::size_t>(p)];
+        if (!std::isfinite(total)) {
+            ++notFinite;
+        } else if (largest == 0 || total > problem->grid.totalSettlement[static_cast<std::size_t>(largest)]) {
             largest = p;
         }
     }
-    if (largest == 0) {
-        std::printf("%d settlement points\n", problem->pointCount);
-    } else {
-        std::printf("%d settlement points; largest total settlement %.3f %s at point %d\n", problem->pointCount,
-                    static_cast<double>(problem->grid.totalSettlement[static_cast<std::size_t>(largest)]),
-                    si ? "mm" : "in", problem->points[static_cast<std::size_t>(largest)].number);
+    std::printf("%d settlement points", problem->pointCount);
+    if (largest != 0) {
+        std::printf("; largest total settlement %.3f %s at point %d",
+                    static_cast<double>(problem->grid.totalSettlement[static_cast<std::size_t>(largest)]), unit,
+                    problem->points[static_cast<std::size_t>(largest)].number);
     }
+    if (notFinite > 0) std::printf("; %d without a finite total (shown as asterisks in the report)", notFinite);
+    std::printf("\n");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "engine/RunSequence.h"
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "engine/UnitTable.h"
 #include "input/DataErrorReport.h"
@@ -51,6 +53,21 @@ RunResult openFailure(RecordSink& console, std::string_view what, const std::str
     return failure(RunStatus::FileOpenFailed, std::move(message));
 }
 
+// Two spellings of one path: made absolute with "." and ".." collapsed. The full-path
+// service gives up on results longer than the classic Windows limit, so such names are
+// compared through the standard library instead.
+bool sameName(const std::string& first, const std::string& second) {
+    if (first == second) return true;
+    const auto firstFull = fullPath(first);
+    const auto secondFull = fullPath(second);
+    if (firstFull && secondFull) return *firstFull == *secondFull;
+    std::error_code firstError;
+    std::error_code secondError;
+    const auto firstAbsolute = std::filesystem::absolute(first, firstError).lexically_normal();
+    const auto secondAbsolute = std::filesystem::absolute(second, secondError).lexically_normal();
+    return !firstError && !secondError && firstAbsolute == secondAbsolute;
+}
+
 // Two of the run's files that are one file would overwrite each other (or the report
 // would be read back as input). Names are compared made absolute, and existing files by
 // identity, which also catches links and differently spelled names.
@@ -61,8 +78,7 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
             const std::string& first = *paths[a];
             const std::string& second = *paths[b];
             if (first.empty() || second.empty()) continue;  // an empty path fails to open
-            const auto firstFull = fullPath(first);
-            if (first == second || (firstFull && firstFull == fullPath(second))) return paths[b];
+            if (sameName(first, second)) return paths[b];
             const auto firstId = fileIdentity(first);
             if (firstId && firstId == fileIdentity(second)) return paths[b];
         }
@@ -153,6 +169,12 @@ RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& c
     writePreamble(units.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
                   localDateTime());
 
+    // An empty path names no file, and neither does one holding a NUL byte: the system would
+    // take only the part before it and read another file than the one named. The output
+    // files refuse both alike.
+    if (manifest.inputPath.empty() || manifest.inputPath.find('\0') != std::string::npos) {
+        return openFailure(console, "INPUT DATA FILE", manifest.inputPath);
+    }
     // The input data file is read, never created: a missing one would be made empty.
     switch (fileKind(manifest.inputPath)) {
         case FileKind::Missing: {

@@ -9,6 +9,7 @@ bool OutputFile::open(const std::string& path) {
     file_ = openForUpdate(path);
     written_ = 0;
     failed_ = false;
+    regular_ = file_ != nullptr && fileKind(path) == FileKind::Regular;
     return file_ != nullptr;
 }
 
@@ -23,8 +24,9 @@ void OutputFile::writeRecord(std::string_view text) {
 bool OutputFile::close() {
     if (file_ == nullptr) return !failed_;
     // A file this run wrote to ends after its last record; one it did not write to
-    // keeps its earlier content byte for byte.
-    if (written_ > 0 && !truncateFile(file_, written_)) failed_ = true;
+    // keeps its earlier content byte for byte. A device is written, never cut: cutting
+    // /dev/null fails although every record went where it was sent.
+    if (written_ > 0 && regular_ && !truncateFile(file_, written_)) failed_ = true;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;

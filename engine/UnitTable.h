@@ -32,6 +32,7 @@ private:
     std::FILE* file_ = nullptr;
     std::uint64_t written_ = 0;
     bool failed_ = false;
+    bool regular_ = false;  // a device (/dev/null) has no length to cut
 };
 
 // Unit 0: the host's standard error, written directly.

@@ -4,7 +4,6 @@
 #include "stress/InfluenceKernels.h"
 
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -141,13 +140,15 @@ float cornerFactor(float m, float n) {
     return (c * (1.0f + v) / ((p + v) * v) + theta) / 12.56637f;
 }
 
+// k2 lies in [0, 1] for every real circle and point. A negative diameter or a point too far
+// away for its distances to be finite gives k2 outside it (or NaN); the rule then yields NaN
+// or values without meaning, never a trap, and the stress shows as asterisks. So k2 is not
+// asserted: input data reaches here unchecked.
 EllipticIntegrals ellipticIntegrals(double phi, double k2) {
-    assert(k2 >= 0.0 && k2 <= 1.0);
     return integrate(weddleNodes(phi), k2);
 }
 
 EllipticIntegrals completeEllipticIntegrals(double k2) {
-    assert(k2 >= 0.0 && k2 <= 1.0);
     // Computed with the same sine and the same node sequence as ellipticIntegrals(pi/2, .),
     // once, on first use; a decimal table would not match the library's sine to the bit.
     static const WeddleNodes kHalfPiNodes = weddleNodes(kHalfPi);

@@ -15,7 +15,8 @@ struct EllipticIntegrals {
 };
 
 // Incomplete elliptic integrals of both kinds by Weddle's rule over 12 panels, in double.
-// phi is the upper limit in radians, k2 the squared modulus (0 <= k2 <= 1).
+// phi is the upper limit in radians, k2 the squared modulus (0 <= k2 <= 1 for a meaningful
+// result; any other value, NaN included, is computed without a trap).
 EllipticIntegrals ellipticIntegrals(double phi, double k2);
 
 // The complete integrals, ellipticIntegrals(pi/2, k2) to the last bit, without the 13 sines
