@@ -14,15 +14,37 @@ namespace morvex {
 
 #ifdef _WIN32
 
+namespace {
+
+// The code page the file functions take narrow names in.
+UINT fileCodePage() { return AreFileApisANSI() ? CP_ACP : CP_OEMCP; }
+
+}  // namespace
+
 std::optional<std::string> fullPath(std::string_view path) {
-    if (path.empty()) return std::nullopt;
-    const std::string input(path);
-    // One character more than the limit for the terminating NUL. When the buffer is too
-    // small the call returns the size it needs, NUL included, which is above the limit.
-    char buffer[kMaxFullPathLength + 1];
-    const DWORD length = GetFullPathNameA(input.c_str(), static_cast<DWORD>(sizeof buffer), buffer, nullptr);
-    if (length == 0 || length > kMaxFullPathLength) return std::nullopt;
-    return std::string(buffer, length);
+    if (path.empty() || path.size() > 32767) return std::nullopt;  // 32767: the longest Windows path
+    // Through the wide-character service: the narrow one refuses names and results of 260
+    // characters or more, one short of the limit the report allows.
+    const UINT codePage = fileCodePage();
+    const int pathSize = static_cast<int>(path.size());
+    const int wideSize = MultiByteToWideChar(codePage, 0, path.data(), pathSize, nullptr, 0);
+    if (wideSize <= 0) return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(wideSize), L'\0');
+    MultiByteToWideChar(codePage, 0, path.data(), pathSize, wide.data(), wideSize);
+
+    // The first call gives the size needed, terminating NUL included.
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::nullopt;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return std::nullopt;
+
+    const int fullSize = static_cast<int>(length);
+    const int narrowSize = WideCharToMultiByte(codePage, 0, full.data(), fullSize, nullptr, 0, nullptr, nullptr);
+    if (narrowSize <= 0 || static_cast<std::size_t>(narrowSize) > kMaxFullPathLength) return std::nullopt;
+    std::string result(static_cast<std::size_t>(narrowSize), '\0');
+    WideCharToMultiByte(codePage, 0, full.data(), fullSize, result.data(), narrowSize, nullptr, nullptr);
+    return result;
 }
 
 #else

@@ -6,13 +6,16 @@
 #include <stdint.h>
 
 #if defined(_WIN32)
-#  if defined(MORVEX_BUILDING_LIBRARY)
-#    define MORVEX_EXPORT __declspec(dllexport)
+#  if defined(MORVEX_BUILDING_LIBRARY) || defined(MORVEX_STATIC)
+     /* The DLL's exports come from its .def file alone: __declspec(dllexport) would also
+        export the decorated 32-bit name IMORVEX@8. MORVEX_STATIC: linked in, not imported. */
+#    define MORVEX_EXPORT
 #  else
+     /* A host linking the import library (morvex.lib, made from morvex.def). */
 #    define MORVEX_EXPORT __declspec(dllimport)
 #  endif
 #  if defined(_M_IX86) || defined(__i386__)
-     /* 32-bit Windows: the callee pops its two arguments; Imorvex.def keeps the name plain. */
+     /* 32-bit Windows: the callee pops its two arguments; the .def keeps the name plain. */
 #    define MORVEX_CALL __stdcall
 #  else
 #    define MORVEX_CALL

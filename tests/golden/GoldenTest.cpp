@@ -55,7 +55,7 @@ std::string maskRunSpecific(const std::string& report) {
 std::vector<std::string> goldenCases() {
     std::vector<std::string> cases;
     for (const auto& entry : fs::directory_iterator(MORVEX_GOLDEN_DIR)) {
-        if (entry.is_directory() && fs::exists(entry.path() / "names.dat")) cases.push_back(entry.path().filename());
+        if (entry.is_directory() && fs::exists(entry.path() / "names.dat")) cases.push_back(entry.path().filename().string());
     }
     std::sort(cases.begin(), cases.end());
     return cases;
@@ -70,7 +70,7 @@ TEST_P(Golden, EveryOutputByteMatches) {
 
     testing::ScratchDirectory scratch;
     for (const auto& entry : fs::directory_iterator(caseDir)) {
-        if (entry.is_regular_file()) scratch.write(entry.path().filename(), readFile(entry.path()));
+        if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), readFile(entry.path()));
     }
     auto problem = std::make_unique<ProblemData>();
     RunManifest manifest;

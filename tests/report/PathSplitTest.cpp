@@ -72,6 +72,36 @@ TEST(PathSplit, GivesEmptyPartsWhenThePathCannotBeResolved) {
     }
 }
 
+#else
+
+TEST(PathSplit, TrimsTheFieldAndResolvesARelativePathWithItsDrive) {
+    const std::string cwd = std::filesystem::current_path().string();  // e.g. C:\\users\\me\\Temp
+    const PathParts parts = splitPath("input.dat      ");
+    EXPECT_EQ(parts.drive, cwd.substr(0, 2));
+    EXPECT_EQ(parts.directory, cwd.back() == '\\' ? cwd.substr(2) : cwd.substr(2) + "\\");
+    EXPECT_EQ(parts.name, "input");
+    EXPECT_EQ(parts.extension, ".dat");
+}
+
+TEST(PathSplit, SplitsAForwardSlashPathWithWindowsSemantics) {
+    const PathParts parts = splitPath("C:/data/run/input.dat");
+    EXPECT_EQ(parts.drive, "C:");
+    EXPECT_EQ(parts.directory, "\\data\\run\\");
+    EXPECT_EQ(parts.name, "input");
+    EXPECT_EQ(parts.extension, ".dat");
+}
+
+TEST(PathSplit, GivesEmptyPartsWhenThePathCannotBeResolved) {
+    const std::string tooLong = "C:\\" + std::string(kMaxFullPathLength, 'a');
+    for (const std::string& field : {std::string(256, ' '), tooLong}) {
+        const PathParts parts = splitPath(field);
+        EXPECT_EQ(parts.drive, "");
+        EXPECT_EQ(parts.directory, "");
+        EXPECT_EQ(parts.name, "");
+        EXPECT_EQ(parts.extension, "");
+    }
+}
+
 #endif
 
 }  // namespace

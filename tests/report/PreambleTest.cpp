@@ -18,10 +18,17 @@ static_assert(kEqualsRule.size() == 5 + 73 && kHyphenRule.size() == 5 + 73);
 
 constexpr LocalDateTime kFirstOfMarch{2024, 3, 1, 9, 5, 7};
 
+// An absolute directory in the platform's own spelling.
+#ifdef _WIN32
+#define RUN_DIRECTORY "C:\\data\\run\\"
+#else
+#define RUN_DIRECTORY "/data/run/"
+#endif
+
 // A five-character version label arrives padded to 12, and its seven blanks end record 3.
 TEST(Preamble, WritesBannerFileNamesBlankRecordAndDateBlock) {
     StringSink out;
-    writePreamble(out, "1.0.0       ", "/data/run/input.dat", "/data/run/report.out   ",
+    writePreamble(out, "1.0.0       ", RUN_DIRECTORY "input.dat", RUN_DIRECTORY "report.out   ",
                   "/data/plots/plot.plt", kFirstOfMarch);
     EXPECT_EQ(out.bytes(), lines({
         kEqualsRule,
@@ -33,7 +40,7 @@ TEST(Preamble, WritesBannerFileNamesBlankRecordAndDateBlock) {
         kEqualsRule,
         "",
         "",
-        "     Path to file locations      : /data/run/",
+        "     Path to file locations      : " RUN_DIRECTORY,
         "     Name of input data file     : input.dat",
         "     Name of output file         : report.out",
         "     Name of plot output file    : plot.plt",
@@ -50,14 +57,14 @@ struct InputPathCase { const char* path; const char* directoryRecord; const char
 // Each part is printed trimmed, directly after its label; an unresolvable path leaves the
 // labels alone (with the blank that ends them).
 constexpr InputPathCase kInputPathCases[] = {
-    { "/data/run/input",
-      "     Path to file locations      : /data/run/",
+    { RUN_DIRECTORY "input",
+      "     Path to file locations      : " RUN_DIRECTORY,
       "     Name of input data file     : input" },
-    { "/data/run/input.abcdefg",
-      "     Path to file locations      : /data/run/",
+    { RUN_DIRECTORY "input.abcdefg",
+      "     Path to file locations      : " RUN_DIRECTORY,
       "     Name of input data file     : input.abcd" },
-    { "/data/run/soft clay .dat",
-      "     Path to file locations      : /data/run/",
+    { RUN_DIRECTORY "soft clay .dat",
+      "     Path to file locations      : " RUN_DIRECTORY,
       "     Name of input data file     : soft clay.dat" },
     { "",
       "     Path to file locations      : ",
@@ -82,14 +89,16 @@ TEST(Preamble, PrintsTheInputPathPartsTrimmed) {
     }
 }
 
-#ifndef _WIN32
 TEST(Preamble, PrintsTheCurrentDirectoryForARelativeInputPath) {
     const std::string cwd = std::filesystem::current_path().string();
+#ifdef _WIN32
+    const std::string directory = cwd.back() == '\\' ? cwd : cwd + "\\";
+#else
     const std::string directory = cwd == "/" ? cwd : cwd + "/";
+#endif
     EXPECT_EQ(inputRecords("input.dat"), lines({"     Path to file locations      : " + directory,
                                                 "     Name of input data file     : input.dat"}));
 }
-#endif
 
 struct MonthCase { int month; const char* dateLine; };
 // One format per month, exactly one blank after the name.
