@@ -6,7 +6,10 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +33,11 @@ FileKind fileKind(const std::string& path) {
 std::FILE* openForUpdate(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
     if (fileKind(path) == FileKind::Directory) return nullptr;
+#ifndef _WIN32
+    // A FIFO or socket would block the run, and with it the host, once its buffer fills.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return nullptr;
+#endif
     // "r+b" keeps an existing file's content; only a missing file is created.
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     if (file == nullptr && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
@@ -70,12 +78,32 @@ void writeStandardError(std::string_view bytes) {
         bytes.remove_prefix(written);
     }
 #else
+    // A standard error that is a pipe without a reader must not end the host with
+    // SIGPIPE: the signal is blocked for this thread during the write, and one that the
+    // write raised is consumed before the old mask comes back.
+    sigset_t pipeSignal;
+    sigset_t previousMask;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previousMask);
+    bool brokenPipe = false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(STDERR_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // a closed console loses the echo, never the run
+        if (written < 0 && errno == EPIPE) brokenPipe = true;
+        if (written <= 0) break;  // a closed console loses the echo, never the run
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    if (brokenPipe && !alreadyPending) {
+        const timespec noWait{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 #endif
 }
 

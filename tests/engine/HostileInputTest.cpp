@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "engine/RunSequence.h"
 #include "fuzz/FuzzHarness.h"
 #include "support/ScratchDirectory.h"
@@ -580,6 +586,39 @@ TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError)
         EXPECT_NE(console.find(c.console), std::string::npos) << console;
     }
 }
+
+#ifndef _WIN32
+// 2026-12-14: a standard error that is a pipe without a reader ended the host with SIGPIPE
+// on the "EXECUTION IN PROGRESS" line. The echo is lost; the run and the host go on.
+TEST(HostileManifest, AConsolePipeWithoutReaderDoesNotEndTheHost) {
+    ScratchDirectory dir;
+    dir.write("names.dat", names("in.dat", "out.txt", "plot.txt", "log.txt"));
+    dir.write("in.dat", Problem().text());
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    ::close(pipeEnds[0]);
+    const int savedError = ::dup(STDERR_FILENO);
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    ::close(pipeEnds[1]);
+    const std::int32_t status = IMORVEX(4, 0);
+    ::dup2(savedError, STDERR_FILENO);
+    ::close(savedError);
+    EXPECT_EQ(status, 0);
+    sigset_t pending;
+    sigemptyset(&pending);
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+// A FIFO named as an output would block the run once its buffer fills: refused.
+TEST(HostileManifest, AFifoIsNotOpenedAsAnOutput) {
+    ScratchDirectory dir;
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    const ManifestOutputs out = runManifest(dir, names("in.dat", "out.txt", "fifo", "log.txt"));
+    EXPECT_EQ(out.result.status, RunStatus::FileOpenFailed);
+    EXPECT_NE(out.console.find(" CANNOT OPEN OR CREATE THE PLOT OUTPUT FILE: 'fifo'"), std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace morvex

@@ -1,0 +1,43 @@
+# Runs the morvex command-line host as a user would and checks what it prints and returns.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+file(COPY ${SOURCE_DIR}/examples/pier-us/pier.dat DESTINATION ${WORK_DIR})
+
+execute_process(COMMAND ${MORVEX} pier.dat WORKING_DIRECTORY ${WORK_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "a valid run returned ${status}: ${out}${err}")
+endif()
+foreach(expected "report:    pier.out" "plot file: pier.plt" "run log:   pier.log"
+                 "3 settlement points; largest total settlement 3.233 in at point 1")
+  string(FIND "${out}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "missing '${expected}' in:\n${out}")
+  endif()
+endforeach()
+foreach(name pier.out pier.plt pier.log)
+  if(NOT EXISTS ${WORK_DIR}/${name})
+    message(FATAL_ERROR "${name} was not written")
+  endif()
+endforeach()
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "a quiet run wrote on standard error: ${err}")
+endif()
+
+execute_process(COMMAND ${MORVEX} nothere.dat WORKING_DIRECTORY ${WORK_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 21 OR NOT err MATCHES "run status 21: THE INPUT DATA FILE DOES NOT EXIST: 'nothere.dat'")
+  message(FATAL_ERROR "a missing input gave ${status}: ${err}")
+endif()
+if(EXISTS ${WORK_DIR}/nothere.dat)
+  message(FATAL_ERROR "the missing input was created")
+endif()
+
+execute_process(COMMAND ${MORVEX} --help RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "usage: morvex INPUT")
+  message(FATAL_ERROR "--help gave ${status}: ${out}")
+endif()
+execute_process(COMMAND ${MORVEX} --bogus RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "unknown option --bogus")
+  message(FATAL_ERROR "an unknown option gave ${status}: ${err}")
+endif()
