@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numeric/PortableMath.h"
 #include "soil/StrainLookup.h"
 #include "textio/RecordWriter.h"
 
@@ -27,7 +28,8 @@ float linearSlopeSettlement(float averageIncrease, float thicknessFactor, float 
 float logSlopeSettlement(float slope, float lengthFactor, float thickness, float thicknessFactor,
                          float finalStress, float overburden) {
     // (((S x L) x T) x factor) x log10(SF / OB), the quotient and its logarithm in float.
-    const float logRatio = std::log10(finalStress / overburden);
+    // The engine's own log10, so every platform computes the same bits.
+    const float logRatio = log10Float(finalStress / overburden);
     return static_cast<float>((((static_cast<double>(slope) * lengthFactor) * thickness) * thicknessFactor) *
                               static_cast<double>(logRatio));
 }

@@ -1,12 +1,13 @@
 #include "soil/StrainLookup.h"
 
-#include <cmath>
+#include "numeric/PortableMath.h"
 
 namespace morvex {
 
 float interpolateSemiLog(float f0, float f1, float p0, float p1, float stress) {
-    const float l1 = std::log10(p1 / p0);  // quotient rounded to float first
-    const float l2 = std::log10(stress / p0);
+    // The engine's own log10, so every platform computes the same bits.
+    const float l1 = log10Float(p1 / p0);  // quotient rounded to float first
+    const float l2 = log10Float(stress / p0);
     return f0 + ((f1 - f0) / l1) * l2;     // difference, / l1, * l2, + f0
 }
 

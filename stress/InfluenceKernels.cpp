@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "numeric/PortableMath.h"
+
 namespace morvex {
 
 namespace {
@@ -54,7 +56,8 @@ WeddleNodes weddleNodes(double phi) {
     WeddleNodes nodes{};
     nodes.sineSquared[0] = 0.0;  // sin 0; integrate() takes node 0's integrands as 1
     for (int i = 1; i < kNodeCount; ++i) {
-        const double s = std::sin(theta[i]);
+        // The engine's own sine, so every platform computes the same bits.
+        const double s = sinDouble(theta[i]);
         nodes.sineSquared[i] = s * s;
     }
     // 0.3 is the single-precision constant widened to double (0.30000001192092896): the
@@ -133,7 +136,8 @@ float cornerFactor(float m, float n) {
     // the step is well-defined C++ and cannot trap even with the exception unmasked.
     const float quotient =
         denominator == 0.0f ? std::numeric_limits<float>::infinity() : c / denominator;
-    float theta = atanf(quotient);
+    // The engine's own arctangent, so every platform computes the same bits.
+    float theta = atanFloat(quotient);
     // The quotient is negative exactly when m^2 n^2 > m^2 + n^2 + 1; the closed form needs
     // the arctangent's branch shifted by pi there.
     if (theta < 0.0f) theta = theta + 3.141593f;
@@ -150,7 +154,7 @@ EllipticIntegrals ellipticIntegrals(double phi, double k2) {
 
 EllipticIntegrals completeEllipticIntegrals(double k2) {
     // Computed with the same sine and the same node sequence as ellipticIntegrals(pi/2, .),
-    // once, on first use; a decimal table would not match the library's sine to the bit.
+    // once, on first use; a decimal table would not match sinDouble to the bit.
     static const WeddleNodes kHalfPiNodes = weddleNodes(kHalfPi);
     return integrate(kHalfPiNodes, k2);
 }
@@ -189,7 +193,8 @@ double circleFactor(double a, double r, double z) {
         double phi = kHalfPi;
         if (z != r1) {
             const double sine = z / r1;
-            phi = std::atan2(sine, std::sqrt(1.0 - sine * sine));
+            // The engine's own atan2, so every platform computes the same bits.
+            phi = atan2Double(sine, std::sqrt(1.0 - sine * sine));
         }
         const EllipticIntegrals incomplete = ellipticIntegrals(phi, kPrimeSquared);
         const double lambda =

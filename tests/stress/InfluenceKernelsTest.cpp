@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "numeric/PortableMath.h"
+
 namespace morvex {
 namespace {
 
@@ -171,7 +173,7 @@ EllipticIntegrals weddleAsStated(double phi, double k2) {
     double f[13];
     double g[13];
     for (int i = 0; i < 13; ++i) {
-        const double s = std::sin(node[i]);
+        const double s = sinDouble(node[i]);  // the engine's own sine, as the kernel uses
         f[i] = std::sqrt(1.0 - k2 * (s * s));
         g[i] = f[i] == 0.0 ? 1e35 : 1.0 / f[i];
     }

@@ -1,0 +1,94 @@
+// The engine's own elementary functions beside the C library's, each over 256 fixed arguments
+// of the kind the engine passes: items/s is calls per second. The library rows are there for
+// comparison only; the engine calls none of them.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+
+#include "numeric/PortableMath.h"
+
+namespace morvex {
+namespace {
+
+constexpr int kArgumentCount = 256;
+
+// Quadrature nodes: evenly over (0, pi/2].
+std::array<double, kArgumentCount> sineArguments() {
+    std::array<double, kArgumentCount> arguments{};
+    for (int i = 0; i < kArgumentCount; ++i) arguments[i] = (i + 1) * (1.5707963267948966 / kArgumentCount);
+    return arguments;
+}
+
+// Corner-factor quotients: 0.01 to 100 in log scale, every other one negative.
+std::array<float, kArgumentCount> atanArguments() {
+    std::array<float, kArgumentCount> arguments{};
+    for (int i = 0; i < kArgumentCount; ++i) {
+        const float magnitude = std::pow(10.0f, -2.0f + 4.0f * static_cast<float>(i) / kArgumentCount);
+        arguments[i] = i % 2 == 0 ? magnitude : -magnitude;
+    }
+    return arguments;
+}
+
+// Stress ratios: 0.5 to 20.
+std::array<float, kArgumentCount> log10Arguments() {
+    std::array<float, kArgumentCount> arguments{};
+    for (int i = 0; i < kArgumentCount; ++i) arguments[i] = 0.5f + 19.5f * static_cast<float>(i) / kArgumentCount;
+    return arguments;
+}
+
+// The circle factor's pairs: (s, sqrt(1 - s^2)) for s evenly over (0, 1).
+using Pair = std::array<double, 2>;
+std::array<Pair, kArgumentCount> atan2Arguments() {
+    std::array<Pair, kArgumentCount> arguments{};
+    for (int i = 0; i < kArgumentCount; ++i) {
+        const double s = (i + 1) * (1.0 / (kArgumentCount + 1));
+        arguments[i] = {s, std::sqrt(1.0 - s * s)};
+    }
+    return arguments;
+}
+
+template <typename Argument, typename Function>
+void callOverArguments(benchmark::State& state, const std::array<Argument, kArgumentCount>& arguments,
+                       Function function) {
+    for (auto _ : state) {
+        for (const Argument x : arguments) benchmark::DoNotOptimize(function(x));
+    }
+    state.SetItemsProcessed(state.iterations() * kArgumentCount);
+}
+
+void BM_SinDouble(benchmark::State& state) {
+    callOverArguments(state, sineArguments(), [](double x) { return sinDouble(x); });
+}
+void BM_SinLibrary(benchmark::State& state) {
+    callOverArguments(state, sineArguments(), [](double x) { return std::sin(x); });
+}
+void BM_AtanFloat(benchmark::State& state) {
+    callOverArguments(state, atanArguments(), [](float x) { return atanFloat(x); });
+}
+void BM_AtanLibrary(benchmark::State& state) {
+    callOverArguments(state, atanArguments(), [](float x) { return atanf(x); });
+}
+void BM_Log10Float(benchmark::State& state) {
+    callOverArguments(state, log10Arguments(), [](float x) { return log10Float(x); });
+}
+void BM_Log10Library(benchmark::State& state) {
+    callOverArguments(state, log10Arguments(), [](float x) { return log10f(x); });
+}
+void BM_Atan2Double(benchmark::State& state) {
+    callOverArguments(state, atan2Arguments(), [](Pair p) { return atan2Double(p[0], p[1]); });
+}
+void BM_Atan2Library(benchmark::State& state) {
+    callOverArguments(state, atan2Arguments(), [](Pair p) { return std::atan2(p[0], p[1]); });
+}
+BENCHMARK(BM_SinDouble);
+BENCHMARK(BM_SinLibrary);
+BENCHMARK(BM_AtanFloat);
+BENCHMARK(BM_AtanLibrary);
+BENCHMARK(BM_Log10Float);
+BENCHMARK(BM_Log10Library);
+BENCHMARK(BM_Atan2Double);
+BENCHMARK(BM_Atan2Library);
+
+}  // namespace
+}  // namespace morvex

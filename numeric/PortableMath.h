@@ -1,0 +1,29 @@
+// The engine's own elementary functions. The C libraries of the supported platforms round
+// log10f, atanf, sin and atan2 differently in the last bits, and results that depend on those
+// bits must be the same everywhere; these are built from correctly rounded IEEE operations
+// only (+, -, *, /, exact scaling, sign-bit operations and comparisons), so every platform
+// computes the same bits.
+// They assume the default rounding mode (to nearest, ties to even), as the whole engine does.
+#pragma once
+
+namespace morvex {
+
+// log10 x correctly rounded to float (checked for every float by the exhaustive sweep).
+// log10(+-0) = -inf, log10(x < 0) = NaN, log10(+inf) = +inf; exact powers of ten give
+// exact integers.
+float log10Float(float x);
+
+// atan x correctly rounded to float (checked for every float by the exhaustive sweep).
+// atan(+-inf) = +-1.5707964f (pi/2 rounded to float), atan(+-0) = +-0.
+float atanFloat(float x);
+
+// sin x in double, within 0.8 ulp; fastest on [0, 2], which holds the engine's arguments.
+// Reduced for |x| <= 2^20 (about 1e6); beyond that, and for infinities and NaN, the result
+// is NaN.
+double sinDouble(double x);
+
+// atan2(y, x) in double, within 0.51 ulp, in [-pi, pi]; zeros, infinities and NaN as the C
+// function treats them (atan2(+-0, -0) = +-pi, atan2(+-0, +0) = +-0, ...).
+double atan2Double(double y, double x);
+
+}  // namespace morvex
