@@ -9,7 +9,6 @@
 #include "input/ProblemReader.h"
 #include "input/Validation.h"
 #include "platform/FileAccess.h"
-#include "platform/FullPath.h"
 #include "platform/LocalClock.h"
 #include "report/AreaTable.h"
 #include "report/ControlTable.h"
@@ -53,14 +52,10 @@ RunResult openFailure(RecordSink& console, std::string_view what, const std::str
     return failure(RunStatus::FileOpenFailed, std::move(message));
 }
 
-// Two spellings of one path: made absolute with "." and ".." collapsed. The full-path
-// service gives up on results longer than the classic Windows limit, so such names are
-// compared through the standard library instead.
+// Two spellings of one path: made absolute with "." and ".." collapsed (at any length; the
+// report's full-path service stops at the classic Windows limit).
 bool sameName(const std::string& first, const std::string& second) {
     if (first == second) return true;
-    const auto firstFull = fullPath(first);
-    const auto secondFull = fullPath(second);
-    if (firstFull && secondFull) return *firstFull == *secondFull;
     std::error_code firstError;
     std::error_code secondError;
     const auto firstAbsolute = std::filesystem::absolute(first, firstError).lexically_normal();
@@ -169,12 +164,6 @@ RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& c
     writePreamble(units.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
                   localDateTime());
 
-    // An empty path names no file, and neither does one holding a NUL byte: the system would
-    // take only the part before it and read another file than the one named. The output
-    // files refuse both alike.
-    if (manifest.inputPath.empty() || manifest.inputPath.find('\0') != std::string::npos) {
-        return openFailure(console, "INPUT DATA FILE", manifest.inputPath);
-    }
     // The input data file is read, never created: a missing one would be made empty.
     switch (fileKind(manifest.inputPath)) {
         case FileKind::Missing: {

@@ -16,6 +16,7 @@
 namespace morvex {
 
 FileKind fileKind(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return FileKind::NotAName;
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
@@ -26,18 +27,14 @@ FileKind fileKind(const std::string& path) {
     if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
     if (S_ISDIR(info.st_mode)) return FileKind::Directory;
     if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FileKind::Device;
     return FileKind::Other;
 #endif
 }
 
 std::FILE* openForUpdate(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return nullptr;
-    if (fileKind(path) == FileKind::Directory) return nullptr;
-#ifndef _WIN32
-    // A FIFO or socket would block the run, and with it the host, once its buffer fills.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return nullptr;
-#endif
+    const FileKind kind = fileKind(path);
+    if (kind == FileKind::NotAName || kind == FileKind::Directory || kind == FileKind::Other) return nullptr;
     // "r+b" keeps an existing file's content; only a missing file is created.
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     if (file == nullptr && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");

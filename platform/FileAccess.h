@@ -12,14 +12,17 @@ namespace morvex {
 
 // Opens `path` for reading and writing from its first byte, creating it when missing and
 // keeping its content when it exists (nothing is truncated here). Binary mode: the engine
-// writes its own CR LF. Returns nullptr when it cannot be opened or created, or names a
-// directory.
+// writes its own CR LF. Returns nullptr when it cannot be opened or created, or is not a
+// regular file or a device.
 std::FILE* openForUpdate(const std::string& path);
 
 // Ends the open file `file` after its first `length` bytes.
 bool truncateFile(std::FILE* file, std::uint64_t length);
 
-enum class FileKind : std::uint8_t { Missing, Regular, Directory, Other };
+// Device: a character or block device such as /dev/null. Other: a FIFO or socket, which
+// would block the run (and the host) once its buffer fills. NotAName: empty, or holding a
+// NUL byte, which the system would cut the name at, so another file would be used.
+enum class FileKind : std::uint8_t { Missing, Regular, Directory, Device, Other, NotAName };
 FileKind fileKind(const std::string& path);
 
 // Reads a whole existing regular file; nullopt when it cannot be read.

@@ -29,6 +29,7 @@
 
 #include "engine/RunSequence.h"
 #include "fuzz/FuzzHarness.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScratchDirectory.h"
 
 namespace morvex {
@@ -535,27 +536,6 @@ TEST(HostileManifest, AReportWithoutWritePermissionIsAnOpenFailureAndKeepsItsCon
 }
 #endif
 
-// IMORVEX(4, 0) with what it writes on the process's standard error. On Windows the engine
-// writes to the standard error handle itself, which GoogleTest's capture does not swap, so
-// the handle is pointed at a file for the call.
-std::int32_t imorvexWithConsole(std::string& console) {
-#ifdef _WIN32
-    const HANDLE previous = GetStdHandle(STD_ERROR_HANDLE);
-    const HANDLE file = CreateFileA("console.bin", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetStdHandle(STD_ERROR_HANDLE, file);
-    const std::int32_t status = IMORVEX(4, 0);
-    SetStdHandle(STD_ERROR_HANDLE, previous);
-    CloseHandle(file);
-    console = fuzz::readFile("console.bin");
-#else
-    ::testing::internal::CaptureStderr();
-    const std::int32_t status = IMORVEX(4, 0);
-    console = ::testing::internal::GetCapturedStderr();
-#endif
-    return status;
-}
-
 // Through the exported entry, with its console on the process's standard error.
 TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError) {
     const struct {
@@ -582,7 +562,7 @@ TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError)
         dir.write("names.dat", c.names);
         dir.write("in.dat", c.input);
         std::string console;
-        EXPECT_EQ(imorvexWithConsole(console), c.status);
+        EXPECT_EQ(testing::imorvexWithConsole(console), c.status);
         EXPECT_NE(console.find(c.console), std::string::npos) << console;
     }
 }

@@ -1,21 +1,12 @@
 #include "morvex/morvex.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#endif
-
 #include "engine/RunSequence.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScratchDirectory.h"
 
 namespace morvex {
@@ -46,37 +37,12 @@ TEST(Imorvex, OtherRequestCodesTouchNothing) {
     EXPECT_FALSE(dir.exists("in.dat"));
 }
 
-#ifdef _WIN32
-// The console echo is written to the standard error handle itself, not through the C
-// runtime's descriptor 2 that GoogleTest's capture swaps, so the handle is swapped here,
-// as a host that wants the echo in a file does.
-std::int32_t runCapturingStandardError(std::string& console) {
-    const HANDLE previous = GetStdHandle(STD_ERROR_HANDLE);
-    const HANDLE file = CreateFileA("console.bin", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetStdHandle(STD_ERROR_HANDLE, file);
-    const std::int32_t status = IMORVEX(4, 0);
-    SetStdHandle(STD_ERROR_HANDLE, previous);
-    CloseHandle(file);
-    std::ifstream in("console.bin", std::ios::binary);
-    console.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return status;
-}
-#else
-std::int32_t runCapturingStandardError(std::string& console) {
-    ::testing::internal::CaptureStderr();
-    const std::int32_t status = IMORVEX(4, 0);
-    console = ::testing::internal::GetCapturedStderr();
-    return status;
-}
-#endif
-
 TEST(Imorvex, RunsAndClosesEveryFile) {
     ScratchDirectory dir;
     dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "plot.txt", "log.txt"));
     dir.write("in.dat", kSmallInput);
     std::string console;
-    const std::int32_t status = runCapturingStandardError(console);
+    const std::int32_t status = testing::imorvexWithConsole(console);
     EXPECT_EQ(status, 0);
     EXPECT_NE(console.find("          EXECUTION IN PROGRESS\r\n\r\n"), std::string::npos);
     const std::string report = dir.read("out.txt");
