@@ -61,17 +61,6 @@ TEST(PathSplit, TrimsTheFieldAndResolvesARelativePath) {
     EXPECT_EQ(parts.extension, ".dat");
 }
 
-TEST(PathSplit, GivesEmptyPartsWhenThePathCannotBeResolved) {
-    const std::string tooLong = "/" + std::string(kMaxFullPathLength, 'a');
-    for (const std::string& field : {std::string(256, ' '), tooLong}) {
-        const PathParts parts = splitPath(field);
-        EXPECT_EQ(parts.drive, "");
-        EXPECT_EQ(parts.directory, "");
-        EXPECT_EQ(parts.name, "");
-        EXPECT_EQ(parts.extension, "");
-    }
-}
-
 #else
 
 TEST(PathSplit, TrimsTheFieldAndResolvesARelativePathWithItsDrive) {
@@ -91,8 +80,15 @@ TEST(PathSplit, SplitsAForwardSlashPathWithWindowsSemantics) {
     EXPECT_EQ(parts.extension, ".dat");
 }
 
+#endif
+
 TEST(PathSplit, GivesEmptyPartsWhenThePathCannotBeResolved) {
-    const std::string tooLong = "C:\\" + std::string(kMaxFullPathLength, 'a');
+#ifdef _WIN32
+    const std::string root = "C:\\";
+#else
+    const std::string root = "/";
+#endif
+    const std::string tooLong = root + std::string(kMaxFullPathLength, 'a');
     for (const std::string& field : {std::string(256, ' '), tooLong}) {
         const PathParts parts = splitPath(field);
         EXPECT_EQ(parts.drive, "");
@@ -101,8 +97,6 @@ TEST(PathSplit, GivesEmptyPartsWhenThePathCannotBeResolved) {
         EXPECT_EQ(parts.extension, "");
     }
 }
-
-#endif
 
 }  // namespace
 }  // namespace morvex
