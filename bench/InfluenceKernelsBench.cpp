@@ -83,6 +83,7 @@ BENCHMARK(BM_ClassifyPoint);
 
 // Type 2 inside the spread footprint: the transfer-depth arithmetic and all four edge tests.
 void BM_PileGroupFactor(benchmark::State& state) {
+    const PileGroup kGroup{0.0f, 0.0f, 2.0f, 3.0f, 0.0f, 2.0f, 11.0f, 0.0f};
     float depth = 9.25f;
     float px = 0.5f;
     float py = -0.5f;
@@ -91,7 +92,7 @@ void BM_PileGroupFactor(benchmark::State& state) {
         benchmark::DoNotOptimize(px);
         benchmark::DoNotOptimize(py);
         benchmark::DoNotOptimize(
-            pileGroupFactor(2, 2.0f, 11.0f, 3.0f, 2.0f, depth, 0.0f, 0.0f, px, py));
+            pileGroupFactor(kGroup, 2, depth, PlanPoint{px, py}));
     }
 }
 BENCHMARK(BM_PileGroupFactor);

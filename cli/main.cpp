@@ -3,12 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
 #include "engine/RunSequence.h"
-#include "engine/UnitTable.h"
+#include "engine/ChannelTable.h"
 
 namespace {
 
@@ -38,11 +40,6 @@ constexpr const char* kHelp =
     "  --version  print the engine's version\n"
     "The exit status is the run status (0 done; README lists the others).\n";
 
-class DiscardSink final : public morvex::RecordSink {
-public:
-    void writeRecord(std::string_view) override {}
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +60,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    RunManifest manifest;
+    auto state = std::make_unique<LegacyState>();
+    RunManifest& manifest = state->manifest;
     manifest.versionLabel = std::string(MORVEX_VERSION_TEXT);
     manifest.versionLabel.resize(12, ' ');
     manifest.inputPath = line->inputPath;
@@ -71,13 +69,12 @@ int main(int argc, char** argv) {
     manifest.plotPath = line->plotPath;
     manifest.logPath = line->logPath;
 
-    auto problem = std::make_unique<ProblemData>();
-    ConsoleUnit console;
+    ConsoleChannel console;
     DiscardSink quiet;
     RunResult result;
     try {
-        result = runAnalysis(*problem, manifest, line->echo ? static_cast<RecordSink&>(console) : quiet,
-                             ManifestSource::Given);
+        result = runLegacyAnalysis(*state, line->echo ? static_cast<RecordSink&>(console) : quiet,
+                                   ManifestSource::Given);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvex: internal failure: %s\n", e.what());
         return toInt(RunStatus::InternalFailure);
@@ -92,24 +89,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morvex: run status %d: %s\n", toInt(result.status), result.message.c_str());
         return toInt(result.status);
     }
-    const char* unit = problem->unitSystem == kUnitSystemSI ? "mm" : "in";
-    int largest = 0;
-    int notFinite = 0;
-    for (int p = 1; p <= problem->pointCount; ++p) {
-        const float total = problem->grid.totalSettlement[static_cast<std::size_t>(p)];
-        if (!std::isfinite(total)) {
+    const Problem& problem = result.problem;
+    const std::span<const float> totals = result.results.totalSettlements();
+    const char* unit = problem.unitSystem == kUnitSystemSI ? "mm" : "in";
+    std::optional<std::size_t> largest;
+    std::size_t notFinite = 0;
+    for (std::size_t p = 0; p < totals.size(); ++p) {
+        if (!std::isfinite(totals[p])) {
             ++notFinite;
-        } else if (largest == 0 || total > problem->grid.totalSettlement[static_cast<std::size_t>(largest)]) {
+        } else if (!largest || totals[p] > totals[*largest]) {
             largest = p;
         }
     }
-    std::printf("%d settlement points", problem->pointCount);
-    if (largest != 0) {
-        std::printf("; largest total settlement %.3f %s at point %d",
-                    static_cast<double>(problem->grid.totalSettlement[static_cast<std::size_t>(largest)]), unit,
-                    problem->points[static_cast<std::size_t>(largest)].number);
+    std::printf("%d settlement points", static_cast<int>(problem.points.size()));
+    if (largest) {
+        std::printf("; largest total settlement %.3f %s at point %d", static_cast<double>(totals[*largest]), unit,
+                    problem.points[*largest].number);
     }
-    if (notFinite > 0) std::printf("; %d without a finite total (shown as asterisks in the report)", notFinite);
+    if (notFinite > 0) std::printf("; %d without a finite total (shown as asterisks in the report)", static_cast<int>(notFinite));
     std::printf("\n");
     return 0;
 }

@@ -1,49 +1,57 @@
 #include "engine/RunSequence.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
-#include "engine/UnitTable.h"
-#include "input/DataErrorReport.h"
-#include "input/ProblemReader.h"
-#include "input/Validation.h"
+#include "analysis/Analysis.h"
+#include "model/ProblemCheck.h"
+#include "engine/ChannelTable.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
 #include "report/AreaTable.h"
 #include "report/ControlTable.h"
 #include "report/CurveTable.h"
+#include "report/DataErrorReport.h"
 #include "report/Page.h"
 #include "report/PlotFile.h"
 #include "report/PointTable.h"
 #include "report/Preamble.h"
+#include "report/RunLog.h"
 #include "report/SettlementTable.h"
 #include "report/StressTable.h"
 #include "report/SublayerTable.h"
-#include "settlement/Settlement.h"
-#include "soil/Overburden.h"
-#include "soil/StrainLookup.h"
 #include "soil/SublayerBuilder.h"
-#include "stress/StressGrid.h"
 #include "textio/RecordWriter.h"
 
 namespace morvex {
 namespace {
 
-RunStatus statusOf(InputFault fault) {
-    switch (fault) {
-        case InputFault::EndOfFile:
-        case InputFault::BadValue: return RunStatus::InputReadError;
-        case InputFault::CountOutOfRange: return RunStatus::CountOutOfRange;
-        case InputFault::BadReference: return RunStatus::BadReference;
-        case InputFault::StrainTooLarge: return RunStatus::StrainTooLarge;
-        case InputFault::BadPileType: return RunStatus::BadPileType;
-        case InputFault::None: break;
+RunStatus statusOf(DiagnosticKind kind) {
+    switch (kind) {
+        case DiagnosticKind::EndOfInput:
+        case DiagnosticKind::BadValue: return RunStatus::InputReadError;
+        case DiagnosticKind::CountOutOfRange: return RunStatus::CountOutOfRange;
+        case DiagnosticKind::BadReference: return RunStatus::BadReference;
+        case DiagnosticKind::StrainTooLarge: return RunStatus::StrainTooLarge;
+        case DiagnosticKind::BadPileType: return RunStatus::BadPileType;
+        case DiagnosticKind::CurveTooLong: return RunStatus::CurveTooLong;
+        case DiagnosticKind::BadShape:
+        case DiagnosticKind::OffBoundary: return RunStatus::AreaErrors;
+        case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
+        case DiagnosticKind::StressAboveCurve:
+        case DiagnosticKind::StressBelowCurve: break;
     }
     return RunStatus::InternalFailure;
 }
 
-RunResult failure(RunStatus status, std::string message) { return {status, std::move(message)}; }
+RunResult failure(RunStatus status, std::string message) {
+    RunResult result;
+    result.status = status;
+    result.message = std::move(message);
+    return result;
+}
 
 // A file the run cannot open ends it; the console names the path.
 RunResult openFailure(RecordSink& console, std::string_view what, const std::string& path) {
@@ -81,72 +89,112 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
     return nullptr;
 }
 
-// Steps after the files are open. Returns the run's status with its message.
-RunResult analyse(ProblemData& problem, UnitTable& units) {
-    writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(units.console);
+// A data error found by the reader or the checks: its text on the report and the run log.
+void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult& run) {
+    TeeSink both(channels.output, channels.log);
+    writeDataError(both, error.message);
+    run.status = statusOf(error.kind);
+    run.message = error.message;
+}
 
-    InputUnits in{units.input, units.console, units.output, units.log};
-    ReaderOutcome read = readProblem(problem, in);
+// Steps after the files are open: read, check, analyse, render. Returns the run's status
+// with its message; the problem and results go to `run`.
+void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, RunResult& run) {
+    writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
+
+    Problem& problem = run.problem;
+    const ReaderChannels reader{channels.input, channels.console, state.depthTable};
+    ReaderOutcome read = readProblem(reader, problem);
     if (read.result == ReadResult::CurveTooLong) {
-        return failure(RunStatus::CurveTooLong, "A COMPRESSIBILITY CURVE DECLARES MORE THAN 48 POINTS");
+        run.status = RunStatus::CurveTooLong;
+        run.message = "A COMPRESSIBILITY CURVE DECLARES MORE THAN 48 POINTS";
+        return;
     }
-    if (read.result == ReadResult::Fault) return failure(statusOf(read.fault), in.message);
+    if (read.result == ReadResult::Fault) {
+        failOnDataError(channels, read.errors.front(), run);
+        return;
+    }
     if (read.result == ReadResult::AreaErrors) {
-        reportAreaErrors(problem, units.output, units.log);
-        return failure(RunStatus::AreaErrors, "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)");
+        writeAreaErrors(channels.output, channels.log, problem, read.errors);
+        run.status = RunStatus::AreaErrors;
+        run.message = "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)";
+        return;
     }
-    read = readPileBlock(problem, in);
-    if (read.result == ReadResult::Fault) return failure(statusOf(read.fault), in.message);
-
-    std::string message;
-    const InputFault fault = referenceTest(problem, units.output, units.log, message);
-    if (fault != InputFault::None) return failure(statusOf(fault), message);
-    if (countSublayers(problem) > kMaxSublayers) {
-        message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
-                  " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
-        reportDataError(units.output, units.log, message);
-        return failure(RunStatus::CountOutOfRange, message);
+    read = readPileBlock(reader, problem);
+    if (read.result == ReadResult::Fault) {
+        failOnDataError(channels, read.errors.front(), run);
+        return;
     }
 
-    buildSublayers(problem);
-    computeOverburden(problem);
-    computeInitialStrains(problem);
+    // The input file's references and strains are checked once the whole file is read, the
+    // first fault reported; table pressures wait for Table 3, which stops at the first.
+    const std::vector<Diagnostic> errors = checkProblem(problem);
+    const auto reference = std::find_if(errors.begin(), errors.end(), [](const Diagnostic& error) {
+        return error.kind == DiagnosticKind::BadReference || error.kind == DiagnosticKind::StrainTooLarge;
+    });
+    if (reference != errors.end()) {
+        failOnDataError(channels, *reference, run);
+        return;
+    }
+    if (countSublayers(problem, kMaxSublayers) > kMaxSublayers) {
+        Diagnostic error;
+        error.kind = DiagnosticKind::CountOutOfRange;
+        error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
+                        " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
+        failOnDataError(channels, error, run);
+        return;
+    }
 
-    writeTable1(units.output, problem);
-    writeTable2(units.output, problem);
-    if (!writeTable3(units.output, problem)) {
-        return failure(RunStatus::CurvePressure, "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)");
+    Analysis analysis = analyse(problem);
+    const SoilProfile& profile = analysis.profile;
+    const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
+    const auto groupCount = static_cast<std::int32_t>(problem.pileGroups.size());
+    const auto pointCount = static_cast<std::int32_t>(problem.points.size());
+
+    writeTable1(channels.output, problem);
+    writeTable2(channels.output, problem, profile);
+    if (!writeTable3(channels.output, problem)) {
+        run.status = RunStatus::CurvePressure;
+        run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
+        return;
     }
-    writeTable4(units.output, problem);
-    if (problem.areaCount > 0) {
-        writeTable5(units.output, units.plot, problem);
-    } else if (problem.areaCount == 0) {
-        writePlotAreaHeader(units.plot, 0);
+    if (!analysis.computed) {
+        // Every data error the analysis finds has been refused above.
+        run.status = RunStatus::InternalFailure;
+        run.message = analysis.diagnostics().empty() ? "THE ANALYSIS DID NOT RUN" : analysis.diagnostics().front().message;
+        return;
+    }
+    writeTable4(channels.output, problem);
+    if (areaCount > 0) {
+        writeTable5(channels.output, channels.plot, problem);
+    } else {
+        writePlotAreaHeader(channels.plot, 0);
     }
 
-    problem.totalAreaCount = problem.areaCount + problem.pileGroupCount;
-    accumulateStresses(problem, units.log);
-    if (problem.sublayerCount > 0 && problem.pointCount > 0) averageStresses(problem);
-    if (problem.pointCount > 0) {
-        writeTable6(units.output, problem);
-        computeSettlements(problem, units.output, units.log);
+    const Results& results = analysis.results;
+    writeStressProgress(channels.log, areaCount, groupCount, pointCount);
+    if (pointCount > 0) {
+        writeTable6(channels.output, problem, profile, results);
+        TeeSink both(channels.output, channels.log);
+        for (const Diagnostic& warning : results.diagnostics) writeStressWarning(both, warning);
     }
-    writePlotPointCount(units.plot, problem.pointCount);
-    if (problem.pointCount > 0) writeTable7(units.output, units.plot, problem);
-    writePlotEnd(units.plot);
-    writePageEject(units.output);
-    return {};
+    writePlotPointCount(channels.plot, pointCount);
+    if (pointCount > 0) writeTable7(channels.output, channels.plot, problem, profile, results);
+    writePlotEnd(channels.plot);
+    writePageEject(channels.output);
+    run.results = std::move(analysis.results);
 }
 
 }  // namespace
 
-RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& console, ManifestSource source) {
-    UnitTable units(console);
+RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source) {
+    ChannelTable channels(console);
+    RunManifest& manifest = state.manifest;
 
     if (source == ManifestSource::NamesFile) {
         const std::optional<std::string> bytes = readWholeFile("names.dat");
-        units.manifest.assign(bytes.value_or(std::string()));
-        if (!bytes || !readRunManifest(units.manifest, manifest, console)) {
+        channels.manifest.assign(bytes.value_or(std::string()));
+        if (!bytes || !readRunManifest(channels.manifest, manifest, console)) {
             if (!bytes) writeFormatted<"('DATA ERRORS')">(console);
             std::string message = bytes ? "THE RUN MANIFEST names.dat ENDS BEFORE ITS EIGHTH RECORD OR CANNOT BE READ"
                                         : "THE RUN MANIFEST names.dat IS MISSING OR CANNOT BE READ";
@@ -160,8 +208,8 @@ RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& c
         writeFormatted<"(1X,A)">(console, message);
         return failure(RunStatus::SameFileTwice, std::move(message));
     }
-    if (!units.output.open(manifest.outputPath)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
-    writePreamble(units.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
+    if (!channels.output.open(manifest.outputPath)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
+    writePreamble(channels.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
                   localDateTime());
 
     // The input data file is read, never created: a missing one would be made empty.
@@ -176,27 +224,18 @@ RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& c
     }
     std::optional<std::string> inputBytes = readWholeFile(manifest.inputPath);
     if (!inputBytes) return openFailure(console, "INPUT DATA FILE", manifest.inputPath);
-    units.input.assign(std::move(*inputBytes));
-    if (!units.plot.open(manifest.plotPath)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
-    if (!units.log.open(manifest.logPath)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
-    units.manifest.assign(std::string());
+    channels.input.assign(std::move(*inputBytes));
+    if (!channels.plot.open(manifest.plotPath)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
+    if (!channels.log.open(manifest.logPath)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
+    channels.manifest.assign(std::string());
 
-    RunResult result = analyse(problem, units);
-    if (!units.closeRunUnits() && result.status == RunStatus::Done) {
-        result = failure(RunStatus::WriteFailed, "AN OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY");
+    RunResult run;
+    readAnalyseAndRender(state, channels, run);
+    if (!channels.closeRunChannels() && run.status == RunStatus::Done) {
+        run.status = RunStatus::WriteFailed;
+        run.message = "AN OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY";
     }
-    return result;
-}
-
-ProblemData& sharedProblem() {
-    // Allocated once and kept for the life of the library: a run does not clear it.
-    static const std::unique_ptr<ProblemData> instance = std::make_unique<ProblemData>();
-    return *instance;
-}
-
-RunManifest& sharedManifest() {
-    static RunManifest manifest;
-    return manifest;
+    return run;
 }
 
 }  // namespace morvex

@@ -1,11 +1,16 @@
-// One complete analysis, phase after phase, on a given problem instance.
+// The legacy run as one front end of the analysis: the run manifest, the file set and its
+// opening rule, the reader of the input data file with its console echo, the analysis, and
+// the renderers of the report, the plot output file and the run log, in the run's order.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "engine/RunManifest.h"
 #include "engine/RunStatus.h"
-#include "input/ProblemData.h"
+#include "input/ProblemReader.h"
+#include "model/Problem.h"
+#include "model/Results.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -15,18 +20,23 @@ enum class ManifestSource : std::uint8_t {
     Given,      // use the manifest as the caller filled it (the command-line host's way)
 };
 
+// What the legacy run keeps from one run to the next: the manifest as last read, and the
+// bottom-depth table that the console echo of the layers shows whole (deeper entries keep
+// what an earlier run read there). Nothing else of a run outlives it.
+struct LegacyState {
+    RunManifest manifest;
+    std::array<float, kMaxLayers + 1> depthTable{};
+};
+
 struct RunResult {
     RunStatus status = RunStatus::Done;
     std::string message;  // for a status other than 0: what went wrong, in one line
+    Problem problem;      // the problem as read (as far as it was read)
+    Results results;      // the computed results, when the run got that far
 };
 
 // Runs the whole sequence. Every file it opens is closed before it returns; it throws
 // only on failures it cannot describe (memory), which the entry point catches.
-RunResult runAnalysis(ProblemData& problem, RunManifest& manifest, RecordSink& console, ManifestSource source);
-
-// The library's instance, which lives as long as the library is loaded and is not
-// cleared between runs.
-ProblemData& sharedProblem();
-RunManifest& sharedManifest();
+RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source);
 
 }  // namespace morvex

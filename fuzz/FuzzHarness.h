@@ -14,6 +14,7 @@
 #include <dirent.h>
 #endif
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +37,6 @@
 #include "textio/RecordSource.h"
 
 namespace morvex::fuzz {
-
-// The console of a fuzzed run: the echo is not checked, and writing it would flood the log.
-class DiscardSink final : public RecordSink {
-public:
-    void writeRecord(std::string_view) override {}
-};
 
 // Open file descriptors of the process, read from /proc/self/fd (the directory's own
 // descriptor, open while it is listed, is not counted). Windows has no such list: there the
@@ -206,16 +201,17 @@ inline const std::string kEarlierLog = "earlier run log\r\n";
 inline constexpr long long kMaxLevelEvaluations = 100'000;
 
 inline long long levelEvaluations(const std::string& bytes) {
-    static const std::unique_ptr<ProblemData> probe = std::make_unique<ProblemData>();
+    Problem probe;
+    std::array<float, kMaxLayers + 1> depths{};
     RecordSource source(bytes);
     DiscardSink discard;
-    InputUnits units{source, discard, discard, discard};
-    if (readProblem(*probe, units).result != ReadResult::Complete) return 0;
-    if (readPileBlock(*probe, units).result != ReadResult::Complete) return 0;
-    const long long sublayers = countSublayers(*probe);
+    const ReaderChannels channels{source, discard, depths};
+    if (readProblem(channels, probe).result != ReadResult::Complete) return 0;
+    if (readPileBlock(channels, probe).result != ReadResult::Complete) return 0;
+    const long long sublayers = countSublayers(probe, kMaxSublayers);
     if (sublayers > kMaxSublayers) return 0;
-    const long long loads = static_cast<long long>(probe->areaCount) + probe->pileGroupCount;
-    return loads * probe->pointCount * (2 * sublayers + 1);
+    const auto loads = static_cast<long long>(probe.areas.size() + probe.pileGroups.size());
+    return loads * static_cast<long long>(probe.points.size()) * (2 * sublayers + 1);
 }
 
 struct RunOutputs {
@@ -223,7 +219,7 @@ struct RunOutputs {
     std::string report, plot, log;
 };
 
-inline RunOutputs runInScratch(const Scratch& scratch, const std::string& input, ProblemData& problem) {
+inline RunOutputs runInScratch(const Scratch& scratch, const std::string& input, LegacyState& state) {
     scratch.empty();
     writeFile(scratch.path() / "names.dat", kInputManifest);
     writeFile(scratch.path() / "in.dat", input);
@@ -232,9 +228,8 @@ inline RunOutputs runInScratch(const Scratch& scratch, const std::string& input,
     RunOutputs outputs;
     {
         const Scratch::Entered entered(scratch);
-        RunManifest manifest;
         DiscardSink console;
-        outputs.result = runAnalysis(problem, manifest, console, ManifestSource::NamesFile);
+        outputs.result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
     }
     outputs.report = readFile(scratch.path() / "out.txt");
     outputs.plot = readFile(scratch.path() / "plot.txt");
@@ -301,27 +296,21 @@ inline std::string checkRun(const RunOutputs& out) {
     return {};
 }
 
-// Runs `input` on `problem` and checks the run. With `compareFresh`, runs it again on a
-// fresh problem instance and compares the outputs: no file a run writes may depend on what
-// an earlier run left in the instance. Null values (",,", "r*") and a slash leave items as
-// they were, which is the one sanctioned way a value survives, so inputs holding a comma, a
-// slash or an asterisk are not compared.
-inline std::string checkInputFile(const Scratch& scratch, const std::string& input, ProblemData& problem,
+// Runs `input` on `state` and checks the run. With `compareFresh`, runs it again on a
+// fresh state and compares the outputs: no file a run writes may depend on what an earlier
+// run left in the state (only the console echo of the layer depths may).
+inline std::string checkInputFile(const Scratch& scratch, const std::string& input, LegacyState& state,
                                   bool compareFresh) {
     if (levelEvaluations(input) > kMaxLevelEvaluations) return {};
     const int descriptors = openDescriptorCount();
-    const RunOutputs shared = runInScratch(scratch, input, problem);
+    const RunOutputs shared = runInScratch(scratch, input, state);
     if (openDescriptorCount() != descriptors) return "run: a file descriptor was left open";
     if (readFile(scratch.path() / "in.dat") != input) return "run: the input data file was changed";
     if (std::string failure = checkRun(shared); !failure.empty()) return failure;
-    if (!compareFresh || input.find_first_of(",/*") != std::string::npos) return {};
+    if (!compareFresh) return {};
 
-    // A default-constructed instance, copied rather than constructed anew: constructing its
-    // megabytes of tables element by element costs more than the run under the sanitizers.
-    static const std::unique_ptr<const ProblemData> pristine = std::make_unique<const ProblemData>();
-    static const std::unique_ptr<ProblemData> fresh = std::make_unique<ProblemData>();
-    *fresh = *pristine;
-    const RunOutputs alone = runInScratch(scratch, input, *fresh);
+    LegacyState fresh;
+    const RunOutputs alone = runInScratch(scratch, input, fresh);
     if (alone.result.status != shared.result.status) return "run: the status depends on an earlier run";
     if (withoutDateLine(alone.report) != withoutDateLine(shared.report)) {
         return "run: the report depends on an earlier run";
@@ -352,7 +341,7 @@ inline bool plainFileName(const std::string& path) {
 }
 
 inline std::string checkManifest(const Scratch& scratch, const std::uint8_t* data, std::size_t size,
-                                 ProblemData& problem) {
+                                 LegacyState& state) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     RunManifest parsed;
     parsed.inputPath = "kept.dat";
@@ -386,8 +375,7 @@ inline std::string checkManifest(const Scratch& scratch, const std::uint8_t* dat
     RunResult result;
     {
         const Scratch::Entered entered(scratch);
-        RunManifest manifest;
-        result = runAnalysis(problem, manifest, discard, ManifestSource::NamesFile);
+        result = runLegacyAnalysis(state, discard, ManifestSource::NamesFile);
     }
     if (openDescriptorCount() != descriptors) return "manifest run: a file descriptor was left open";
     if (result.status == RunStatus::InternalFailure || result.status == RunStatus::RequestRefused ||

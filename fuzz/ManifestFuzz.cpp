@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const morvex::fuzz::Scratch scratch;
-    static const std::unique_ptr<morvex::ProblemData> shared = std::make_unique<morvex::ProblemData>();
+    static const std::unique_ptr<morvex::LegacyState> shared = std::make_unique<morvex::LegacyState>();
     const std::string failure = morvex::fuzz::checkManifest(scratch, data, size, *shared);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());

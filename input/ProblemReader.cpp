@@ -1,58 +1,69 @@
 #include "input/ProblemReader.h"
 
+#include <array>
 #include <initializer_list>
 #include <string>
 
-#include "input/DataErrorReport.h"
-#include "input/Validation.h"
+#include "model/ProblemCheck.h"
 #include "textio/ListReader.h"
 #include "textio/ListWriter.h"
 #include "textio/RecordWriter.h"
+#include "textio/TextWord.h"
 
 namespace morvex {
 namespace {
 
-constexpr float kPercent = 0.01f;          // percent read to fraction stored
+constexpr float kPercent = 0.01f;               // percent read to fraction stored
 constexpr float kMassDensityFactor = 101.972f;  // S.I. unit weight read to kg/m3 stored
+constexpr std::size_t kTitleWidth = 68;         // (17A4) per title line
+constexpr std::size_t kCurveTitleWidth = 60;    // (30A2)
+constexpr std::size_t kIdWidth = 4;             // (A4)
 
 std::string lineText(std::size_t line) { return "LINE " + std::to_string(line) + " OF THE INPUT DATA FILE: "; }
 
-// One list-directed read with the fault, if any, reported by record number and item name.
+// One list-directed read with the fault, if any, described by line, record and item name.
 class Reader {
 public:
-    Reader(InputUnits& units) : units_(units) {}
+    explicit Reader(RecordSource& input) : input_(input) {}
 
     template <typename... Args>
     bool read(std::string_view what, std::initializer_list<std::string_view> names, Args&... items) {
-        const ReadOutcome outcome = readList(units_.input, items...);
+        const ReadOutcome outcome = readList(input_, items...);
+        failedItem_ = outcome.item;
         if (outcome.ok()) return true;
-        const std::string_view name = outcome.item < names.size() ? names.begin()[outcome.item] : "A VALUE";
+        const std::string name(outcome.item < names.size() ? names.begin()[outcome.item] : "A VALUE");
+        const std::string field = name + " OF " + std::string(what);
         if (outcome.result == ReadOutcome::Result::EndOfFile) {
-            fail(InputFault::EndOfFile, "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(outcome.line) +
-                                            " BEFORE " + std::string(name) + " OF " + std::string(what));
+            fail(DiagnosticKind::EndOfInput, outcome.line, field,
+                 "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(outcome.line) + " BEFORE " + field);
         } else {
-            fail(InputFault::BadValue, lineText(outcome.line) + std::string(name) + " OF " + std::string(what) +
-                                           " IS NOT A VALID " + kindName(outcome.item, items...));
+            fail(DiagnosticKind::BadValue, outcome.line, field,
+                 lineText(outcome.line) + field + " IS NOT A VALID " + kindName(outcome.item, items...));
         }
         return false;
     }
 
-    // A formatted read of A descriptors: the next record, padded with blanks.
+    // A formatted read of A descriptors: the next record.
     bool readText(std::string_view what, std::string_view& record) {
-        if (units_.input.next(record)) return true;
-        fail(InputFault::EndOfFile,
-             "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(units_.input.lineNumber()) + " BEFORE " +
+        if (input_.next(record)) return true;
+        fail(DiagnosticKind::EndOfInput, input_.lineNumber(), std::string(what),
+             "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(input_.lineNumber()) + " BEFORE " +
                  std::string(what));
         return false;
     }
 
-    void fail(InputFault fault, const std::string& message) {
-        fault_ = fault;
-        units_.message = message;
-        reportDataError(units_.output, units_.log, message);
+    void fail(DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
+        Diagnostic error;
+        error.kind = kind;
+        error.line = line;
+        error.field = std::move(field);
+        error.message = std::move(message);
+        outcome_.result = ReadResult::Fault;
+        outcome_.errors.push_back(std::move(error));
     }
-    InputFault fault() const { return fault_; }
-    std::size_t line() const { return units_.input.lineNumber(); }
+    ReaderOutcome take() { return std::move(outcome_); }
+    // 0-based item at which the last read failed: the items before it were given their values.
+    std::size_t failedItem() const { return failedItem_; }
 
 private:
     template <typename... Args>
@@ -62,8 +73,9 @@ private:
         return list[index].kind == InputItem::Kind::Integer ? "INTEGER" : "NUMBER";
     }
 
-    InputUnits& units_;
-    InputFault fault_ = InputFault::None;
+    RecordSource& input_;
+    ReaderOutcome outcome_;
+    std::size_t failedItem_ = 0;
 };
 
 std::string countText(std::string_view what, std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -71,176 +83,186 @@ std::string countText(std::string_view what, std::int32_t value, std::int32_t lo
            std::to_string(high);
 }
 
-void storeWords(std::string_view record, std::size_t width, std::span<TextWord> words) {
-    std::size_t at = 0;
-    for (TextWord& word : words) {
-        word = TextWord{};
-        for (std::size_t c = 0; c < width; ++c, ++at) {
-            if (at < record.size()) word.chars[c] = record[at];
-        }
-    }
-}
-
-ReaderOutcome faulted(const Reader& reader) { return {ReadResult::Fault, reader.fault()}; }
-
 }  // namespace
 
-ReaderOutcome readProblem(ProblemData& problem, InputUnits& units) {
-    Reader reader(units);
-    problem.badShapeCount = 0;
-    problem.offBoundaryCount = 0;
+ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
+    Reader reader(channels.input);
+    RecordSink& console = channels.console;
 
     // Title: "(17A4,/,17A4)", the first 68 characters of two records.
-    for (int line = 0; line < 2; ++line) {
+    for (std::string& line : problem.title) {
         std::string_view record;
-        if (!reader.readText("THE TITLE", record)) return faulted(reader);
-        storeWords(record, 4, std::span(problem.title).subspan(static_cast<std::size_t>(line) * 17, 17));
+        if (!reader.readText("THE TITLE", record)) return reader.take();
+        line = std::string(record.substr(0, kTitleWidth));
     }
 
-    if (!reader.read("THE UNIT SYSTEM", {"THE CODE"}, problem.unitSystem)) return faulted(reader);
+    if (!reader.read("THE UNIT SYSTEM", {"THE CODE"}, problem.unitSystem)) return reader.take();
+    std::int32_t layerCount = 0;
+    std::int32_t curveCount = 0;
+    std::int32_t pointCount = 0;
+    std::int32_t areaCount = 0;
     if (!reader.read("THE COUNTS RECORD",
                      {"THE NUMBER OF SOIL LAYERS", "THE NUMBER OF COMPRESSIBILITY CURVES",
                       "THE NUMBER OF SETTLEMENT POINTS", "THE NUMBER OF LOADED AREAS"},
-                     problem.layerCount, problem.curveCount, problem.pointCount, problem.areaCount)) {
-        return faulted(reader);
+                     layerCount, curveCount, pointCount, areaCount)) {
+        return reader.take();
     }
     const bool si = problem.unitSystem == kUnitSystemSI;
-    problem.gravityFactor = si ? 9.80665f : 1.0f;
-    problem.lengthFactor = si ? 1000.0f : 12.0f;
 
     struct CountLimit { const char* what; std::int32_t value; std::int32_t capacity; };
     const CountLimit limits[] = {
-        {"NUMBER OF SOIL LAYERS", problem.layerCount, kMaxLayers},
-        {"NUMBER OF SOIL COMPRESSIBILITIES", problem.curveCount, kMaxCurves},
-        {"NUMBER OF SETTLEMENT POINTS", problem.pointCount, kMaxPoints},
-        {"NUMBER OF LOADED AREAS", problem.areaCount, kMaxAreas},
+        {"NUMBER OF SOIL LAYERS", layerCount, kMaxLayers},
+        {"NUMBER OF SOIL COMPRESSIBILITIES", curveCount, kMaxCurves},
+        {"NUMBER OF SETTLEMENT POINTS", pointCount, kMaxPoints},
+        {"NUMBER OF LOADED AREAS", areaCount, kMaxAreas},
     };
     for (const CountLimit& limit : limits) {
         if (limit.value < 0 || limit.value > limit.capacity) {
-            reader.fail(InputFault::CountOutOfRange,
-                        lineText(units.input.lineNumber()) + countText(limit.what, limit.value, 0, limit.capacity));
-            return faulted(reader);
+            const std::size_t line = channels.input.lineNumber();
+            reader.fail(DiagnosticKind::CountOutOfRange, line, limit.what,
+                        lineText(line) + countText(limit.what, limit.value, 0, limit.capacity));
+            return reader.take();
         }
     }
 
-    for (std::int32_t i = 1; i <= problem.layerCount; ++i) {
-        SoilLayer& layer = problem.layers[static_cast<std::size_t>(i)];
-        const std::string what = "SOIL LAYER " + std::to_string(i);
-        if (!reader.read(what, {"THE NUMBER", "THE BOTTOM DEPTH", "THE UNIT WEIGHT", "THE CURVE NUMBER",
-                                "THE THICKNESS FACTOR"},
-                         layer.number, layer.bottomDepth, layer.unitWeight, layer.curveNumber,
-                         layer.thicknessFactor)) {
-            return faulted(reader);
-        }
+    std::span<float> depths = channels.depthTable;
+    const auto layers = static_cast<std::size_t>(layerCount);
+    problem.layers.assign(layers, SoilLayer{});
+    for (std::size_t i = 0; i < layers; ++i) {
+        SoilLayer& layer = problem.layers[i];
+        const bool ok = reader.read("SOIL LAYER " + std::to_string(i + 1),
+                                    {"THE NUMBER", "THE BOTTOM DEPTH", "THE UNIT WEIGHT", "THE CURVE NUMBER",
+                                     "THE THICKNESS FACTOR"},
+                                    layer.number, layer.bottomDepth, layer.unitWeight, layer.curveNumber,
+                                    layer.thicknessFactor);
+        constexpr std::size_t kBottomDepthItem = 1;
+        if (ok || reader.failedItem() > kBottomDepthItem) depths[i + 1] = layer.bottomDepth;
+        if (!ok) return reader.take();
         if (si) layer.unitWeight = layer.unitWeight * kMassDensityFactor;
-        problem.layers[0].bottomDepth = 0.0f;
-        // The depth echo shows the whole table: layers below this one still hold what the
-        // previous run of the process left there.
-        std::array<float, kMaxLayers + 1> depths{};
-        for (std::int32_t d = 0; d <= problem.layerCount; ++d) {
-            depths[static_cast<std::size_t>(d)] = problem.layers[static_cast<std::size_t>(d)].bottomDepth;
-        }
-        writeList(units.console, std::span<const float>(depths.data(), static_cast<std::size_t>(problem.layerCount) + 1));
-        writeList(units.console, layer.number, layer.unitWeight, layer.curveNumber, layer.thicknessFactor);
+        depths[0] = 0.0f;
+        // The depth echo shows the whole table: layers below this one still hold what an
+        // earlier read left there.
+        writeList(console, std::span<const float>(depths.first(layers + 1)));
+        writeList(console, layer.number, layer.unitWeight, layer.curveNumber, layer.thicknessFactor);
     }
-    problem.layers[0].bottomDepth = 0.0f;
 
-    for (std::int32_t c = 1; c <= problem.curveCount; ++c) {
-        CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(c)];
-        const std::string what = "COMPRESSIBILITY CURVE " + std::to_string(c);
-        if (!reader.read(what, {"THE NUMBER", "THE NUMBER OF POINTS"}, curve.number, curve.pointCount)) {
-            return faulted(reader);
+    problem.curves.assign(static_cast<std::size_t>(curveCount), CompressibilityCurve{});
+    for (std::size_t c = 0; c < problem.curves.size(); ++c) {
+        CompressibilityCurve& curve = problem.curves[c];
+        const std::string what = "COMPRESSIBILITY CURVE " + std::to_string(c + 1);
+        std::int32_t declaredPoints = 0;
+        if (!reader.read(what, {"THE NUMBER", "THE NUMBER OF POINTS"}, curve.number, declaredPoints)) {
+            return reader.take();
         }
         std::string_view record;
-        if (!reader.readText("THE TITLE OF " + what, record)) return faulted(reader);
-        storeWords(record, 2, curve.title);
-        writeFormatted<"(30A2)">(units.console, std::span<const TextWord>(curve.title));
-        if (curve.pointCount < 2) {
-            if (!reader.read(what, {"THE SLOPE"}, curve.slope)) return faulted(reader);
+        if (!reader.readText("THE TITLE OF " + what, record)) return reader.take();
+        curve.title = std::string(record.substr(0, kCurveTitleWidth));
+        writeFormatted<"(30A2)">(console, std::span<const TextWord>(textWords<30>(curve.title, 2)));
+        if (declaredPoints < 2) {
+            if (!reader.read(what, {"THE SLOPE"}, curve.slope)) return reader.take();
             curve.slope = curve.slope * kPercent;
             continue;
         }
-        if (curve.pointCount > kMaxCurvePoints) return {ReadResult::CurveTooLong, InputFault::None};
-        for (std::int32_t j = 1; j <= curve.pointCount; ++j) {
-            const std::string pointWhat = "POINT " + std::to_string(j) + " OF " + what;
-            auto& strain = curve.strain[static_cast<std::size_t>(j)];
-            auto& pressure = curve.pressure[static_cast<std::size_t>(j)];
-            if (!reader.read(pointWhat, {"THE STRAIN", "THE PRESSURE"}, strain, pressure)) return faulted(reader);
+        if (declaredPoints > kMaxCurvePoints) {
+            ReaderOutcome outcome;
+            outcome.result = ReadResult::CurveTooLong;
+            return outcome;
         }
-        for (std::int32_t j = 1; j <= curve.pointCount; ++j) {
-            curve.strain[static_cast<std::size_t>(j)] = curve.strain[static_cast<std::size_t>(j)] * kPercent;
+        curve.table.assign(static_cast<std::size_t>(declaredPoints), CurvePoint{});
+        for (std::size_t j = 0; j < curve.table.size(); ++j) {
+            CurvePoint& point = curve.table[j];
+            if (!reader.read("POINT " + std::to_string(j + 1) + " OF " + what, {"THE STRAIN", "THE PRESSURE"},
+                             point.strain, point.pressure)) {
+                return reader.take();
+            }
         }
+        for (CurvePoint& point : curve.table) point.strain = point.strain * kPercent;
     }
 
-    for (std::int32_t p = 1; p <= problem.pointCount; ++p) {
-        SettlementPoint& point = problem.points[static_cast<std::size_t>(p)];
-        if (!reader.read("SETTLEMENT POINT " + std::to_string(p),
+    problem.points.assign(static_cast<std::size_t>(pointCount), SettlementPoint{});
+    for (std::size_t p = 0; p < problem.points.size(); ++p) {
+        SettlementPoint& point = problem.points[p];
+        if (!reader.read("SETTLEMENT POINT " + std::to_string(p + 1),
                          {"THE NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "THE STARTING LAYER"}, point.number,
                          point.x, point.y, point.startLayer)) {
-            return faulted(reader);
+            return reader.take();
         }
-        writeList(units.console, point.number, point.x, point.y, point.startLayer);
+        writeList(console, point.number, point.x, point.y, point.startLayer);
     }
 
-    for (std::int32_t a = 1; a <= problem.areaCount; ++a) {
-        LoadedArea& area = problem.areas[static_cast<std::size_t>(a)];
-        const std::string what = "LOADED AREA " + std::to_string(a);
+    ReaderOutcome outcome;
+    problem.areas.assign(static_cast<std::size_t>(areaCount), LoadedArea{});
+    for (std::size_t a = 0; a < problem.areas.size(); ++a) {
+        LoadedArea& area = problem.areas[a];
+        const std::string what = "LOADED AREA " + std::to_string(a + 1);
         std::string_view record;
-        if (!reader.readText("THE ID OF " + what, record)) return faulted(reader);
-        area.id = TextWord::fromText(record);
+        if (!reader.readText("THE ID OF " + what, record)) return reader.take();
+        area.id = std::string(record.substr(0, kIdWidth));
         if (!reader.read(what, {"THE SHAPE", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE SLOPE",
                                 "THE LOADING", "THE ELEVATION"},
                          area.shape, area.x, area.y, area.xLength, area.yLength, area.slope, area.loading,
                          area.elevation)) {
-            return faulted(reader);
+            return reader.take();
         }
-        writeList(units.console, area.id, area.shape, area.x, area.y, area.xLength, area.yLength, area.slope,
-                  area.loading, area.elevation);
-        if (!shapeTest(area)) problem.badShapeList[static_cast<std::size_t>(++problem.badShapeCount)] = a;
-        if (!boundaryTest(problem, area)) {
-            problem.offBoundaryList[static_cast<std::size_t>(++problem.offBoundaryCount)] = a;
+        writeList(console, TextWord::fromText(area.id), area.shape, area.x, area.y, area.xLength, area.yLength,
+                  area.slope, area.loading, area.elevation);
+        // An area can be in both lists; each list keeps the input order.
+        const auto number = static_cast<std::int32_t>(a + 1);
+        if (!isValidShape(area)) {
+            Diagnostic error;
+            error.kind = DiagnosticKind::BadShape;
+            error.area = number;
+            error.line = channels.input.lineNumber();
+            outcome.errors.push_back(std::move(error));
+        }
+        if (!isOnLayerBoundary(problem, area.elevation)) {
+            Diagnostic error;
+            error.kind = DiagnosticKind::OffBoundary;
+            error.area = number;
+            error.line = channels.input.lineNumber();
+            outcome.errors.push_back(std::move(error));
         }
     }
-
-    if (problem.badShapeCount > 0 || problem.offBoundaryCount > 0) return {ReadResult::AreaErrors, InputFault::None};
-    return {ReadResult::Complete, InputFault::None};
+    if (!outcome.errors.empty()) outcome.result = ReadResult::AreaErrors;
+    return outcome;
 }
 
-ReaderOutcome readPileBlock(ProblemData& problem, InputUnits& units) {
-    Reader reader(units);
-    if (!reader.read("THE PILE BLOCK", {"THE NUMBER OF PILE GROUPS"}, problem.pileGroupCount)) return faulted(reader);
-    const std::size_t countLine = units.input.lineNumber();
-    if (!reader.read("THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) return faulted(reader);
-    writeList(units.console, problem.pileGroupCount, problem.pileType, problem.areaCount);
+ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem) {
+    Reader reader(channels.input);
+    std::int32_t groupCount = 0;
+    if (!reader.read("THE PILE BLOCK", {"THE NUMBER OF PILE GROUPS"}, groupCount)) return reader.take();
+    const std::size_t countLine = channels.input.lineNumber();
+    if (!reader.read("THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) return reader.take();
+    const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
+    writeList(channels.console, groupCount, problem.pileType, areaCount);
 
-    const std::int32_t room = kMaxAreas - problem.areaCount;
-    if (problem.pileGroupCount < 0 || problem.pileGroupCount > room) {
-        reader.fail(InputFault::CountOutOfRange,
-                    lineText(countLine) +
-                        countText("NUMBER OF PILE GROUPS", problem.pileGroupCount, 0, room) +
+    const std::int32_t room = kMaxAreas - areaCount;
+    if (groupCount < 0 || groupCount > room) {
+        reader.fail(DiagnosticKind::CountOutOfRange, countLine, "THE NUMBER OF PILE GROUPS",
+                    lineText(countLine) + countText("NUMBER OF PILE GROUPS", groupCount, 0, room) +
                         " (LOADED AREAS AND PILE GROUPS TOGETHER AT MOST " + std::to_string(kMaxAreas) + ")");
-        return faulted(reader);
+        return reader.take();
     }
-    if (problem.pileGroupCount > 0 && (problem.pileType < 1 || problem.pileType > 3)) {
-        reader.fail(InputFault::BadPileType, lineText(units.input.lineNumber()) + "PILE TYPE = " +
-                                                 std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
-        return faulted(reader);
+    if (groupCount > 0 && (problem.pileType < 1 || problem.pileType > 3)) {
+        const std::size_t line = channels.input.lineNumber();
+        reader.fail(DiagnosticKind::BadPileType, line, "THE PILE TYPE",
+                    lineText(line) + "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
+        return reader.take();
     }
 
-    for (std::int32_t g = 1; g <= problem.pileGroupCount; ++g) {
-        LoadedArea& group = problem.areas[static_cast<std::size_t>(problem.areaCount + g)];
-        group.shape = kShapePileGroup;
-        group.pileType = problem.pileType;
+    problem.pileGroups.assign(static_cast<std::size_t>(groupCount), PileGroup{});
+    for (std::size_t g = 0; g < problem.pileGroups.size(); ++g) {
+        PileGroup& group = problem.pileGroups[g];
         std::int32_t groupNumber = 0;  // read and not kept
-        if (!reader.read("PILE GROUP " + std::to_string(g),
+        if (!reader.read("PILE GROUP " + std::to_string(g + 1),
                          {"THE GROUP NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE ELEVATION",
                           "THE FIRST PILE DEPTH", "THE SECOND PILE DEPTH", "THE LOAD"},
                          groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,
                          group.pileValue1, group.pileValue2, group.loading)) {
-            return faulted(reader);
+            return reader.take();
         }
     }
-    return {ReadResult::Complete, InputFault::None};
+    return reader.take();
 }
 
 }  // namespace morvex

@@ -2,14 +2,13 @@
 // plot output file. Pile groups are in neither.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
-// Precondition: 1 <= areaCount <= kMaxAreas. Starts a Table 5 page, writes title and
-// heading, the plot file's area header, then per area its report row and its two plot
-// records.
-void writeTable5(RecordSink& out, RecordSink& plot, const ProblemData& problem);
+// Precondition: at least one loaded area. Starts a Table 5 page, writes title and heading,
+// the plot file's area header, then per area its report row and its two plot records.
+void writeTable5(RecordSink& out, RecordSink& plot, const Problem& problem);
 
 }  // namespace morvex

@@ -1,12 +1,12 @@
 // Table 1 of the report: the problem's control parameters, on the first page.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
 // Starts the report's first table page and writes the unit system and the four counts.
-void writeTable1(RecordSink& out, const ProblemData& problem);
+void writeTable1(RecordSink& out, const Problem& problem);
 
 }  // namespace morvex

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -15,7 +15,7 @@ enum class PageKind { Plain, Table5Or6 };
 void writePageEject(RecordSink& out);
 
 // Page eject, the "1" record for Table 5 and Table 6 pages, then eleven banner records.
-void startPage(RecordSink& out, const ProblemData& problem, PageKind kind);
+void startPage(RecordSink& out, const Problem& problem, PageKind kind);
 
 // Six characters in a table title: blanks on the table's first page, "(CONT)" after it.
 std::string_view continuationLabel(bool continued);

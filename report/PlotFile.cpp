@@ -1,10 +1,10 @@
 #include "report/PlotFile.h"
 
 #include <cassert>
-#include <cstddef>
 
 #include "textio/ListWriter.h"
 #include "textio/RecordWriter.h"
+#include "textio/TextWord.h"
 
 namespace morvex {
 
@@ -14,7 +14,7 @@ void writePlotAreaHeader(RecordSink& plot, std::int32_t lastArea) {
 }
 
 void writePlotArea(RecordSink& plot, const LoadedArea& area) {
-    writeFormatted<"(A4)">(plot, area.id);
+    writeFormatted<"(A4)">(plot, TextWord::fromText(area.id));
     writeFormatted<"(1X,I3,2X,2(F9.2),F7.2,F8.2,F7.3,4X,F7.3,F8.2)">(
         plot, area.shape, area.x, area.y, area.xLength, area.yLength, area.slope, area.loading,
         area.elevation);
@@ -24,16 +24,15 @@ void writePlotPointCount(RecordSink& plot, std::int32_t pointCount) {
     writeList(plot, pointCount);
 }
 
-void writePlotPoints(RecordSink& plot, const ProblemData& problem, std::int32_t firstPoint,
-                     std::int32_t lastPoint) {
-    assert(firstPoint >= 1 && lastPoint <= kMaxPoints);
-    for (std::int32_t p = firstPoint; p <= lastPoint; ++p) {
-        const auto index = static_cast<std::size_t>(p);
-        const SettlementPoint& point = problem.points[index];
+void writePlotPoints(RecordSink& plot, const Problem& problem, const Results& results, std::size_t first,
+                     std::size_t last) {
+    assert(first <= last && last <= problem.points.size());
+    for (std::size_t p = first; p < last; ++p) {
+        const SettlementPoint& point = problem.points[p];
         // The mark carries the point's index in the input, not its number; above 99 the
         // I2 field shows asterisks.
-        writeFormatted<"(A2,I2)">(plot, "# ", p);
-        writeList(plot, point.x, point.y, problem.grid.totalSettlement[index]);
+        writeFormatted<"(A2,I2)">(plot, "# ", static_cast<std::int32_t>(p + 1));
+        writeList(plot, point.x, point.y, results.totalSettlement(p));
     }
 }
 

@@ -3,9 +3,11 @@
 // record per point) and the closing "END".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/Results.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -19,10 +21,10 @@ void writePlotArea(RecordSink& plot, const LoadedArea& area);
 // The list-directed number of settlement points.
 void writePlotPointCount(RecordSink& plot, std::int32_t pointCount);
 
-// For points firstPoint..lastPoint: the mark "# " with the point's index, then x, y and
-// the total settlement, list-directed.
-void writePlotPoints(RecordSink& plot, const ProblemData& problem, std::int32_t firstPoint,
-                     std::int32_t lastPoint);
+// For points first..last-1 (0-based): the mark "# " with the point's 1-based index, then x,
+// y and the total settlement, list-directed.
+void writePlotPoints(RecordSink& plot, const Problem& problem, const Results& results, std::size_t first,
+                     std::size_t last);
 
 void writePlotEnd(RecordSink& plot);
 

@@ -1,12 +1,12 @@
 // Table 4 of the report: the settlement points with their coordinates and starting layers.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
 // One page: title, heading, one row per point, footnote; written even without points.
-void writeTable4(RecordSink& out, const ProblemData& problem);
+void writeTable4(RecordSink& out, const Problem& problem);
 
 }  // namespace morvex

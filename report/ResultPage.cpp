@@ -4,13 +4,11 @@
 
 namespace morvex {
 
-GroupPointNumbers groupPointNumbers(const ProblemData& problem, std::int32_t first, std::int32_t last) {
-    assert(first >= 1 && last >= first && last - first < kPointsPerGroup && last <= kMaxPoints);
-    GroupPointNumbers group;
-    for (std::int32_t p = first; p <= last; ++p) {
-        group.numbers[group.count++] = problem.points[static_cast<std::size_t>(p)].number;
-    }
-    return group;
+GroupPointNumbers groupPointNumbers(const Problem& problem, PointGroup group) {
+    assert(group.size() <= kPointsPerGroup && group.end <= problem.points.size());
+    GroupPointNumbers numbers;
+    for (std::size_t p = group.first; p < group.end; ++p) numbers.numbers[numbers.count++] = problem.points[p].number;
+    return numbers;
 }
 
 }  // namespace morvex

@@ -3,13 +3,16 @@
 // written group by group.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/Results.h"
+#include "model/SoilProfile.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
 // Called only when there are settlement points. Per point group: its pages (none without
 // sublayers), its total row, then its plot records.
-void writeTable7(RecordSink& out, RecordSink& plot, const ProblemData& problem);
+void writeTable7(RecordSink& out, RecordSink& plot, const Problem& problem, const SoilProfile& profile,
+                 const Results& results);
 
 }  // namespace morvex

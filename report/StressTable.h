@@ -2,12 +2,14 @@
 // settlement point, paged by point group and then by sublayer run.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/Results.h"
+#include "model/SoilProfile.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
 // Called only when there are settlement points; writes nothing without sublayers.
-void writeTable6(RecordSink& out, const ProblemData& problem);
+void writeTable6(RecordSink& out, const Problem& problem, const SoilProfile& profile, const Results& results);
 
 }  // namespace morvex

@@ -2,12 +2,13 @@
 // overburden pressure and initial strain. It follows Table 1 on the same page.
 #pragma once
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/SoilProfile.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
 // Title, heading with the unit system's labels, one row per sublayer; never starts a page.
-void writeTable2(RecordSink& out, const ProblemData& problem);
+void writeTable2(RecordSink& out, const Problem& problem, const SoilProfile& profile);
 
 }  // namespace morvex

@@ -1,6 +1,6 @@
 #include "report/UnitLabels.h"
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 
 namespace morvex {
 

@@ -2,11 +2,10 @@
 
 namespace morvex {
 
-void computeOverburden(ProblemData& problem) {
+void computeOverburden(SoilProfile& profile, float gravityFactor) {
     float running = 0.0f;  // pressure at the top of the current sublayer
-    const float h = 0.5f * problem.gravityFactor;
-    for (std::int32_t k = 1; k <= problem.sublayerCount; ++k) {
-        Sublayer& sub = problem.sublayers[static_cast<std::size_t>(k)];
+    const float h = 0.5f * gravityFactor;
+    for (Sublayer& sub : profile.sublayers) {
         const float half = ((sub.unitWeight * h) * sub.thickness) / 1000.0f;
         sub.overburden = running + half;
         running = sub.overburden + half;

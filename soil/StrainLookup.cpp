@@ -12,26 +12,24 @@ float interpolateSemiLog(float f0, float f1, float p0, float p1, float stress) {
 }
 
 StrainAtStress lookupStrain(const CompressibilityCurve& curve, float stress) {
-    const auto& f = curve.strain;
-    const auto& p = curve.pressure;
-    const std::int32_t n = curve.pointCount;
-    for (std::int32_t j = 1; j <= n; ++j) {
-        const auto uj = static_cast<std::size_t>(j);
-        const float difference = stress - p[uj];  // the sign of the float difference decides
+    const std::vector<CurvePoint>& table = curve.table;
+    for (std::size_t j = 0; j < table.size(); ++j) {
+        const float difference = stress - table[j].pressure;  // the sign of the float difference decides
         if (difference < 0.0f) {
-            if (j == 1) return {f[1], TableRange::Below};
-            return {interpolateSemiLog(f[uj - 1], f[uj], p[uj - 1], p[uj], stress), TableRange::Inside};
+            if (j == 0) return {table[0].strain, TableRange::Below};
+            return {interpolateSemiLog(table[j - 1].strain, table[j].strain, table[j - 1].pressure, table[j].pressure,
+                                       stress),
+                    TableRange::Inside};
         }
-        if (difference == 0.0f) return {f[uj], TableRange::Inside};
+        if (difference == 0.0f) return {table[j].strain, TableRange::Inside};
     }
-    return {f[static_cast<std::size_t>(n)], TableRange::Above};
+    return {table.back().strain, TableRange::Above};
 }
 
-void computeInitialStrains(ProblemData& problem) {
-    for (std::int32_t k = 1; k <= problem.sublayerCount; ++k) {
-        Sublayer& sub = problem.sublayers[static_cast<std::size_t>(k)];
-        const CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(sub.curveNumber)];
-        sub.initialStrain = curve.pointCount < 2 ? 0.0f : lookupStrain(curve, sub.overburden).strain;
+void computeInitialStrains(SoilProfile& profile, const Problem& problem) {
+    for (Sublayer& sub : profile.sublayers) {
+        const CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
+        sub.initialStrain = curve.isTable() ? lookupStrain(curve, sub.overburden).strain : 0.0f;
     }
 }
 

@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/SoilProfile.h"
 
 namespace morvex {
 
 enum class TableRange : std::uint8_t { Inside, Below, Above };
 
 struct StrainAtStress {
-    float strain = 0.0f;                   // fraction
+    float strain = 0.0f;                    // fraction
     TableRange range = TableRange::Inside;  // Below / Above: the caller may owe a warning
 };
 
@@ -23,7 +24,7 @@ float interpolateSemiLog(float f0, float f1, float p0, float p1, float stress);
 StrainAtStress lookupStrain(const CompressibilityCurve& curve, float stress);
 
 // F0(k): the table strain at the overburden pressure (no warning is ever owed for it),
-// 0 on slope curves.
-void computeInitialStrains(ProblemData& problem);
+// 0 on slope curves. Precondition: every sublayer's curve number names a curve.
+void computeInitialStrains(SoilProfile& profile, const Problem& problem);
 
 }  // namespace morvex

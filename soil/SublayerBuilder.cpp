@@ -7,77 +7,67 @@ namespace morvex {
 namespace {
 
 // Whole half-units in a layer: n = 2t + 1 when the fraction r is at least 0.5, else 2t,
-// with t the thickness truncated toward zero. A thickness past the capacity (or NaN)
-// answers kMaxSublayers + 1 before the truncation could overflow an integer.
-std::int32_t halfUnits(float thickness) {
-    if (std::isnan(thickness) || thickness >= static_cast<float>(kMaxSublayers)) return kMaxSublayers + 1;
+// with t the thickness truncated toward zero. A thickness of `limit` or more (or NaN)
+// answers limit + 1 before the truncation could overflow.
+std::int64_t halfUnits(float thickness, std::int64_t limit) {
+    if (std::isnan(thickness) || static_cast<double>(thickness) >= static_cast<double>(limit)) return limit + 1;
     if (thickness <= 0.0f) return 0;  // n would be 0 or negative: no sublayer
-    const auto t = static_cast<std::int32_t>(thickness);
+    const auto t = static_cast<std::int64_t>(thickness);
     const float r = thickness - static_cast<float>(t);
     return r >= 0.5f ? 2 * t + 1 : 2 * t;
 }
 
-float layerThickness(const ProblemData& problem, std::int32_t i) {
-    return problem.layers[static_cast<std::size_t>(i)].bottomDepth -
-           problem.layers[static_cast<std::size_t>(i - 1)].bottomDepth;
+// The layer's bottom less the bottom of the layer above it, the ground surface (0.0) for the first.
+float layerThickness(const Problem& problem, std::size_t i) {
+    const float top = i == 0 ? 0.0f : problem.layers[i - 1].bottomDepth;
+    return problem.layers[i].bottomDepth - top;
 }
 
 }  // namespace
 
-std::int32_t countSublayers(const ProblemData& problem) {
-    std::int32_t total = 0;
-    for (std::int32_t i = 1; i <= problem.layerCount; ++i) {
-        const std::int32_t n = halfUnits(layerThickness(problem, i));
-        if (n > 0) total += n;
-        if (total > kMaxSublayers) return kMaxSublayers + 1;
+std::int64_t countSublayers(const Problem& problem, std::int64_t limit) {
+    std::int64_t total = 0;
+    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
+        total += halfUnits(layerThickness(problem, i), limit);
+        if (total > limit) return limit + 1;
     }
     return total;
 }
 
-void buildSublayers(ProblemData& problem) {
-    assert(countSublayers(problem) <= kMaxSublayers);
-    // first sublayer generated for each layer, or the next layer's when it gets none
-    std::array<std::int32_t, kMaxLayers + 2> firstSublayer{};
-    std::int32_t count = 0;
-    problem.sublayers[0].bottomDepth = 0.0f;
-    for (std::int32_t i = 1; i <= problem.layerCount; ++i) {
-        const SoilLayer& layer = problem.layers[static_cast<std::size_t>(i)];
-        const std::int32_t n = halfUnits(layerThickness(problem, i));
-        firstSublayer[static_cast<std::size_t>(i)] = count + 1;
-        for (std::int32_t j = 0; j < n; ++j) {
-            const std::int32_t k = count + 1 + j;
-            Sublayer& sub = problem.sublayers[static_cast<std::size_t>(k)];
-            sub.bottomDepth = problem.sublayers[static_cast<std::size_t>(k - 1)].bottomDepth + 0.5f;
-            sub.number = k;
+SoilProfile buildSublayers(const Problem& problem) {
+    SoilProfile profile;
+    constexpr std::int64_t kIndexLimit = (INT32_MAX - 1) / 2;
+    const std::int64_t count = countSublayers(problem, kIndexLimit);
+    assert(count <= kIndexLimit);
+    profile.sublayers.reserve(static_cast<std::size_t>(count));
+    profile.firstSublayer.reserve(problem.layers.size());
+    float bottom = 0.0f;  // Z(0), the ground surface
+    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
+        const SoilLayer& layer = problem.layers[i];
+        const std::int64_t n = halfUnits(layerThickness(problem, i), kIndexLimit);
+        profile.firstSublayer.push_back(profile.sublayerCount());
+        for (std::int64_t j = 0; j < n; ++j) {
+            Sublayer sub;
+            const float top = bottom;
+            bottom = top + 0.5f;  // Z(k) = Z(k-1) + 0.5: one grid from the surface
+            sub.bottomDepth = bottom;
+            sub.thickness = bottom - top;
             sub.unitWeight = layer.unitWeight;
             sub.curveNumber = layer.curveNumber;
             sub.thicknessFactor = layer.thicknessFactor;
+            profile.sublayers.push_back(sub);
         }
-        if (n > 0) count += n;
     }
-    problem.sublayerCount = count;
-    problem.levelCount = 2 * count + 1;
 
-    auto& level = problem.grid.levelDepth;
-    for (std::int32_t k = 1; k <= count; ++k) {
-        Sublayer& sub = problem.sublayers[static_cast<std::size_t>(k)];
-        const float top = problem.sublayers[static_cast<std::size_t>(k - 1)].bottomDepth;
-        sub.thickness = sub.bottomDepth - top;
-        level[static_cast<std::size_t>(2 * k - 1)] = top;
-        level[static_cast<std::size_t>(2 * k)] = (top + sub.bottomDepth) * 0.5f;
-        level[static_cast<std::size_t>(2 * k + 1)] = sub.bottomDepth;
+    profile.levelDepth.reserve(2 * profile.sublayers.size() + 1);
+    float top = 0.0f;
+    for (const Sublayer& sub : profile.sublayers) {
+        profile.levelDepth.push_back(top);
+        profile.levelDepth.push_back((top + sub.bottomDepth) * 0.5f);
+        top = sub.bottomDepth;
     }
-    level[static_cast<std::size_t>(2 * count + 1)] = problem.sublayers[static_cast<std::size_t>(count)].bottomDepth;
-
-    // A point starts at the first sublayer of its starting layer: one more than the
-    // sublayers of the layers above it, which also covers layers that got none.
-    for (std::int32_t p = 1; p <= problem.pointCount; ++p) {
-        SettlementPoint& point = problem.points[static_cast<std::size_t>(p)];
-        const std::int32_t layer = point.startLayer;
-        point.startSublayer = (layer >= 1 && layer <= problem.layerCount)
-                                  ? firstSublayer[static_cast<std::size_t>(layer)]
-                                  : count + 1;
-    }
+    profile.levelDepth.push_back(top);  // the last bottom, or the surface without sublayers
+    return profile;
 }
 
 }  // namespace morvex

@@ -1,19 +1,21 @@
 // The soil column as 0.5-unit sublayers on one grid from the ground surface, the stress
-// levels at their tops, midpoints and bottoms, and each point's starting sublayer.
+// levels at their tops, midpoints and bottoms, and each layer's first sublayer.
 #pragma once
 
 #include <cstdint>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/SoilProfile.h"
 
 namespace morvex {
 
-// Number of sublayers the layers need; more than kMaxSublayers is returned as
-// kMaxSublayers + 1 (the count stops there, so absurd depths cannot overflow).
-std::int32_t countSublayers(const ProblemData& problem);
+// Sublayers the layers need, counted until the count passes `limit`: a larger count is
+// returned as limit + 1, so absurd depths cannot overflow. A NaN thickness counts as too deep.
+std::int64_t countSublayers(const Problem& problem, std::int64_t limit);
 
-// Fills sublayers, sublayerCount, levelCount, the level depths and every point's
-// starting sublayer. Precondition: countSublayers(problem) <= kMaxSublayers.
-void buildSublayers(ProblemData& problem);
+// The sublayers, levels and first sublayers of the problem's layers, without overburden or
+// strains. Precondition: countSublayers(problem, limit) <= limit for a limit that fits the
+// levels in 32 bits.
+SoilProfile buildSublayers(const Problem& problem);
 
 }  // namespace morvex

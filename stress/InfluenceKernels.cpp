@@ -30,7 +30,7 @@ constexpr double kOnAxisOffset = 1e-6;
 // Weddle's rule over 12 panels is the six-panel rule applied twice; the two share node 6,
 // hence its weight 2. Weights 1 5 1 6 1 5 | 2 | 5 1 6 1 5 1 add up to 40, and the rule's
 // factor 3h/10 = 0.3h.
-constexpr int kNodeCount = 13;
+constexpr std::size_t kNodeCount = 13;
 
 // Squared sines of the 13 nodes of one upper limit, and the rule's factor 0.3h.
 struct WeddleNodes {
@@ -47,7 +47,7 @@ WeddleNodes weddleNodes(double phi) {
     std::array<double, kNodeCount> theta{};
     theta[0] = 0.0;
     theta[1] = h;
-    for (int i = 2; i < 12; i += 2) {
+    for (std::size_t i = 2; i < 12; i += 2) {
         theta[i] = theta[i - 2] + twoH;
         theta[i + 1] = theta[i - 1] + twoH;
     }
@@ -55,7 +55,7 @@ WeddleNodes weddleNodes(double phi) {
 
     WeddleNodes nodes{};
     nodes.sineSquared[0] = 0.0;  // sin 0; integrate() takes node 0's integrands as 1
-    for (int i = 1; i < kNodeCount; ++i) {
+    for (std::size_t i = 1; i < kNodeCount; ++i) {
         // The engine's own sine, so every platform computes the same bits.
         const double s = sinDouble(theta[i]);
         nodes.sineSquared[i] = s * s;
@@ -92,7 +92,7 @@ EllipticIntegrals integrate(const WeddleNodes& nodes, double k2) {
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d modulus = _mm_set1_pd(k2);
     const __m128d guard = _mm_set1_pd(1e35);
-    for (int i = 1; i < kNodeCount; i += 2) {
+    for (std::size_t i = 1; i < kNodeCount; i += 2) {
         const __m128d sineSquared = _mm_loadu_pd(&nodes.sineSquared[i]);
         const __m128d integrand =
             _mm_sqrt_pd(_mm_sub_pd(one, _mm_mul_pd(modulus, sineSquared)));
@@ -106,7 +106,7 @@ EllipticIntegrals integrate(const WeddleNodes& nodes, double k2) {
                       _mm_or_pd(_mm_and_pd(isZero, guard), _mm_andnot_pd(isZero, reciprocal)));
     }
 #else
-    for (int i = 1; i < kNodeCount; ++i) {
+    for (std::size_t i = 1; i < kNodeCount; ++i) {
         f[i] = std::sqrt(1.0 - k2 * nodes.sineSquared[i]);
         g[i] = f[i] == 0.0 ? 1e35 : 1.0 / f[i];
     }

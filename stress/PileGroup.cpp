@@ -29,9 +29,15 @@ float typeTwoTransferDepth(float pileValue1, float pileValue2) {
 
 }  // namespace
 
-float pileGroupFactor(std::int32_t pileType, float pileValue1, float pileValue2, float yLength,
-                      float xLength, float depth, float xCenter, float yCenter, float px,
-                      float py) {
+float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point) {
+    const float pileValue1 = group.pileValue1;
+    const float pileValue2 = group.pileValue2;
+    const float xLength = group.xLength;
+    const float yLength = group.yLength;
+    const float xCenter = group.x;
+    const float yCenter = group.y;
+    const float px = point.x;
+    const float py = point.y;
     float h = 0.0f;  // depth below the transfer depth
     switch (pileType) {
         case 1:

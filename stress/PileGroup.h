@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
+#include "model/Problem.h"
+#include "stress/RectangleArea.h"
+
 namespace morvex {
 
-// Stress at depth `depth` below (px, py) per unit of the group's load (reciprocal square
-// length), for a group of type 1, 2 or 3 centred at (xCenter, yCenter) with footprint
-// xLength by yLength; 0 above the transfer depth and outside the spread footprint.
-// Single precision.
-float pileGroupFactor(std::int32_t pileType, float pileValue1, float pileValue2, float yLength,
-                      float xLength, float depth, float xCenter, float yCenter, float px,
-                      float py);
+// Stress at `depth` below `point` per unit of the group's load (reciprocal square length),
+// for a group of type 1, 2 or 3; 0 above the transfer depth and outside the spread
+// footprint, and for any other type. Single precision.
+float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point);
 
 }  // namespace morvex

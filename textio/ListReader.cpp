@@ -104,11 +104,11 @@ bool parseReal(std::string_view text, float& value) {
 // The records of one statement and the reading position within the current one.
 class Cursor {
 public:
-    explicit Cursor(RecordSource& unit) : unit_(unit) {}
+    explicit Cursor(RecordSource& channel) : channel_(channel) {}
 
     bool nextRecord() {
         at_ = 0;
-        return unit_.next(record_);
+        return channel_.next(record_);
     }
     bool atRecordEnd() const { return at_ >= record_.size(); }
     char peek() const { return record_[at_]; }
@@ -157,7 +157,7 @@ public:
     }
 
 private:
-    RecordSource& unit_;
+    RecordSource& channel_;
     std::string_view record_;
     std::size_t at_ = 0;
 };
@@ -198,11 +198,11 @@ bool store(const InputItem& item, const Constant& constant) {
 
 }  // namespace
 
-ReadOutcome readList(RecordSource& unit, std::span<const InputItem> items) {
-    const auto outcome = [&unit](ReadOutcome::Result result, std::size_t item) {
-        return ReadOutcome{result, unit.lineNumber(), item};
+ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items) {
+    const auto outcome = [&channel](ReadOutcome::Result result, std::size_t item) {
+        return ReadOutcome{result, channel.lineNumber(), item};
     };
-    Cursor in(unit);
+    Cursor in(channel);
     if (!in.nextRecord()) return outcome(ReadOutcome::Result::EndOfFile, 0);
 
     // A comma at the start of the values, or right after another comma, is a null value; a

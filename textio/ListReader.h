@@ -41,12 +41,12 @@ struct ReadOutcome {
 // as a zero of its sign; "nan" and "inf" are no constants. A delimited text may go on over
 // several records (their line ends are not part of it). A statement without items still
 // takes one record. On Ok, `item` is 0.
-ReadOutcome readList(RecordSource& unit, std::span<const InputItem> items);
+ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items);
 
 template <typename... Args>
-ReadOutcome readList(RecordSource& unit, Args&... destinations) {
+ReadOutcome readList(RecordSource& channel, Args&... destinations) {
     const InputItem items[] = {InputItem::of(destinations)...};
-    return readList(unit, std::span<const InputItem>(items));
+    return readList(channel, std::span<const InputItem>(items));
 }
 
 }  // namespace morvex

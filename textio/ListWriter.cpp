@@ -99,7 +99,7 @@ void writeRealField(std::span<char> field, float value) {
 
 class ListRecord {
 public:
-    explicit ListRecord(RecordSink& unit) : unit_(unit) {}
+    explicit ListRecord(RecordSink& channel) : channel_(channel) {}
 
     // Numeric fields carry their own leading blanks; one that does not fit opens a new record.
     std::span<char> numericField(std::size_t width) {
@@ -120,19 +120,19 @@ public:
     // A record that received nothing is written as one blank.
     void emit() {
         if (record_.empty()) record_.push_back(' ');
-        unit_.writeRecord(record_);
+        channel_.writeRecord(record_);
         record_.clear();
     }
 
 private:
-    RecordSink& unit_;
+    RecordSink& channel_;
     std::string record_;
 };
 
 }  // namespace
 
-void writeList(RecordSink& unit, std::span<const OutputItem> items) {
-    ListRecord record(unit);
+void writeList(RecordSink& channel, std::span<const OutputItem> items) {
+    ListRecord record(channel);
     for (const OutputItem& item : items) {
         switch (item.kind) {
         case OutputItem::Kind::Integer:

@@ -11,11 +11,11 @@ namespace morvex {
 
 // Infinities and NaNs are written as 15 asterisks. A text longer than a whole record is not
 // split: it opens a record of its own and runs past column 80.
-void writeList(RecordSink& unit, std::span<const OutputItem> items);
+void writeList(RecordSink& channel, std::span<const OutputItem> items);
 
 template <typename... Args>
-void writeList(RecordSink& unit, const Args&... items) {
-    writeList(unit, OutputList(items...).items());
+void writeList(RecordSink& channel, const Args&... items) {
+    writeList(channel, OutputList(items...).items());
 }
 
 }  // namespace morvex

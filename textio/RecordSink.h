@@ -14,7 +14,7 @@ public:
     virtual void writeRecord(std::string_view text) = 0;
 };
 
-// Keeps everything written in memory: the console of a test, or a scratch unit.
+// Keeps everything written in memory: the console of a test, or a scratch channel.
 class StringSink final : public RecordSink {
 public:
     void writeRecord(std::string_view text) override {
@@ -26,6 +26,27 @@ public:
 
 private:
     std::string bytes_;
+};
+
+// Forgets everything written: the console of a host that does not show the echo.
+class DiscardSink final : public RecordSink {
+public:
+    void writeRecord(std::string_view) override {}
+};
+
+// Writes each record to two sinks, first then second: texts that go to the report and the
+// run log alike.
+class TeeSink final : public RecordSink {
+public:
+    TeeSink(RecordSink& first, RecordSink& second) : first_(first), second_(second) {}
+    void writeRecord(std::string_view text) override {
+        first_.writeRecord(text);
+        second_.writeRecord(text);
+    }
+
+private:
+    RecordSink& first_;
+    RecordSink& second_;
 };
 
 }  // namespace morvex

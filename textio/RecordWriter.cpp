@@ -16,7 +16,7 @@ namespace {
 // placed at or after its end.
 class RecordBuilder {
 public:
-    explicit RecordBuilder(RecordSink& unit) : unit_(unit) {}
+    explicit RecordBuilder(RecordSink& channel) : channel_(channel) {}
 
     void skip(int columns) { position_ += static_cast<std::size_t>(columns); }
 
@@ -38,13 +38,13 @@ public:
 
     // Emits the record (its length is the high-water mark) and starts the next one.
     void emit() {
-        unit_.writeRecord(record_);
+        channel_.writeRecord(record_);
         record_.clear();
         position_ = 0;
     }
 
 private:
-    RecordSink& unit_;
+    RecordSink& channel_;
     std::string record_;
     std::size_t position_ = 0;
 };
@@ -74,7 +74,7 @@ void writeField(RecordBuilder& record, const FormatItem& descriptor, const Outpu
 
 }  // namespace
 
-void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const OutputItem> items) {
+void writeParsed(RecordSink& channel, const ParsedFormat& format, std::span<const OutputItem> items) {
     struct Pass {
         std::size_t open;  // index of the group's GroupOpen
         int left;          // passes still to make, this one included
@@ -82,7 +82,7 @@ void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const O
     std::array<Pass, ParsedFormat::kMaxDepth> groups{};
     std::size_t depth = 0;
 
-    RecordBuilder record(unit);
+    RecordBuilder record(channel);
     std::size_t nextItem = 0;
     int scale = 0;  // lives for this statement only, across slashes and reversion
     std::size_t at = 0;
@@ -137,11 +137,6 @@ void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const O
         ++at;
     }
     record.emit();  // even when empty: every statement writes at least one record
-}
-
-void writeFormatted(RecordSink& unit, std::string_view format, std::span<const OutputItem> items) {
-    const ParsedFormat parsed = parseFormat(format);
-    writeParsed(unit, parsed, items);
 }
 
 }  // namespace morvex

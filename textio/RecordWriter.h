@@ -19,15 +19,12 @@ namespace morvex {
 // whose kind does not suit its descriptor (I integer, F real, A text), and for items left over
 // when the part of the format that reversion repeats has no data descriptor; the records
 // emitted before the fault stay written.
-void writeParsed(RecordSink& unit, const ParsedFormat& format, std::span<const OutputItem> items);
-
-// Parses `format` at run time (throws FormatError when malformed), then writes as above.
-void writeFormatted(RecordSink& unit, std::string_view format, std::span<const OutputItem> items);
+void writeParsed(RecordSink& channel, const ParsedFormat& format, std::span<const OutputItem> items);
 
 template <FixedString Format, typename... Args>
-void writeFormatted(RecordSink& unit, const Args&... items) {
+void writeFormatted(RecordSink& channel, const Args&... items) {
     static constexpr ParsedFormat kParsed = parseFormat(Format.view());
-    writeParsed(unit, kParsed, OutputList(items...).items());
+    writeParsed(channel, kParsed, OutputList(items...).items());
 }
 
 }  // namespace morvex

@@ -40,10 +40,10 @@ TEST(FuzzCorpus, InputDataFilesKeepEveryPromise) {
     const std::vector<fs::path> files = corpus("InputReader");
     EXPECT_GE(files.size(), 10u);
     const fuzz::Scratch scratch;
-    auto shared = std::make_unique<ProblemData>();
+    auto shared = std::make_unique<LegacyState>();
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string input = fuzz::readFile(files[i]);
-        // Each file runs on the instance the previous ones used, then on a fresh one.
+        // Each file runs on the state the previous ones left, then on a fresh one.
         EXPECT_EQ(fuzz::checkInputFile(scratch, input, *shared, true), "") << files[i].filename();
     }
 }
@@ -52,7 +52,7 @@ TEST(FuzzCorpus, ManifestsKeepEveryPromise) {
     const std::vector<fs::path> files = corpus("Manifest");
     EXPECT_GE(files.size(), 10u);
     const fuzz::Scratch scratch;
-    auto shared = std::make_unique<ProblemData>();
+    auto shared = std::make_unique<LegacyState>();
     for (const fs::path& file : files) {
         const std::string bytes = fuzz::readFile(file);
         EXPECT_EQ(fuzz::checkManifest(scratch, bytesOf(bytes), bytes.size(), *shared), "") << file.filename();

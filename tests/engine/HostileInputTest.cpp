@@ -43,7 +43,7 @@ const std::string kEarlierPlot = "earlier plot\r\n";
 const std::string kEarlierLog = "earlier log\r\n";
 
 // The parts of a one-layer, one-curve, one-point, one-area problem, each a record of its own.
-struct Problem {
+struct InputText {
     std::string title = "HOSTILE\n\n";
     std::string unitSystem = "1";
     std::string counts = "1 1 1 1";
@@ -72,11 +72,10 @@ Outputs runInput(const std::string& input) {
     dir.write("in.dat", input);
     dir.write("plot.txt", kEarlierPlot);
     dir.write("log.txt", kEarlierLog);
-    auto problem = std::make_unique<ProblemData>();
-    RunManifest manifest;
+    LegacyState state;
     StringSink console;
     Outputs out;
-    out.result = runAnalysis(*problem, manifest, console, ManifestSource::NamesFile);
+    out.result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
     out.console = console.bytes();
     out.report = dir.read("out.txt");
     out.plot = dir.read("plot.txt");
@@ -117,8 +116,8 @@ std::string garbage(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-Problem with(void (*change)(Problem&)) {
-    Problem problem;
+InputText with(void (*change)(InputText&)) {
+    InputText problem;
     change(problem);
     return problem;
 }
@@ -142,74 +141,74 @@ const InputCase kInputCases[] = {
      "LINE 3 OF THE INPUT DATA FILE: THE CODE OF THE UNIT SYSTEM IS NOT A VALID INTEGER"},
     {"binary garbage on lines", garbage(300, 1) + "\n" + garbage(300, 2) + "\n" + garbage(300, 3) + "\n",
      RunStatus::InputReadError, "LINE 3 OF THE INPUT DATA FILE: THE CODE OF THE UNIT SYSTEM IS NOT A VALID INTEGER"},
-    {"binary garbage after the counts", with([](Problem& p) { p.layer = garbage(1000, 4); }).text(),
+    {"binary garbage after the counts", with([](InputText& p) { p.layer = garbage(1000, 4); }).text(),
      RunStatus::InputReadError, "LINE 5 OF THE INPUT DATA FILE: THE NUMBER OF SOIL LAYER 1 IS NOT A VALID INTEGER"},
-    {"title line of a megabyte", with([](Problem& p) { p.title = std::string(1 << 20, 'T') + "\n\n"; }).text(),
+    {"title line of a megabyte", with([](InputText& p) { p.title = std::string(1 << 20, 'T') + "\n\n"; }).text(),
      RunStatus::Done, ""},
-    {"a megabyte of blanks before a value", with([](Problem& p) { p.unitSystem = std::string(1 << 20, ' ') + "1"; }).text(),
+    {"a megabyte of blanks before a value", with([](InputText& p) { p.unitSystem = std::string(1 << 20, ' ') + "1"; }).text(),
      RunStatus::Done, ""},
-    {"an integer of a million digits", with([](Problem& p) { p.unitSystem = kMegabyte; }).text(),
+    {"an integer of a million digits", with([](InputText& p) { p.unitSystem = kMegabyte; }).text(),
      RunStatus::InputReadError, "LINE 3 OF THE INPUT DATA FILE: THE CODE OF THE UNIT SYSTEM IS NOT A VALID INTEGER"},
-    {"a real of a million digits", with([](Problem& p) { p.layer = "1 2.0 " + kMegabyte + " 1 1.0"; }).text(),
+    {"a real of a million digits", with([](InputText& p) { p.layer = "1 2.0 " + kMegabyte + " 1 1.0"; }).text(),
      RunStatus::InputReadError, "LINE 5 OF THE INPUT DATA FILE: THE UNIT WEIGHT OF SOIL LAYER 1 IS NOT A VALID NUMBER"},
     {"a real of a million decimals reads as zero",
-     with([](Problem& p) { p.layer = "1 2.0 0." + std::string(1 << 20, '0') + "1 1 1.0"; }).text(), RunStatus::Done, ""},
-    {"1e999", with([](Problem& p) { p.layer = "1 2.0 1e999 1 1.0"; }).text(), RunStatus::InputReadError,
+     with([](InputText& p) { p.layer = "1 2.0 0." + std::string(1 << 20, '0') + "1 1 1.0"; }).text(), RunStatus::Done, ""},
+    {"1e999", with([](InputText& p) { p.layer = "1 2.0 1e999 1 1.0"; }).text(), RunStatus::InputReadError,
      "LINE 5 OF THE INPUT DATA FILE: THE UNIT WEIGHT OF SOIL LAYER 1 IS NOT A VALID NUMBER"},
-    {"-1e999", with([](Problem& p) { p.point = "1 -1e999 0.0 1"; }).text(), RunStatus::InputReadError,
+    {"-1e999", with([](InputText& p) { p.point = "1 -1e999 0.0 1"; }).text(), RunStatus::InputReadError,
      "LINE 9 OF THE INPUT DATA FILE: THE X COORDINATE OF SETTLEMENT POINT 1 IS NOT A VALID NUMBER"},
-    {"nan", with([](Problem& p) { p.area = "A1\n1 0.0 0.0 nan 2.0 0.0 1.0 0.0"; }).text(), RunStatus::InputReadError,
+    {"nan", with([](InputText& p) { p.area = "A1\n1 0.0 0.0 nan 2.0 0.0 1.0 0.0"; }).text(), RunStatus::InputReadError,
      "LINE 11 OF THE INPUT DATA FILE: XLEN OF LOADED AREA 1 IS NOT A VALID NUMBER"},
-    {"inf", with([](Problem& p) { p.curve = "1 1\nSLOPE\ninf"; }).text(), RunStatus::InputReadError,
+    {"inf", with([](InputText& p) { p.curve = "1 1\nSLOPE\ninf"; }).text(), RunStatus::InputReadError,
      "LINE 8 OF THE INPUT DATA FILE: THE SLOPE OF COMPRESSIBILITY CURVE 1 IS NOT A VALID NUMBER"},
-    {"2147483648 for an integer", with([](Problem& p) { p.point = "2147483648 0.0 0.0 1"; }).text(),
+    {"2147483648 for an integer", with([](InputText& p) { p.point = "2147483648 0.0 0.0 1"; }).text(),
      RunStatus::InputReadError, "LINE 9 OF THE INPUT DATA FILE: THE NUMBER OF SETTLEMENT POINT 1 IS NOT A VALID INTEGER"},
-    {"-2147483648 is an integer", with([](Problem& p) { p.point = "-2147483648 0.0 0.0 1"; }).text(), RunStatus::Done,
+    {"-2147483648 is an integer", with([](InputText& p) { p.point = "-2147483648 0.0 0.0 1"; }).text(), RunStatus::Done,
      ""},
-    {"a layer count of -1", with([](Problem& p) { p.counts = "-1 1 1 1"; }).text(), RunStatus::CountOutOfRange,
+    {"a layer count of -1", with([](InputText& p) { p.counts = "-1 1 1 1"; }).text(), RunStatus::CountOutOfRange,
      "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SOIL LAYERS = -1 IS OUTSIDE 0 TO 100"},
-    {"a point count of 10^9", with([](Problem& p) { p.counts = "1 1 1000000000 1"; }).text(),
+    {"a point count of 10^9", with([](InputText& p) { p.counts = "1 1 1000000000 1"; }).text(),
      RunStatus::CountOutOfRange, "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SETTLEMENT POINTS = 1000000000 IS OUTSIDE 0 TO 250"},
-    {"a pile group count of -1", with([](Problem& p) { p.piles = "-1\n1"; }).text(), RunStatus::CountOutOfRange,
+    {"a pile group count of -1", with([](InputText& p) { p.piles = "-1\n1"; }).text(), RunStatus::CountOutOfRange,
      "LINE 12 OF THE INPUT DATA FILE: NUMBER OF PILE GROUPS = -1 IS OUTSIDE 0 TO 255 (LOADED AREAS AND PILE GROUPS "
      "TOGETHER AT MOST 256)"},
-    {"a pile group count of 10^9", with([](Problem& p) { p.piles = "1000000000\n1"; }).text(),
+    {"a pile group count of 10^9", with([](InputText& p) { p.piles = "1000000000\n1"; }).text(),
      RunStatus::CountOutOfRange,
      "LINE 12 OF THE INPUT DATA FILE: NUMBER OF PILE GROUPS = 1000000000 IS OUTSIDE 0 TO 255 (LOADED AREAS AND PILE "
      "GROUPS TOGETHER AT MOST 256)"},
     {"a curve table of 48 points",
-     with([](Problem& p) {
+     with([](InputText& p) {
          p.curve = "1 48\nTABLE";
          for (int j = 1; j <= 48; ++j) p.curve.append("\n").append(std::to_string(j)).append(" ").append(std::to_string(j * 0.25));
      }).text(),
      RunStatus::Done, ""},
-    {"a curve table of 49 points", with([](Problem& p) { p.curve = "1 49\nTABLE\n1 1"; }).text(),
+    {"a curve table of 49 points", with([](InputText& p) { p.curve = "1 49\nTABLE\n1 1"; }).text(),
      RunStatus::CurveTooLong, "A COMPRESSIBILITY CURVE DECLARES MORE THAN 48 POINTS"},
-    {"a layer 1e30 deep", with([](Problem& p) { p.layer = "1 1e30 120.0 1 1.0"; }).text(), RunStatus::CountOutOfRange,
+    {"a layer 1e30 deep", with([](InputText& p) { p.layer = "1 1e30 120.0 1 1.0"; }).text(), RunStatus::CountOutOfRange,
      "THE SOIL LAYERS NEED MORE THAN 775 SUBLAYERS (A PROFILE DEEPER THAN 387.5 LENGTH UNITS)"},
-    {"a layer 387.5 deep: 775 sublayers", with([](Problem& p) { p.layer = "1 387.5 120.0 1 1.0"; }).text(),
+    {"a layer 387.5 deep: 775 sublayers", with([](InputText& p) { p.layer = "1 387.5 120.0 1 1.0"; }).text(),
      RunStatus::Done, ""},
-    {"a layer 388 deep: 776 sublayers", with([](Problem& p) { p.layer = "1 388 120.0 1 1.0"; }).text(),
+    {"a layer 388 deep: 776 sublayers", with([](InputText& p) { p.layer = "1 388 120.0 1 1.0"; }).text(),
      RunStatus::CountOutOfRange, "THE SOIL LAYERS NEED MORE THAN 775 SUBLAYERS (A PROFILE DEEPER THAN 387.5 LENGTH UNITS)"},
-    {"a layer bottom at -1e30 gets no sublayer", with([](Problem& p) { p.layer = "1 -1e30 120.0 1 1.0"; }).text(),
+    {"a layer bottom at -1e30 gets no sublayer", with([](InputText& p) { p.layer = "1 -1e30 120.0 1 1.0"; }).text(),
      RunStatus::Done, ""},
-    {"an area 1e30 deep is off every boundary", with([](Problem& p) { p.area = "A1\n1 0 0 2 2 0 1 1e30"; }).text(),
+    {"an area 1e30 deep is off every boundary", with([](InputText& p) { p.area = "A1\n1 0 0 2 2 0 1 1e30"; }).text(),
      RunStatus::AreaErrors, "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)"},
-    {"a rectangle of zero size", with([](Problem& p) { p.area = "R0\n1 0 0 0 0 0 1 0"; }).text(), RunStatus::Done, ""},
+    {"a rectangle of zero size", with([](InputText& p) { p.area = "R0\n1 0 0 0 0 0 1 0"; }).text(), RunStatus::Done, ""},
     // A negative diameter makes the elliptic modulus negative: values without meaning, but a
     // run that ends (2026-12-14: it tripped the same assertion as a circle far away).
-    {"a circle of negative diameter", with([](Problem& p) { p.area = "C1\n2 0 0 -2 0 0 1 0"; p.point = "1 3 0 1"; }).text(),
+    {"a circle of negative diameter", with([](InputText& p) { p.area = "C1\n2 0 0 -2 0 0 1 0"; p.point = "1 3 0 1"; }).text(),
      RunStatus::Done, ""},
-    {"pile type 0", with([](Problem& p) { p.piles = "1\n0\n1 0 0 2 2 0.0 1.0 2.0 50"; }).text(), RunStatus::BadPileType,
+    {"pile type 0", with([](InputText& p) { p.piles = "1\n0\n1 0 0 2 2 0.0 1.0 2.0 50"; }).text(), RunStatus::BadPileType,
      "LINE 13 OF THE INPUT DATA FILE: PILE TYPE = 0 IS NOT 1, 2 OR 3"},
-    {"pile type 4", with([](Problem& p) { p.piles = "1\n4\n1 0 0 2 2 0.0 1.0 2.0 50"; }).text(), RunStatus::BadPileType,
+    {"pile type 4", with([](InputText& p) { p.piles = "1\n4\n1 0 0 2 2 0.0 1.0 2.0 50"; }).text(), RunStatus::BadPileType,
      "LINE 13 OF THE INPUT DATA FILE: PILE TYPE = 4 IS NOT 1, 2 OR 3"},
-    {"pile type 4 without pile groups", with([](Problem& p) { p.piles = "0\n4"; }).text(), RunStatus::Done, ""},
-    {"a curve number naming no curve", with([](Problem& p) { p.layer = "1 2.0 120.0 2 1.0"; }).text(),
+    {"pile type 4 without pile groups", with([](InputText& p) { p.piles = "0\n4"; }).text(), RunStatus::Done, ""},
+    {"a curve number naming no curve", with([](InputText& p) { p.layer = "1 2.0 120.0 2 1.0"; }).text(),
      RunStatus::BadReference, "SOIL LAYER 1: CURVE NUMBER = 2 IS OUTSIDE 1 TO 1"},
-    {"a table strain of 100 percent", with([](Problem& p) { p.curve = "1 2\nTABLE\n1 1\n100 10"; }).text(),
+    {"a table strain of 100 percent", with([](InputText& p) { p.curve = "1 2\nTABLE\n1 1\n100 10"; }).text(),
      RunStatus::StrainTooLarge, "COMPRESSIBILITY CURVE 1, POINT 2: A STRAIN OF 100 PERCENT OR MORE"},
-    {"the file ends inside the area block", with([](Problem& p) { p.area = "A1\n1 0.0 0.0"; p.piles = ""; }).text(),
+    {"the file ends inside the area block", with([](InputText& p) { p.area = "A1\n1 0.0 0.0"; p.piles = ""; }).text(),
      RunStatus::InputReadError, "THE INPUT DATA FILE ENDS AFTER LINE 12 BEFORE XLEN OF LOADED AREA 1"},
 };
 
@@ -250,7 +249,7 @@ TEST(HostileInput, WholeGarbageFilesEndWithAReadError) {
 TEST(HostileInput, EveryShapeCodeOtherThanOneOrTwoIsListedAsIncorrect) {
     for (int shape = -5; shape <= 9; ++shape) {
         SCOPED_TRACE(shape);
-        Problem problem;
+        InputText problem;
         std::string id = "Q";
         id.append(std::to_string(shape + 5)).resize(4, ' ');
         problem.area = id + "\n" + std::to_string(shape) + " 0 0 2 2 0 1 0";
@@ -280,7 +279,7 @@ std::string withoutRunSpecific(const std::string& report) {
 // The same problem with LF, CR LF, lone CR and mixed line ends (the last record without
 // one): every output is the same, but for the date line of the report.
 TEST(HostileInput, LineEndsDoNotChangeTheOutputs) {
-    Problem problem;
+    InputText problem;
     problem.counts = "1 1 2 1";
     problem.point = "1 0.0 0.0 1\n2 3.0 1.0 1";
     const std::string lf = problem.text();
@@ -323,36 +322,36 @@ struct NonFiniteCase {
 
 const NonFiniteCase kNonFiniteCases[] = {
     // OB = 0 on a logarithmic slope curve: log10(SF / 0) is infinite.
-    {"zero overburden, settlement", with([](Problem& p) { p.layer = "1 2.0 0.0 1 1.0"; }).text(), "report",
+    {"zero overburden, settlement", with([](InputText& p) { p.layer = "1 2.0 0.0 1 1.0"; }).text(), "report",
      "          TOTAL(In.)********"},
-    {"zero overburden, plot file", with([](Problem& p) { p.layer = "1 2.0 0.0 1 1.0"; }).text(), "plot",
+    {"zero overburden, plot file", with([](InputText& p) { p.layer = "1 2.0 0.0 1 1.0"; }).text(), "plot",
      "  0.0000000E+00  0.0000000E+00***************"},
     // The corner factor overflows to inf / inf for a point this far from a rectangle.
-    {"point 1e30 away, stress", with([](Problem& p) { p.point = "1 1e30 0.0 1"; }).text(), "report",
+    {"point 1e30 away, stress", with([](InputText& p) { p.point = "1 1e30 0.0 1"; }).text(), "report",
      "           0.25     ********"},
     {"point 1e8 away from a rotated rectangle",
-     with([](Problem& p) { p.point = "1 1e8 1e8 1"; p.area = "A1\n1 0 0 2 2 0.5 1 0"; }).text(), "plot",
+     with([](InputText& p) { p.point = "1 1e8 1e8 1"; p.area = "A1\n1 0 0 2 2 0.5 1 0"; }).text(), "plot",
      "  1.0000000E+08  1.0000000E+08***************"},
     // A circle 1e30 away: its distance squared overflows. 2026-12-14: the NaN modulus tripped
     // an assertion of the elliptic integrals, which would end a host built with assertions.
-    {"circle 1e30 away", with([](Problem& p) { p.area = "C1\n2 1e30 0 2 0 0 1 0"; }).text(), "report",
+    {"circle 1e30 away", with([](InputText& p) { p.area = "C1\n2 1e30 0 2 0 0 1 0"; }).text(), "report",
      "          TOTAL(In.)********"},
     // A circle of diameter 0 at the point: 0 / 0 on its axis at its base.
-    {"zero-diameter circle at the point", with([](Problem& p) { p.area = "C0\n2 0 0 0 0 0 1 0"; }).text(), "report",
+    {"zero-diameter circle at the point", with([](InputText& p) { p.area = "C0\n2 0 0 0 0 0 1 0"; }).text(), "report",
      "          0.250     ********"},
     // A NaN final stress passes every comparison with the table: the lookup takes the last
     // point and warns, with the stress as asterisks, on the report and the run log.
     {"NaN stress on a table curve, report",
-     with([](Problem& p) { p.curve = "1 2\nTABLE\n1 0.01\n2 100"; p.point = "1 1e30 0.0 1"; }).text(), "report",
+     with([](InputText& p) { p.curve = "1 2\nTABLE\n1 0.01\n2 100"; p.point = "1 1e30 0.0 1"; }).text(), "report",
      " THE CALCULATED STRESS **********"},
     {"NaN stress on a table curve, run log",
-     with([](Problem& p) { p.curve = "1 2\nTABLE\n1 0.01\n2 100"; p.point = "1 1e30 0.0 1"; }).text(), "log",
+     with([](InputText& p) { p.curve = "1 2\nTABLE\n1 0.01\n2 100"; p.point = "1 1e30 0.0 1"; }).text(), "log",
      " THE CALCULATED STRESS **********"},
     // An S.I. unit weight of 1e37 becomes infinite when converted to a mass density.
-    {"S.I. unit weight overflow, echo", with([](Problem& p) { p.unitSystem = "2"; p.layer = "1 2.0 1e37 1 1.0"; }).text(),
+    {"S.I. unit weight overflow, echo", with([](InputText& p) { p.unitSystem = "2"; p.layer = "1 2.0 1e37 1 1.0"; }).text(),
      "console", "           1***************           1   1.000000    "},
     {"S.I. unit weight overflow, Table 2",
-     with([](Problem& p) { p.unitSystem = "2"; p.layer = "1 2.0 1e37 1 1.0"; }).text(), "report",
+     with([](InputText& p) { p.unitSystem = "2"; p.layer = "1 2.0 1e37 1 1.0"; }).text(), "report",
      "        1      0.25      0.50   1.00**********   1**********       0.000"},
 };
 
@@ -385,17 +384,16 @@ struct ManifestOutputs {
 };
 
 ManifestOutputs runManifest(const ScratchDirectory& dir, const std::string& names) {
-    dir.write("in.dat", Problem().text());
+    dir.write("in.dat", InputText().text());
     dir.write("earlier.txt", kEarlierFile);
     std::filesystem::create_directory(dir.path() / "adir");
     if (!std::filesystem::is_directory(dir.path() / "names.dat")) dir.write("names.dat", names);
-    auto problem = std::make_unique<ProblemData>();
-    RunManifest manifest;
+    LegacyState state;
     StringSink console;
     ManifestOutputs out;
-    out.result = runAnalysis(*problem, manifest, console, ManifestSource::NamesFile);
+    out.result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
     out.console = console.bytes();
-    EXPECT_EQ(dir.read("in.dat"), Problem().text());
+    EXPECT_EQ(dir.read("in.dat"), InputText().text());
     return out;
 }
 
@@ -510,7 +508,7 @@ TEST(HostileManifest, AReportWithoutWritePermissionIsAnOpenFailureAndKeepsItsCon
         EXPECT_EQ(out.result.message, "CANNOT OPEN OR CREATE THE OUTPUT FILE: 'locked.txt'");
     } else {
         ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-        dir.write("in.dat", Problem().text());
+        dir.write("in.dat", InputText().text());
         dir.write("names.dat", manifest);
         constexpr int kCannotDropRoot = 100;
         const pid_t child = ::fork();
@@ -518,10 +516,9 @@ TEST(HostileManifest, AReportWithoutWritePermissionIsAnOpenFailureAndKeepsItsCon
         if (child == 0) {
             constexpr uid_t kNobody = 65534;
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0) ::_exit(kCannotDropRoot);
-            auto problem = std::make_unique<ProblemData>();
-            RunManifest runManifest;
+            LegacyState state;
             StringSink console;
-            const RunResult result = runAnalysis(*problem, runManifest, console, ManifestSource::NamesFile);
+            const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
             const bool named = result.message == "CANNOT OPEN OR CREATE THE OUTPUT FILE: 'locked.txt'";
             ::_exit(named ? toInt(result.status) : 1);
         }
@@ -545,14 +542,14 @@ TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError)
         std::int32_t status;
         const char* console;
     } cases[] = {
-        {"names.dat of NUL bytes", std::string(64, '\0'), Problem().text(), 20, "DATA ERRORS\r\n"},
+        {"names.dat of NUL bytes", std::string(64, '\0'), InputText().text(), 20, "DATA ERRORS\r\n"},
         {"an input of garbage", names("in.dat", "out.txt", "plot.txt", "log.txt"), garbage(100, 5), 23,
          "          EXECUTION IN PROGRESS\r\n"},
-        {"an output folder", names("in.dat", "adir", "plot.txt", "log.txt"), Problem().text(), 22,
+        {"an output folder", names("in.dat", "adir", "plot.txt", "log.txt"), InputText().text(), 22,
          " CANNOT OPEN OR CREATE THE OUTPUT FILE: 'adir'\r\n"},
-        {"one file twice", names("in.dat", "out.txt", "out.txt", "log.txt"), Problem().text(), 29,
+        {"one file twice", names("in.dat", "out.txt", "out.txt", "log.txt"), InputText().text(), 29,
          " THE RUN NAMES ONE FILE FOR TWO PURPOSES: 'out.txt'\r\n"},
-        {"a valid run after them", names("in.dat", "out.txt", "plot.txt", "log.txt"), Problem().text(), 0,
+        {"a valid run after them", names("in.dat", "out.txt", "plot.txt", "log.txt"), InputText().text(), 0,
          "          EXECUTION IN PROGRESS\r\n"},
     };
     ScratchDirectory dir;
@@ -573,7 +570,7 @@ TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError)
 TEST(HostileManifest, AConsolePipeWithoutReaderDoesNotEndTheHost) {
     ScratchDirectory dir;
     dir.write("names.dat", names("in.dat", "out.txt", "plot.txt", "log.txt"));
-    dir.write("in.dat", Problem().text());
+    dir.write("in.dat", InputText().text());
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     ::close(pipeEnds[0]);

@@ -19,14 +19,9 @@ const std::string kSmallInput =
     "SMALL PROBLEM\n\n1\n1 1 1 1\n1 2.0 120.0 1 1.0\n1 1\nSLOPE\n5.0\n"
     "1 0.0 0.0 1\nA1\n1 0.0 0.0 2.0 2.0 0.0 1.0 0.0\n0\n1\n";
 
-RunResult runIn(const ScratchDirectory&, StringSink& console, ProblemData* problem = nullptr) {
-    std::unique_ptr<ProblemData> fresh;
-    if (problem == nullptr) {
-        fresh = std::make_unique<ProblemData>();
-        problem = fresh.get();
-    }
-    RunManifest manifest;
-    return runAnalysis(*problem, manifest, console, ManifestSource::NamesFile);
+RunResult runIn(const ScratchDirectory&, StringSink& console, LegacyState* state = nullptr) {
+    LegacyState fresh;
+    return runLegacyAnalysis(state == nullptr ? fresh : *state, console, ManifestSource::NamesFile);
 }
 
 TEST(Imorvex, OtherRequestCodesTouchNothing) {
@@ -121,7 +116,7 @@ TEST(RunSequence, WrittenFilesEndAfterTheirLastRecordUnwrittenOnesKeepTheirConte
 
 TEST(RunSequence, TwoRunsInOneProcessEachWriteTheirOwnOutputs) {
     ScratchDirectory dir;
-    auto shared = std::make_unique<ProblemData>();
+    auto shared = std::make_unique<LegacyState>();
     dir.write("names.dat", testing::manifestText("a.dat", "a.out", "a.plt", "a.log"));
     dir.write("a.dat", kSmallInput);
     StringSink console;
@@ -131,9 +126,11 @@ TEST(RunSequence, TwoRunsInOneProcessEachWriteTheirOwnOutputs) {
     // The second problem has no loads: zero stress, only the counts record in its log.
     dir.write("names.dat", testing::manifestText("b.dat", "b.out", "b.plt", "b.log"));
     dir.write("b.dat", "NO LOADS\n\n1\n1 1 1 0\n1 2.0 120.0 1 1.0\n1 1\nSLOPE\n5.0\n1 0.0 0.0 1\n0\n1\n");
-    ASSERT_EQ(runIn(dir, console, shared.get()).status, RunStatus::Done);
+    const RunResult second = runIn(dir, console, shared.get());
+    ASSERT_EQ(second.status, RunStatus::Done);
     EXPECT_EQ(dir.read("b.log"), "           0           0\r\n");
-    for (std::size_t k = 1; k <= 9; ++k) EXPECT_EQ(shared->grid.stressIncrease[k][1], 0.0f);
+    ASSERT_EQ(second.results.levelCount(), 9u);
+    for (const float stress : second.results.stressIncrease(0)) EXPECT_EQ(stress, 0.0f);
     EXPECT_EQ(dir.read("a.plt"), firstPlot);
     EXPECT_EQ(dir.read("b.plt"),
               "LDS\r\n           0\r\n           1\r\n#  1\r\n  0.0000000E+00  0.0000000E+00  0.0000000E+00\r\nEND\r\n");

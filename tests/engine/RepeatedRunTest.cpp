@@ -1,5 +1,5 @@
 // One host process runs a thousand analyses in a row, valid and invalid mixed, through
-// IMORVEX and runAnalysis: the statuses stay right, no file descriptor is left open and the
+// IMORVEX and runLegacyAnalysis: the statuses stay right, no file descriptor is left open and the
 // resident memory stays where the first runs put it.
 #include "morvex/morvex.h"
 
@@ -92,9 +92,9 @@ TEST(RepeatedRuns, AThousandAnalysesLeaveNoDescriptorOpenAndMemoryStable) {
     ScratchDirectory dir;
     std::filesystem::create_directory(dir.path() / "adir");
     const QuietStandardError quiet;
-    auto shared = std::make_unique<ProblemData>();
+    auto shared = std::make_unique<LegacyState>();
 
-    // Run i: IMORVEX on the library's instance, or runAnalysis on a long-lived instance, or
+    // Run i: IMORVEX on the library's state, or runLegacyAnalysis on a long-lived state, or
     // (every 50th) on a fresh one.
     const auto runOnce = [&](int i) {
         const RunCase& run = kRuns[static_cast<std::size_t>(i) % std::size(kRuns)];
@@ -104,10 +104,9 @@ TEST(RepeatedRuns, AThousandAnalysesLeaveNoDescriptorOpenAndMemoryStable) {
         if (i % 2 == 0) {
             status = static_cast<RunStatus>(IMORVEX(4, i));
         } else {
-            std::unique_ptr<ProblemData> fresh = i % 50 == 1 ? std::make_unique<ProblemData>() : nullptr;
-            RunManifest manifest;
-            fuzz::DiscardSink console;
-            status = runAnalysis(fresh ? *fresh : *shared, manifest, console, ManifestSource::NamesFile).status;
+            std::unique_ptr<LegacyState> fresh = i % 50 == 1 ? std::make_unique<LegacyState>() : nullptr;
+            DiscardSink console;
+            status = runLegacyAnalysis(fresh ? *fresh : *shared, console, ManifestSource::NamesFile).status;
         }
         if (i % 7 == 3) {
             EXPECT_EQ(IMORVEX(i, 4), 1);  // refused requests between the runs

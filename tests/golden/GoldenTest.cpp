@@ -72,16 +72,15 @@ TEST_P(Golden, EveryOutputByteMatches) {
     for (const auto& entry : fs::directory_iterator(caseDir)) {
         if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), readFile(entry.path()));
     }
-    auto problem = std::make_unique<ProblemData>();
-    RunManifest manifest;
+    LegacyState state;
     StringSink console;
-    const RunResult result = runAnalysis(*problem, manifest, console, ManifestSource::NamesFile);
+    const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
 
     std::vector<std::pair<std::string, std::string>> outputs = {
         {"status.txt", std::to_string(toInt(result.status)) + "\n"},
         {"console.txt", console.bytes()},
     };
-    for (const std::string& name : {manifest.outputPath, manifest.plotPath, manifest.logPath}) {
+    for (const std::string& name : {state.manifest.outputPath, state.manifest.plotPath, state.manifest.logPath}) {
         if (scratch.exists(name)) outputs.emplace_back(name, maskRunSpecific(scratch.read(name)));
     }
     if (update) {

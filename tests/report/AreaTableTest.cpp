@@ -10,16 +10,15 @@ namespace {
 using reportfixture::lines;
 
 // The plot file's header follows the table heading, and each area's two plot records
-// follow its report row. The pile group after the loaded areas appears in neither.
+// follow its report row. The pile group appears in neither.
 TEST(AreaTable, InterleavesTheRowsWithThePlotAreaSection) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->areaCount = 2;
-    problem->pileGroupCount = 1;
-    problem->areas[1] = {TextWord::fromText("A1"), kShapeRectangle, 10.0f, 20.5f, 6.0f, 4.0f, 0.5f, 2.5f, 3.0f, 0, 0.0f, 0.0f};
-    problem->areas[2] = {TextWord::fromText("TANK"), kShapeCircle, -125.25f, 0.0f, 30.0f, 0.0f, -1.2f, 12.125f, 0.0f, 0, 0.0f, 0.0f};
-    problem->areas[3] = {TextWord::fromText("PILE"), kShapePileGroup, 1.0f, 1.0f, 2.0f, 2.0f, 0.0f, 500.0f, 10.0f, 1, 20.0f, 30.0f};
+    problem.areas.push_back({"A1", kShapeRectangle, 10.0f, 20.5f, 6.0f, 4.0f, 0.5f, 2.5f, 3.0f});
+    problem.areas.push_back({"TANK", kShapeCircle, -125.25f, 0.0f, 30.0f, 0.0f, -1.2f, 12.125f, 0.0f});
+    problem.pileType = 1;
+    problem.pileGroups.push_back({1.0f, 1.0f, 2.0f, 2.0f, 10.0f, 20.0f, 30.0f, 500.0f});
     reportfixture::MergedSinks sinks;
-    writeTable5(sinks.report(), sinks.plot(), *problem);
+    writeTable5(sinks.report(), sinks.plot(), problem);
     EXPECT_EQ(sinks.text(), reportfixture::expectedPageStart(true) + lines({
         "      TABLE 5 - LOADED AREA INFORMATION       ",
         "",
@@ -40,12 +39,13 @@ TEST(AreaTable, InterleavesTheRowsWithThePlotAreaSection) {
 
 TEST(AreaTable, HeadingTakesTheSIUnits) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
-    problem->areaCount = 1;
-    problem->areas[1].id = TextWord::fromText("B");
-    problem->areas[1].shape = kShapeRectangle;
+    LoadedArea area;
+    area.id = "B";
+    area.shape = kShapeRectangle;
+    problem.areas.push_back(area);
     StringSink out;
     StringSink plot;
-    writeTable5(out, plot, *problem);
+    writeTable5(out, plot, problem);
     EXPECT_NE(out.bytes().find(lines({"                     M        M       M       M               KPA       M ", ""})),
               std::string::npos);
     EXPECT_EQ(plot.bytes(), lines({"LDS", "           1", "B   ",

@@ -12,12 +12,11 @@ using reportfixture::lines;
 // A count too wide for I4 shows asterisks without moving anything else.
 TEST(ControlTable, StartsThePageAndListsUnitsAndCounts) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
-    problem->layerCount = 12345;
-    problem->curveCount = 3;
-    problem->pointCount = 12;
-    problem->areaCount = 0;
+    problem.layers.resize(12345);
+    problem.curves.resize(3);
+    problem.points.resize(12);
     StringSink out;
-    writeTable1(out, *problem);
+    writeTable1(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 1 - PROBLEM CONTROL PARAMETERS",
         "",

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ReportFixture.h"
@@ -13,25 +15,22 @@ namespace {
 using reportfixture::lines;
 
 // Values stored as the reader stores them: percent and slope typed, times 0.01 in float.
-void setSlopeCurve(ProblemData& problem, std::int32_t c, std::int32_t number, float typedSlope) {
-    CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(c)];
+void addSlopeCurve(Problem& problem, std::int32_t number, float typedSlope) {
+    CompressibilityCurve curve;
     curve.number = number;
-    curve.pointCount = 0;
     curve.slope = typedSlope * 0.01f;
-    reportfixture::setCurveTitle(curve, "SLOPE CURVE " + std::to_string(number));
+    curve.title = "SLOPE CURVE " + std::to_string(number);
+    problem.curves.push_back(curve);
 }
 
-void setTableCurve(ProblemData& problem, std::int32_t c, std::int32_t number,
-                   std::initializer_list<std::pair<float, float>> percentAndPressure) {
-    CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(c)];
+CompressibilityCurve& addTableCurve(Problem& problem, std::int32_t number,
+                                    std::initializer_list<std::pair<float, float>> percentAndPressure) {
+    CompressibilityCurve curve;
     curve.number = number;
-    curve.pointCount = 0;
-    for (const auto& [percent, pressure] : percentAndPressure) {
-        ++curve.pointCount;
-        curve.strain[static_cast<std::size_t>(curve.pointCount)] = percent * 0.01f;
-        curve.pressure[static_cast<std::size_t>(curve.pointCount)] = pressure;
-    }
-    reportfixture::setCurveTitle(curve, "TABLE CURVE " + std::to_string(number));
+    for (const auto& [percent, pressure] : percentAndPressure) curve.table.push_back({percent * 0.01f, pressure});
+    curve.title = "TABLE CURVE " + std::to_string(number);
+    problem.curves.push_back(curve);
+    return problem.curves.back();
 }
 
 // The title record: 16 blanks and the 60 title characters, trailing blanks included.
@@ -47,14 +46,12 @@ const std::string kTableHeadingKsf = lines({"", "", "           F              P
 // the F(%)-LOG P kind. Table strains print as the stored fraction x 100.
 TEST(CurveTable, WritesSlopeLinesAndTableRows) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->curveCount = 3;
-    setSlopeCurve(*problem, 1, 11, -2.5f);
-    setSlopeCurve(*problem, 2, 12, 0.0f);
-    setTableCurve(*problem, 3, 5, {{1.5f, 2.0f}, {12.25f, 40.0f}});
-    reportfixture::setCurveTitle(problem->curves[3],
-                                 "CLAY, SOFT, GRAY, FROM BORING B-7 AT 12 FT, OEDOMETER TEST 3");
+    addSlopeCurve(problem, 11, -2.5f);
+    addSlopeCurve(problem, 12, 0.0f);
+    addTableCurve(problem, 5, {{1.5f, 2.0f}, {12.25f, 40.0f}}).title =
+        "CLAY, SOFT, GRAY, FROM BORING B-7 AT 12 FT, OEDOMETER TEST 3";
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, *problem));
+    EXPECT_TRUE(writeTable3(out, problem));
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ",
         "",
@@ -82,10 +79,9 @@ TEST(CurveTable, WritesSlopeLinesAndTableRows) {
 
 TEST(CurveTable, PrintsThePressureUnitOfTheUnitSystem) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
-    problem->curveCount = 1;
-    setTableCurve(*problem, 1, 1, {{0.5f, 10.0f}, {2.0f, 100.0f}});
+    addTableCurve(problem, 1, {{0.5f, 10.0f}, {2.0f, 100.0f}});
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, *problem));
+    EXPECT_TRUE(writeTable3(out, problem));
     EXPECT_NE(out.bytes().find(lines({"          (%)          KPA"})), std::string::npos);
 }
 
@@ -103,11 +99,10 @@ std::vector<std::string> splitPages(const std::string& text) {
 // Seven curves to a page; every later page is titled (CONT).
 TEST(CurveTable, PutsSevenCurvesOnAPage) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->curveCount = 8;
-    for (std::int32_t c = 1; c <= 7; ++c) setSlopeCurve(*problem, c, c, 0.5f * static_cast<float>(c));
-    setTableCurve(*problem, 8, 8, {{1.5f, 2.0f}, {3.0f, 8.0f}});
+    for (std::int32_t c = 1; c <= 7; ++c) addSlopeCurve(problem, c, 0.5f * static_cast<float>(c));
+    addTableCurve(problem, 8, {{1.5f, 2.0f}, {3.0f, 8.0f}});
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, *problem));
+    EXPECT_TRUE(writeTable3(out, problem));
     const std::vector<std::string> pages = splitPages(out.bytes());
     ASSERT_EQ(pages.size(), 2u);
     const std::string firstTitle = lines({"      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ", ""});
@@ -132,35 +127,43 @@ TEST(CurveTable, PutsSevenCurvesOnAPage) {
               std::string::npos);
 }
 
+const std::string kPressureError = lines({"", "", "************ERROR**************",
+                                         "THE VERTICAL PRESSURE SHOULD BE GREATER THAN 0.0", "", ""});
+
 // The test follows each table line: the failing point's line is the last one printed,
 // then the message, and nothing of the next curve.
 TEST(CurveTable, StopsAfterTheLineOfAPressureOfZeroOrLess) {
     for (const float badPressure : {0.0f, -5.0f}) {
         SCOPED_TRACE(badPressure);
         auto problem = reportfixture::makeProblem(kUnitSystemUS);
-        problem->curveCount = 2;
-        setTableCurve(*problem, 1, 1, {{1.0f, 1.0f}, {2.0f, 4.0f}, {3.0f, badPressure}, {4.0f, 16.0f}});
-        setSlopeCurve(*problem, 2, 2, 1.0f);
+        addTableCurve(problem, 1, {{1.0f, 1.0f}, {2.0f, 4.0f}, {3.0f, badPressure}, {4.0f, 16.0f}});
+        addSlopeCurve(problem, 2, 1.0f);
         StringSink out;
-        EXPECT_FALSE(writeTable3(out, *problem));
-        const std::string message = lines({"", "", "************ERROR**************",
-                                           "THE VERTICAL PRESSURE SHOULD BE GREATER THAN 0.0", "", ""});
+        EXPECT_FALSE(writeTable3(out, problem));
         const std::string thirdLine = badPressure == 0.0f ? "           3.000         0.000"
                                                           : "           3.000        -5.000";
-        const std::string tail = lines({"           2.000         4.000", thirdLine}) + message;
+        const std::string tail = lines({"           2.000         4.000", thirdLine}) + kPressureError;
         ASSERT_GE(out.bytes().size(), tail.size());
         EXPECT_EQ(out.bytes().substr(out.bytes().size() - tail.size()), tail);
     }
 }
 
+// The test is "above 0.0" with no tolerance: a pressure of 0.001 passes and prints.
+TEST(CurveTable, APressureJustAboveZeroPasses) {
+    auto problem = reportfixture::makeProblem(kUnitSystemUS);
+    addTableCurve(problem, 1, {{1.0f, 0.001f}, {2.0f, 4.0f}});
+    StringSink out;
+    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_EQ(out.bytes().find("ERROR"), std::string::npos);
+    EXPECT_NE(out.bytes().find(lines({"           1.000         0.001", "           2.000         4.000"})),
+              std::string::npos);
+}
+
 TEST(CurveTable, WritesNothingWithoutCurves) {
-    for (const std::int32_t count : {0, -1}) {
-        auto problem = reportfixture::makeProblem(kUnitSystemUS);
-        problem->curveCount = count;
-        StringSink out;
-        EXPECT_TRUE(writeTable3(out, *problem));
-        EXPECT_EQ(out.bytes(), "");
-    }
+    const auto problem = reportfixture::makeProblem(kUnitSystemUS);
+    StringSink out;
+    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_EQ(out.bytes(), "");
 }
 
 }  // namespace

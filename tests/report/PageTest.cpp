@@ -20,7 +20,7 @@ static_assert(kEmptyLine.size() == 8 + 68 && kEmptyLine.find_first_not_of(' ') =
 // second title record is still written, 8 blanks and 68 blanks.
 TEST(Page, StartsWithEjectBannerAndBothTitleLines) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    reportfixture::setTitle(*problem, kFullLine, "");
+    problem.title = {std::string(kFullLine), ""};
     const std::string banner = lines({
         "                  ******************************************",
         "                  *                                        *",
@@ -36,11 +36,11 @@ TEST(Page, StartsWithEjectBannerAndBothTitleLines) {
     });
 
     StringSink plain;
-    startPage(plain, *problem, PageKind::Plain);
+    startPage(plain, problem, PageKind::Plain);
     EXPECT_EQ(plain.bytes(), "\f\r\n" + banner);
 
     StringSink table5Or6;
-    startPage(table5Or6, *problem, PageKind::Table5Or6);
+    startPage(table5Or6, problem, PageKind::Table5Or6);
     EXPECT_EQ(table5Or6.bytes(), "\f\r\n1\r\n" + banner);
 }
 

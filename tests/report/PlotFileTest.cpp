@@ -13,14 +13,14 @@ using reportfixture::lines;
 // values are list-directed reals of 15 columns, and a total of 0.0 takes the exponent form.
 TEST(PlotFile, WritesThePointSectionAndTheEnd) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->pointCount = 2;
-    problem->points[1] = {31, 10.0f, 0.0f, 1, 1};
-    problem->points[2] = {32, -2.5f, 7.75f, 1, 1};
-    problem->grid.totalSettlement[1] = 1.25f;
-    problem->grid.totalSettlement[2] = 0.0f;
+    problem.points.push_back({31, 10.0f, 0.0f, 1});
+    problem.points.push_back({32, -2.5f, 7.75f, 1});
+    Results results(2, 0, 1);
+    results.totalSettlement(0) = 1.25f;
+    results.totalSettlement(1) = 0.0f;
     StringSink plot;
-    writePlotPointCount(plot, problem->pointCount);
-    writePlotPoints(plot, *problem, 1, 2);
+    writePlotPointCount(plot, 2);
+    writePlotPoints(plot, problem, results, 0, 2);
     writePlotEnd(plot);
     EXPECT_EQ(plot.bytes(), lines({
         "           2",
@@ -33,7 +33,7 @@ TEST(PlotFile, WritesThePointSectionAndTheEnd) {
 }
 
 struct MarkCase { std::int32_t index; const char* mark; };
-// I2 holds indices up to 99; the 250 points allowed reach past it.
+// I2 holds indices up to 99; the 250 points the input data file allows reach past it.
 constexpr MarkCase kMarkCases[] = {
     {  99, "# 99" },
     { 100, "# **" },
@@ -44,10 +44,12 @@ TEST(PlotFile, MarksAnIndexAbove99WithAsterisks) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
     for (const MarkCase& c : kMarkCases) {
         SCOPED_TRACE(c.index);
-        problem->points[static_cast<std::size_t>(c.index)] = {c.index, 1.5f, 1.5f, 1, 1};
-        problem->grid.totalSettlement[static_cast<std::size_t>(c.index)] = 1.5f;
+        const auto count = static_cast<std::size_t>(c.index);
+        problem.points.assign(count, {c.index, 1.5f, 1.5f, 1});
+        Results results(count, 0, 1);
+        results.totalSettlement(count - 1) = 1.5f;
         StringSink plot;
-        writePlotPoints(plot, *problem, c.index, c.index);
+        writePlotPoints(plot, problem, results, count - 1, count);
         EXPECT_EQ(plot.bytes(), lines({c.mark, "   1.500000       1.500000       1.500000    "}));
     }
 }

@@ -21,20 +21,18 @@ const std::string kFootnote = lines({"", "      * NUMBER OF SOIL LAYER AT WHICH 
 
 TEST(PointTable, IsTitleHeadingAndFootnoteWithoutPoints) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->pointCount = 0;
     StringSink out;
-    writeTable4(out, *problem);
+    writeTable4(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + kTitleAndHeadingFeet + kFootnote);
 }
 
 // Number and starting layer in I2: 100 does not fit.
 TEST(PointTable, WritesOneRowPerPoint) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
-    problem->pointCount = 2;
-    problem->points[1] = {7, 10.5f, -3.25f, 2, 5};
-    problem->points[2] = {100, -1234.5f, 0.0f, 12, 40};
+    problem.points.push_back({7, 10.5f, -3.25f, 2});
+    problem.points.push_back({100, -1234.5f, 0.0f, 12});
     StringSink out;
-    writeTable4(out, *problem);
+    writeTable4(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 4 - SETTLEMENT POINT DATA",
         "",

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
+#include "model/Results.h"
+#include "model/SoilProfile.h"
 #include "textio/RecordSink.h"
 
 namespace morvex::reportfixture {
@@ -16,49 +18,36 @@ namespace morvex::reportfixture {
 inline constexpr std::string_view kTitleLine1 = "TANK FARM SETTLEMENT STUDY";
 inline constexpr std::string_view kTitleLine2 = "EAST SITE, STAGE 2";
 
-// Both title lines as the reader keeps them: 68 characters each, in 17 words of four.
-inline void setTitle(ProblemData& problem, std::string_view line1, std::string_view line2) {
-    std::string text(line1);
-    text.resize(68, ' ');
-    text += line2;
-    text.resize(136, ' ');
-    for (std::size_t w = 0; w < problem.title.size(); ++w) {
-        problem.title[w] = TextWord::fromText(std::string_view(text).substr(4 * w, 4));
-    }
-}
-
-// A curve title as read with 30A2: two characters per word, padded to four.
-inline void setCurveTitle(CompressibilityCurve& curve, std::string_view line) {
-    std::string text(line);
-    text.resize(60, ' ');
-    for (std::size_t w = 0; w < curve.title.size(); ++w) {
-        curve.title[w] = TextWord::fromText(std::string_view(text).substr(2 * w, 2));
-    }
-}
-
-// ProblemData is several megabytes: always on the heap.
-inline std::unique_ptr<ProblemData> makeProblem(std::int32_t unitSystem) {
-    auto problem = std::make_unique<ProblemData>();
-    problem->unitSystem = unitSystem;
-    setTitle(*problem, kTitleLine1, kTitleLine2);
+inline Problem makeProblem(std::int32_t unitSystem) {
+    Problem problem;
+    problem.unitSystem = unitSystem;
+    problem.title = {std::string(kTitleLine1), std::string(kTitleLine2)};
     return problem;
 }
+
+// What the result tables are written from.
+struct ResultFixture {
+    Problem problem;
+    SoilProfile profile;
+    Results results;
+};
 
 // Result-table problems: points p = 1..pointCount numbered firstNumber + p - 1 at (p, 0),
-// sublayers 0.5 thick, so sublayer k's midpoint (level 2k) lies at 0.5k - 0.25.
-inline std::unique_ptr<ProblemData> makeResultProblem(std::int32_t unitSystem, std::int32_t pointCount,
-                                                      std::int32_t sublayerCount, std::int32_t firstNumber) {
-    auto problem = makeProblem(unitSystem);
-    problem->pointCount = pointCount;
+// sublayers 0.5 thick, so sublayer k's midpoint (level 2k) lies at 0.5k - 0.25. Results all
+// zero, to be filled by the test.
+inline ResultFixture makeResultProblem(std::int32_t unitSystem, std::int32_t pointCount, std::int32_t sublayerCount,
+                                       std::int32_t firstNumber) {
+    ResultFixture fixture{makeProblem(unitSystem), {}, {}};
     for (std::int32_t p = 1; p <= pointCount; ++p) {
-        problem->points[static_cast<std::size_t>(p)] = {firstNumber + p - 1, static_cast<float>(p), 0.0f, 1, 1};
+        fixture.problem.points.push_back({firstNumber + p - 1, static_cast<float>(p), 0.0f, 1});
     }
-    problem->sublayerCount = sublayerCount;
-    problem->levelCount = 2 * sublayerCount + 1;
-    for (std::int32_t level = 1; level <= problem->levelCount; ++level) {
-        problem->grid.levelDepth[static_cast<std::size_t>(level)] = 0.25f * static_cast<float>(level - 1);
+    fixture.profile.sublayers.resize(static_cast<std::size_t>(sublayerCount));
+    for (std::int32_t level = 1; level <= 2 * sublayerCount + 1; ++level) {
+        fixture.profile.levelDepth.push_back(0.25f * static_cast<float>(level - 1));
     }
-    return problem;
+    fixture.results = Results(static_cast<std::size_t>(pointCount), static_cast<std::size_t>(sublayerCount),
+                              fixture.profile.levelDepth.size());
+    return fixture;
 }
 
 // Each record followed by CR LF, as the sinks store them.

@@ -18,19 +18,20 @@ const std::string kDepthHeadingUS = lines({"", "        DEPTH, FT"});
 // Point 3 starts at sublayer 5, zeros above (one with its sign bit set) print 0.000. The
 // total row closes the page, and the group's plot records follow it.
 TEST(SettlementTable, ThreePointsAndTenSublayersFillOnePageThenThePlotPoints) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemUS, 3, 10, 11);
-    for (std::size_t k = 1; k <= 10; ++k) {
-        const float row = 0.25f * static_cast<float>(k);
-        problem->grid.sublayerSettlement[k][1] = 1.0f + row;
-        problem->grid.sublayerSettlement[k][2] = 2.0f + row;
-        problem->grid.sublayerSettlement[k][3] = k <= 4 ? 0.0f : 3.0f + row;
+    auto fixture = reportfixture::makeResultProblem(kUnitSystemUS, 3, 10, 11);
+    Results& results = fixture.results;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const float row = 0.25f * static_cast<float>(k + 1);
+        results.sublayerSettlement(0)[k] = 1.0f + row;
+        results.sublayerSettlement(1)[k] = 2.0f + row;
+        results.sublayerSettlement(2)[k] = k < 4 ? 0.0f : 3.0f + row;
     }
-    problem->grid.sublayerSettlement[3][3] = -0.0f;
-    problem->grid.totalSettlement[1] = 23.75f;
-    problem->grid.totalSettlement[2] = 33.75f;
-    problem->grid.totalSettlement[3] = 29.25f;
+    results.sublayerSettlement(2)[2] = -0.0f;
+    results.totalSettlement(0) = 23.75f;
+    results.totalSettlement(1) = 33.75f;
+    results.totalSettlement(2) = 29.25f;
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), *problem);
+    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, results);
     EXPECT_EQ(sinks.text(), reportfixture::expectedPageStart(false) + kFirstTitleUS + lines({
         "",
         "      SETTLEMENT",
@@ -91,13 +92,14 @@ std::string plotPoints(std::int32_t first, std::int32_t last) {
     return text;
 }
 
-std::unique_ptr<ProblemData> eightPoints(std::int32_t unitSystem, std::int32_t sublayerCount) {
-    auto problem = reportfixture::makeResultProblem(unitSystem, 8, sublayerCount, 1);
-    for (std::size_t p = 1; p <= 8; ++p) {
-        for (std::size_t k = 1; k <= 20; ++k) problem->grid.sublayerSettlement[k][p] = 0.5f * static_cast<float>(p);
-        problem->grid.totalSettlement[p] = 10.0f * static_cast<float>(p);
+reportfixture::ResultFixture eightPoints(std::int32_t unitSystem, std::int32_t sublayerCount) {
+    auto fixture = reportfixture::makeResultProblem(unitSystem, 8, sublayerCount, 1);
+    for (std::size_t p = 0; p < 8; ++p) {
+        const auto number = static_cast<float>(p + 1);
+        for (float& settlement : fixture.results.sublayerSettlement(p)) settlement = 0.5f * number;
+        fixture.results.totalSettlement(p) = 10.0f * number;
     }
-    return problem;
+    return fixture;
 }
 
 const std::string kTotalsOneToSeven = lines({"", "          TOTAL(In.)  10.000  20.000  30.000  40.000  50.000  60.000  70.000"});
@@ -106,9 +108,9 @@ const std::string kTotalEight = lines({"", "          TOTAL(In.)  80.000"});
 // Pages in Table 6's order; each group's total row ends its last page, and its plot
 // records come right after it, before the next group's first page.
 TEST(SettlementTable, EightPointsAndTwentySublayersTakeFourPagesWithTotalsOnTheGroupsLastPage) {
-    auto problem = eightPoints(kUnitSystemUS, 20);
+    const auto fixture = eightPoints(kUnitSystemUS, 20);
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), *problem);
+    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
     const std::string pageStart = reportfixture::expectedPageStart(false);
     const std::string pointsOneToSeven =
         lines({"", "      SETTLEMENT", "       POINT NO.         1       2       3       4       5       6       7"}) +
@@ -125,19 +127,19 @@ TEST(SettlementTable, EightPointsAndTwentySublayersTakeFourPagesWithTotalsOnTheG
 }
 
 TEST(SettlementTable, WritesOnlyTheTotalRowsWithoutSublayers) {
-    auto problem = eightPoints(kUnitSystemUS, 0);
+    const auto fixture = eightPoints(kUnitSystemUS, 0);
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), *problem);
+    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(sinks.text(), kTotalsOneToSeven + plotPoints(1, 7) + kTotalEight + plotPoints(8, 8));
 }
 
 TEST(SettlementTable, TakesTheSILabels) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemSI, 1, 1, 5);
-    problem->grid.sublayerSettlement[1][1] = 12.5f;
-    problem->grid.totalSettlement[1] = 12.5f;
+    auto fixture = reportfixture::makeResultProblem(kUnitSystemSI, 1, 1, 5);
+    fixture.results.sublayerSettlement(0)[0] = 12.5f;
+    fixture.results.totalSettlement(0) = 12.5f;
     StringSink out;
     StringSink plot;
-    writeTable7(out, plot, *problem);
+    writeTable7(out, plot, fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 7 - COMPUTED SETTLEMENT IN MILLIMETRES      ",
         "",

@@ -18,16 +18,17 @@ const std::string kDepthHeadingUS = lines({"", "        DEPTH, FT               
 // Point 3 starts at sublayer 5: zeros above, one of them with its sign bit set, all
 // printed 0.000. The POINT NO. record ends after the third number.
 TEST(StressTable, ThreePointsAndTenSublayersFillOnePage) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemUS, 3, 10, 11);
-    for (std::size_t k = 1; k <= 10; ++k) {
-        const float row = 0.125f * static_cast<float>(k);
-        problem->grid.averageIncrease[k][1] = 10.0f + row;
-        problem->grid.averageIncrease[k][2] = 20.0f + row;
-        problem->grid.averageIncrease[k][3] = k <= 4 ? 0.0f : 30.0f + row;
+    auto fixture = reportfixture::makeResultProblem(kUnitSystemUS, 3, 10, 11);
+    Results& results = fixture.results;
+    for (std::size_t k = 0; k < 10; ++k) {
+        const float row = 0.125f * static_cast<float>(k + 1);
+        results.averageIncrease(0)[k] = 10.0f + row;
+        results.averageIncrease(1)[k] = 20.0f + row;
+        results.averageIncrease(2)[k] = k < 4 ? 0.0f : 30.0f + row;
     }
-    problem->grid.averageIncrease[4][3] = -0.0f;
+    results.averageIncrease(2)[3] = -0.0f;
     StringSink out;
-    writeTable6(out, *problem);
+    writeTable6(out, fixture.problem, fixture.profile, results);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(true) + kFirstTitle + lines({
         "",
         "      SETTLEMENT",
@@ -62,12 +63,12 @@ std::string rows(std::int32_t top, std::int32_t bottom, std::string_view values)
 
 // All sublayers of points 1-7 before point 8; only the very first page is untitled.
 TEST(StressTable, EightPointsAndTwentySublayersTakeFourPagesInGroupOrder) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemUS, 8, 20, 1);
-    for (std::size_t k = 1; k <= 20; ++k) {
-        for (std::size_t p = 1; p <= 8; ++p) problem->grid.averageIncrease[k][p] = static_cast<float>(p);
+    auto fixture = reportfixture::makeResultProblem(kUnitSystemUS, 8, 20, 1);
+    for (std::size_t p = 0; p < 8; ++p) {
+        for (float& increase : fixture.results.averageIncrease(p)) increase = static_cast<float>(p + 1);
     }
     StringSink out;
-    writeTable6(out, *problem);
+    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
     const std::string pageStart = reportfixture::expectedPageStart(true);
     const std::string pointsOneToSeven =
         lines({"", "      SETTLEMENT", "       POINT NO.         1       2       3       4       5       6       7"}) +
@@ -82,16 +83,16 @@ TEST(StressTable, EightPointsAndTwentySublayersTakeFourPagesInGroupOrder) {
 }
 
 TEST(StressTable, TakesTheSIUnits) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemSI, 1, 1, 1);
+    const auto fixture = reportfixture::makeResultProblem(kUnitSystemSI, 1, 1, 1);
     StringSink out;
-    writeTable6(out, *problem);
+    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
     EXPECT_NE(out.bytes().find(lines({"", "        DEPTH, M                     STRESS, KPA", ""})), std::string::npos);
 }
 
 TEST(StressTable, WritesNoPageWithoutSublayers) {
-    auto problem = reportfixture::makeResultProblem(kUnitSystemUS, 8, 0, 1);
+    const auto fixture = reportfixture::makeResultProblem(kUnitSystemUS, 8, 0, 1);
     StringSink out;
-    writeTable6(out, *problem);
+    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(out.bytes(), "");
 }
 

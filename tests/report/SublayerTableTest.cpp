@@ -28,26 +28,25 @@ const HeadingCase kHeadingCases[] = {
 TEST(SublayerTable, HeadingTakesTheUnitSystemsLabels) {
     for (const HeadingCase& c : kHeadingCases) {
         SCOPED_TRACE(c.unitSystem);
-        auto problem = reportfixture::makeProblem(c.unitSystem);
+        const auto problem = reportfixture::makeProblem(c.unitSystem);
+        const SoilProfile surfaceOnly{{}, {0.0f}, {}};
         StringSink out;
-        writeTable2(out, *problem);
+        writeTable2(out, problem, surfaceOnly);
         EXPECT_EQ(out.bytes(), kTitle + lines({c.line1, c.line2, c.line3, ""}));
     }
 }
 
 // The last column is the initial strain fraction in percent through the scale factor:
-// 0.0123 prints 1.230. The depth is the midpoint level 2k, not the sublayer's bottom.
+// 0.0123 prints 1.230. The depth is the midpoint level 2s+1, not the sublayer's bottom; the
+// number is the sublayer's position from the top.
 TEST(SublayerTable, WritesOneRowPerSublayer) {
-    auto problem = reportfixture::makeProblem(kUnitSystemUS);
-    problem->sublayerCount = 2;
-    problem->sublayers[1] = {1, 0.5f, 0.5f, 120.0f, 1, 1.0f, 0.015625f, 0.0123f};
-    problem->sublayers[2] = {2, 1.0f, 0.5f, 115.5f, 12, 0.5f, 1.875f, 0.0f};
-    problem->grid.levelDepth = {};
-    problem->grid.levelDepth[2] = 0.25f;
-    problem->grid.levelDepth[3] = 0.5f;
-    problem->grid.levelDepth[4] = 0.75f;
+    const auto problem = reportfixture::makeProblem(kUnitSystemUS);
+    SoilProfile profile;
+    profile.sublayers.push_back({0.5f, 0.5f, 120.0f, 1, 1.0f, 0.015625f, 0.0123f});
+    profile.sublayers.push_back({1.0f, 0.5f, 115.5f, 12, 0.5f, 1.875f, 0.0f});
+    profile.levelDepth = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     StringSink out;
-    writeTable2(out, *problem);
+    writeTable2(out, problem, profile);
     EXPECT_EQ(out.bytes(), kTitle + lines({
         kHeadingCases[0].line1, kHeadingCases[0].line2, kHeadingCases[0].line3, "",
         "        1      0.25      0.50   1.00    120.00   1     0.016       1.230",

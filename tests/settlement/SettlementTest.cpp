@@ -1,7 +1,10 @@
 #include "settlement/Settlement.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "report/RunLog.h"
 #include "support/ProblemBuilder.h"
 #include "textio/RecordSink.h"
 
@@ -9,99 +12,157 @@ namespace morvex {
 namespace {
 
 // One U.S. sublayer 0.5 ft thick under one point, thickness factor 1, so
-// T x factor x L = 6. Curve 1: (1 %, 1.0), (3 %, 10.0), (5 %, 100.0) ksf.
+// T x factor x L = 6. Curve 1: (1 %, 1.0), (3 %, 10.0), (5 %, 100.0) ksf; curve 2 a slope.
 class OneSublayer : public ::testing::Test {
 protected:
     void SetUp() override {
-        problem = testing::makeProblem();
-        problem->lengthFactor = 12.0f;
-        problem->sublayerCount = 1;
-        problem->pointCount = 1;
-        problem->points[1].startSublayer = 1;
-        testing::setTableCurve(problem->curves[1], {{0.01f, 1.0f}, {0.03f, 10.0f}, {0.05f, 100.0f}});
-        problem->curves[2].pointCount = 1;
-        problem->sublayers[1] = {1, 0.5f, 0.5f, 120.0f, 1, 1.0f, 0.03f, 0.01f};
+        problem.unitSystem = kUnitSystemUS;
+        problem.curves.resize(2);
+        testing::setTableCurve(problem.curves[0], {{0.01f, 1.0f}, {0.03f, 10.0f}, {0.05f, 100.0f}});
+        //                      bottom thickness unit weight curve factor overburden initial strain
+        profile.sublayers = {{0.5f,  0.5f,     120.0f,     1,    1.0f,  0.03f,     0.01f}};
     }
+    Sublayer& sublayer() { return profile.sublayers[0]; }
     float settle(float overburden, float increase) {
-        problem->sublayers[1].overburden = overburden;
-        problem->grid.averageIncrease[1][1] = increase;
-        computeSettlements(*problem, output, log);
-        EXPECT_EQ(problem->grid.totalSettlement[1], problem->grid.sublayerSettlement[1][1]);
-        return problem->grid.totalSettlement[1];
+        sublayer().overburden = overburden;
+        const float averages[] = {increase};
+        warnings.clear();
+        const float total = computePointSettlement(problem, profile, 1, 0, averages, finalStrain, settlement, warnings);
+        EXPECT_EQ(total, settlement[0]);
+        return total;
     }
-    std::unique_ptr<ProblemData> problem;
-    StringSink output;
-    StringSink log;
+    Problem problem;
+    SoilProfile profile;
+    float finalStrain[1] = {-1.0f};
+    float settlement[1] = {-1.0f};
+    std::vector<Diagnostic> warnings;
 };
 
 TEST_F(OneSublayer, TableCurveSettlement) {
     EXPECT_NEAR(settle(0.03f, 1.0f), 0.00156f, 0.00001f);        // SF = 1.03
     EXPECT_NEAR(settle(0.15f, 9.85f), 6.0f * 0.02f / 0.99f, 1e-6f);  // SF = 10.0 is tabulated
-    EXPECT_EQ(output.bytes(), "");
+    EXPECT_EQ(finalStrain[0], 0.03f);
+    EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(settle(0.03f, 0.0f), 0.0f);  // SF = OB: FF = F0
     // the final stress 0.03 lies below the table: F0 was looked up silently, FF is not
-    EXPECT_NE(output.bytes().find(" THE CALCULATED STRESS     0.0300\r\n"), std::string::npos);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].kind, DiagnosticKind::StressBelowCurve);
+    EXPECT_EQ(warnings[0].stress, 0.03f);
+    EXPECT_EQ(warnings[0].pressure, 1.0f);
 }
 
-TEST_F(OneSublayer, OutOfTableStressWritesWarningToReportThenLog) {
-    problem->sublayers[1].initialStrain = 0.03f;
-    const float settlement = settle(50.0f, 100.0f);
-    EXPECT_EQ(settlement, static_cast<float>(6.0 * (double(0.05f) - double(0.03f)) / (1.0 - double(0.03f))));
-    const std::string warning =
-        "\r\n\r\n*********** WARNING *************\r\n THE CALCULATED STRESS   150.0000\r\n"
-        " IS HIGHER THAN THE LARGEST PRESSURE  100.0000\r\n ON THE SOIL COMPRESSIBILITY CURVE NUMBER    1\r\n"
-        " ADD NEW PRESSURE DATA.\r\n\r\n";
-    EXPECT_EQ(output.bytes(), warning);
-    EXPECT_EQ(log.bytes(), warning);
+TEST_F(OneSublayer, OutOfTableStressIsAWarningWithTheTableEnd) {
+    sublayer().initialStrain = 0.03f;
+    const float total = settle(50.0f, 100.0f);
+    EXPECT_EQ(total, static_cast<float>(6.0 * (double(0.05f) - double(0.03f)) / (1.0 - double(0.03f))));
+    EXPECT_EQ(finalStrain[0], 0.05f);
+    ASSERT_EQ(warnings.size(), 1u);
+    const Diagnostic& above = warnings[0];
+    EXPECT_EQ(above.kind, DiagnosticKind::StressAboveCurve);
+    EXPECT_FALSE(above.isError());
+    EXPECT_EQ(above.point, 1);
+    EXPECT_EQ(above.sublayer, 1);
+    EXPECT_EQ(above.curve, 1);
+    EXPECT_EQ(above.stress, 150.0f);
+    EXPECT_EQ(above.pressure, 100.0f);
+    // what the report and the run log print of it
+    StringSink text;
+    writeStressWarning(text, above);
+    EXPECT_EQ(text.bytes(),
+              "\r\n\r\n*********** WARNING *************\r\n THE CALCULATED STRESS   150.0000\r\n"
+              " IS HIGHER THAN THE LARGEST PRESSURE  100.0000\r\n ON THE SOIL COMPRESSIBILITY CURVE NUMBER    1\r\n"
+              " ADD NEW PRESSURE DATA.\r\n\r\n");
 
-    output.clear();
     settle(0.25f, 0.25f);
-    EXPECT_NE(output.bytes().find(" THE CALCULATED STRESS     0.5000\r\n IS SMALLER THAN THE SMALLEST PRESSURE    1.0000"),
-              std::string::npos)
-        << output.bytes();
+    EXPECT_EQ(finalStrain[0], 0.01f);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].kind, DiagnosticKind::StressBelowCurve);
+    EXPECT_EQ(warnings[0].stress, 0.5f);
+    EXPECT_EQ(warnings[0].pressure, 1.0f);
 }
 
 TEST_F(OneSublayer, SlopeCurves) {
-    problem->sublayers[1].curveNumber = 2;
-    problem->sublayers[1].initialStrain = 0.0f;
-    problem->curves[2].slope = -0.2f * 0.01f;  // linear: 0.2 % per ksf
+    sublayer().curveNumber = 2;
+    sublayer().initialStrain = 0.0f;
+    problem.curves[1].slope = -0.2f * 0.01f;  // linear: 0.2 % per ksf
     EXPECT_NEAR(settle(0.15f, 1.0f), 0.012f, 1e-7f);
-    problem->curves[2].slope = 5.0f * 0.01f;   // logarithmic: 5 % per decade
+    EXPECT_NEAR(finalStrain[0], 0.002f, 1e-9f);  // the increase times the slope's magnitude
+    problem.curves[1].slope = 5.0f * 0.01f;   // logarithmic: 5 % per decade
     EXPECT_NEAR(settle(0.15f, 1.35f), 0.3f, 1e-6f);
-    problem->curves[2].slope = 0.0f;
+    EXPECT_NEAR(finalStrain[0], 0.05f, 1e-7f);  // one decade, 1.5 / 0.15
+    problem.curves[1].slope = 0.0f;
     EXPECT_EQ(settle(0.15f, 1.35f), 0.0f);
+    EXPECT_TRUE(warnings.empty());  // slope curves have no table to leave
 }
 
 TEST_F(OneSublayer, ThicknessFactorAndSiLengthFactorScale) {
-    problem->sublayers[1].curveNumber = 2;
-    problem->curves[2].slope = -0.002f;
-    problem->sublayers[1].thicknessFactor = 2.0f;
+    sublayer().curveNumber = 2;
+    problem.curves[1].slope = -0.002f;
+    sublayer().thicknessFactor = 2.0f;
     EXPECT_NEAR(settle(0.15f, 1.0f), 0.024f, 1e-7f);
-    problem->sublayers[1].thicknessFactor = 1.0f;
-    problem->lengthFactor = 1000.0f;  // 0.5 x 1000 = 500 in place of 6
+    sublayer().thicknessFactor = 1.0f;
+    problem.unitSystem = kUnitSystemSI;  // 0.5 x 1000 = 500 in place of 6
     EXPECT_NEAR(settle(0.15f, 1.0f), 1.0f, 1e-6f);
 }
 
 TEST(Settlement, PointsBelowTheProfileOrStartingLowerSumOnlyTheirSublayers) {
-    auto problem = testing::makeProblem();
-    problem->lengthFactor = 12.0f;
-    problem->sublayerCount = 3;
-    problem->pointCount = 2;
-    problem->curves[1].pointCount = 0;
-    problem->curves[1].slope = -0.01f;
+    Problem problem;
+    problem.curves.resize(1);
+    problem.curves[0].slope = -0.01f;
+    SoilProfile profile;
     for (std::size_t k = 1; k <= 3; ++k) {
-        problem->sublayers[k] = {static_cast<std::int32_t>(k), 0.5f * k, 0.5f, 100.0f, 1, 1.0f, 0.1f, 0.0f};
-        problem->grid.averageIncrease[k][1] = 1.0f;
-        problem->grid.averageIncrease[k][2] = 1.0f;
-        problem->grid.sublayerSettlement[k][1] = 99.0f;  // stale values from an earlier run
+        profile.sublayers.push_back({0.5f * static_cast<float>(k), 0.5f, 100.0f, 1, 1.0f, 0.1f, 0.0f});
     }
-    problem->points[1].startSublayer = 2;
-    problem->points[2].startSublayer = 4;  // below the profile
-    StringSink output, log;
-    computeSettlements(*problem, output, log);
-    EXPECT_EQ(problem->grid.sublayerSettlement[1][1], 0.0f);
-    EXPECT_NEAR(problem->grid.totalSettlement[1], 2 * 0.06f, 1e-7f);
-    EXPECT_EQ(problem->grid.totalSettlement[2], 0.0f);
+    const std::vector<float> averages(3, 1.0f);
+    std::vector<float> strain(3, 99.0f);  // what the point's rows held before
+    std::vector<float> settlement(3, 99.0f);
+    std::vector<Diagnostic> warnings;
+    const float total = computePointSettlement(problem, profile, 1, 1, averages, strain, settlement, warnings);
+    EXPECT_NEAR(total, 2 * 0.06f, 1e-7f);
+    EXPECT_NEAR(settlement[1], 0.06f, 1e-7f);
+    EXPECT_EQ(settlement[1], settlement[2]);
+    EXPECT_EQ(strain[2], 0.01f);
+    // rows above the starting sublayer are the caller's (the analysis allocates them as 0)
+    EXPECT_EQ(settlement[0], 99.0f);
+    EXPECT_EQ(strain[0], 99.0f);
+
+    // starting below the profile: nothing to sum
+    EXPECT_EQ(computePointSettlement(problem, profile, 2, 3, averages, strain, settlement, warnings), 0.0f);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST(Settlement, WarningsNameThePointSublayerAndCurveInSublayerOrder) {
+    Problem problem;
+    problem.curves.resize(3);
+    problem.curves[0].slope = 0.02f;
+    testing::setTableCurve(problem.curves[1], {{0.01f, 1.0f}, {0.02f, 2.0f}});
+    testing::setTableCurve(problem.curves[2], {{0.01f, 4.0f}, {0.02f, 8.0f}});
+    SoilProfile profile;
+    //                       bottom thickness unit weight curve factor overburden initial strain
+    profile.sublayers = {{0.5f,  0.5f,     100.0f,     1,    1.0f,  0.5f,      0.0f},
+                         {1.0f,  0.5f,     100.0f,     2,    1.0f,  0.5f,      0.01f},   // 3.0: above
+                         {1.5f,  0.5f,     100.0f,     2,    1.0f,  0.5f,      0.01f},   // 1.5: inside
+                         {2.0f,  0.5f,     100.0f,     3,    1.0f,  0.5f,      0.01f}};  // 1.0: below
+    const float averages[] = {2.5f, 2.5f, 1.0f, 0.5f};
+    float strain[4] = {};
+    float settlement[4] = {};
+    std::vector<Diagnostic> warnings(1);  // warnings found earlier stay first
+    computePointSettlement(problem, profile, 7, 0, averages, strain, settlement, warnings);
+    ASSERT_EQ(warnings.size(), 3u);
+    const struct { DiagnosticKind kind; std::int32_t sublayer, curve; float stress, pressure; } expected[] = {
+        {DiagnosticKind::StressAboveCurve, 2, 2, 3.0f, 2.0f},
+        {DiagnosticKind::StressBelowCurve, 4, 3, 1.0f, 4.0f},
+    };
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Diagnostic& warning = warnings[i + 1];
+        EXPECT_EQ(warning.kind, expected[i].kind);
+        EXPECT_EQ(warning.point, 7);
+        EXPECT_EQ(warning.sublayer, expected[i].sublayer);
+        EXPECT_EQ(warning.curve, expected[i].curve);
+        EXPECT_EQ(warning.stress, expected[i].stress);
+        EXPECT_EQ(warning.pressure, expected[i].pressure);
+    }
 }
 
 }  // namespace

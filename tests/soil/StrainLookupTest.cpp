@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/SoilProfile.h"
 #include "support/ProblemBuilder.h"
 
 namespace morvex {
@@ -50,18 +51,24 @@ TEST(StrainLookup, TableInsideAtAndOutside) {
 }
 
 TEST(StrainLookup, InitialStrainsUseTablesAndZeroOnSlopes) {
-    auto problem = testing::makeProblem();
-    problem->sublayerCount = 3;
-    testing::setTableCurve(problem->curves[1], {{0.01f, 1.0f}, {0.03f, 10.0f}});
-    problem->curves[2].pointCount = 1;
-    problem->curves[2].slope = 0.05f;
-    problem->sublayers[1] = {1, 0.5f, 0.5f, 120.0f, 1, 1.0f, 0.03f, 9.0f};
-    problem->sublayers[2] = {2, 1.0f, 0.5f, 120.0f, 1, 1.0f, 50.0f, 9.0f};  // above the table
-    problem->sublayers[3] = {3, 1.5f, 0.5f, 120.0f, 2, 1.0f, 50.0f, 9.0f};
-    computeInitialStrains(*problem);
-    EXPECT_EQ(problem->sublayers[1].initialStrain, 0.01f);
-    EXPECT_EQ(problem->sublayers[2].initialStrain, 0.03f);
-    EXPECT_EQ(problem->sublayers[3].initialStrain, 0.0f);
+    Problem problem;
+    problem.curves.resize(2);
+    testing::setTableCurve(problem.curves[0], {{0.01f, 1.0f}, {0.03f, 10.0f}});
+    problem.curves[1].slope = 0.05f;
+    SoilProfile profile;
+    //                     bottom thickness unit weight curve factor overburden initial strain
+    profile.sublayers = {{0.5f,  0.5f,     120.0f,     1,    1.0f,  0.03f,     9.0f},
+                         {1.0f,  0.5f,     120.0f,     1,    1.0f,  50.0f,     9.0f},   // above the table
+                         {1.5f,  0.5f,     120.0f,     2,    1.0f,  50.0f,     9.0f}};
+    computeInitialStrains(profile, problem);
+    EXPECT_EQ(profile.sublayers[0].initialStrain, 0.01f);
+    EXPECT_EQ(profile.sublayers[1].initialStrain, 0.03f);
+    EXPECT_EQ(profile.sublayers[2].initialStrain, 0.0f);
+
+    // one table point is no table: the curve is a slope curve
+    testing::setTableCurve(problem.curves[1], {{0.02f, 1.0f}});
+    computeInitialStrains(profile, problem);
+    EXPECT_EQ(profile.sublayers[2].initialStrain, 0.0f);
 }
 
 }  // namespace

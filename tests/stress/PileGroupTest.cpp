@@ -16,8 +16,15 @@ constexpr float kYLength = 3.0f;
 
 float factorAt(std::int32_t type, float value1, float value2, float depth, float px = 0.0f,
                float py = 0.0f, float xCenter = 0.0f, float yCenter = 0.0f) {
-    return pileGroupFactor(type, value1, value2, kYLength, kXLength, depth, xCenter, yCenter, px,
-                           py);
+    PileGroup group;
+    group.x = xCenter;
+    group.y = yCenter;
+    group.xLength = kXLength;
+    group.yLength = kYLength;
+    group.pileValue1 = value1;
+    group.pileValue2 = value2;
+    group.loading = 1000.0f;  // the factor is per unit of load: the load itself must not enter
+    return pileGroupFactor(group, type, depth, PlanPoint{px, py});
 }
 
 // The factor h below the transfer depth; for the quarter-multiple depths below the product is

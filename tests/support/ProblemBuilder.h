@@ -1,41 +1,31 @@
-// Small ProblemData fixtures for unit tests. ProblemData is several megabytes: always on
-// the heap.
+// Small problem fixtures for unit tests.
 #pragma once
 
 #include <initializer_list>
-#include <memory>
 #include <utility>
 
-#include "input/ProblemData.h"
+#include "model/Problem.h"
 
 namespace morvex::testing {
 
-inline std::unique_ptr<ProblemData> makeProblem() { return std::make_unique<ProblemData>(); }
-
 // Layers with the given bottom depths, one unit weight, curve 1 and factor 1.
-inline void setLayers(ProblemData& problem, std::initializer_list<float> bottoms, float unitWeight = 120.0f) {
-    problem.layerCount = static_cast<std::int32_t>(bottoms.size());
-    std::size_t i = 1;
+inline void setLayers(Problem& problem, std::initializer_list<float> bottoms, float unitWeight = 120.0f) {
+    problem.layers.clear();
     for (float bottom : bottoms) {
-        SoilLayer& layer = problem.layers[i];
-        layer.number = static_cast<std::int32_t>(i);
+        SoilLayer layer;
+        layer.number = static_cast<std::int32_t>(problem.layers.size() + 1);
         layer.bottomDepth = bottom;
         layer.unitWeight = unitWeight;
         layer.curveNumber = 1;
         layer.thicknessFactor = 1.0f;
-        ++i;
+        problem.layers.push_back(layer);
     }
 }
 
 // A table curve from (strain fraction, pressure) pairs.
 inline void setTableCurve(CompressibilityCurve& curve, std::initializer_list<std::pair<float, float>> points) {
-    curve.pointCount = static_cast<std::int32_t>(points.size());
-    std::size_t j = 1;
-    for (const auto& [strain, pressure] : points) {
-        curve.strain[j] = strain;
-        curve.pressure[j] = pressure;
-        ++j;
-    }
+    curve.table.clear();
+    for (const auto& [strain, pressure] : points) curve.table.push_back({strain, pressure});
 }
 
 }  // namespace morvex::testing

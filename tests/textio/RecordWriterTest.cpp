@@ -18,7 +18,7 @@ OutputItem t(std::string_view v) { return OutputItem::of(v); }
 
 std::string written(std::string_view format, const std::vector<OutputItem>& items) {
     StringSink sink;
-    writeFormatted(sink, format, items);
+    writeParsed(sink, parseFormat(format), items);
     return sink.bytes();
 }
 

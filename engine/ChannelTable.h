@@ -1,6 +1,6 @@
-// The run's I/O units in one place: 0 the console, 2 the manifest, 6 the report, 5 the
-// input data file, 4 the plot output file, 7 the run log. Closing is RAII, so every way
-// out of a run closes units 5, 6, 4 and 7, in that order.
+// The run's I/O channels in one place, under the numbers hosts know them by: 0 the console,
+// 2 the manifest, 6 the report, 5 the input data file, 4 the plot output file, 7 the run
+// log. Closing is RAII, so every way out of a run closes channels 5, 6, 4 and 7, in that order.
 #pragma once
 
 #include <cstdint>
@@ -35,26 +35,26 @@ private:
     bool regular_ = false;  // a device (/dev/null) has no length to cut
 };
 
-// Unit 0: the host's standard error, written directly.
-class ConsoleUnit final : public RecordSink {
+// Channel 0: the host's standard error, written directly.
+class ConsoleChannel final : public RecordSink {
 public:
     void writeRecord(std::string_view text) override;
 };
 
-struct UnitTable {
-    explicit UnitTable(RecordSink& consoleUnit) : console(consoleUnit) {}
+struct ChannelTable {
+    explicit ChannelTable(RecordSink& consoleChannel) : console(consoleChannel) {}
 
-    RecordSink& console;   // unit 0
-    RecordSource manifest; // unit 2, read whole at opening
-    OutputFile plot;       // unit 4
-    RecordSource input;    // unit 5, read whole at opening
-    OutputFile output;     // unit 6
-    OutputFile log;        // unit 7
+    RecordSink& console;   // channel 0
+    RecordSource manifest; // channel 2, read whole at opening
+    OutputFile plot;       // channel 4
+    RecordSource input;    // channel 5, read whole at opening
+    OutputFile output;     // channel 6
+    OutputFile log;        // channel 7
 
-    // Closes units 5, 6, 4 and 7 in this order. False when an output file failed.
-    bool closeRunUnits();
+    // Closes channels 5, 6, 4 and 7 in this order. False when an output file failed.
+    bool closeRunChannels();
 
-    ~UnitTable() { closeRunUnits(); }
+    ~ChannelTable() { closeRunChannels(); }
 };
 
 }  // namespace morvex

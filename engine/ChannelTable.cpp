@@ -1,4 +1,4 @@
-#include "engine/UnitTable.h"
+#include "engine/ChannelTable.h"
 
 #include "platform/FileAccess.h"
 
@@ -32,7 +32,7 @@ bool OutputFile::close() {
     return !failed_;
 }
 
-void ConsoleUnit::writeRecord(std::string_view text) {
+void ConsoleChannel::writeRecord(std::string_view text) {
     std::string record;
     record.reserve(text.size() + 2);
     record.append(text);
@@ -40,7 +40,7 @@ void ConsoleUnit::writeRecord(std::string_view text) {
     writeStandardError(record);
 }
 
-bool UnitTable::closeRunUnits() {
+bool ChannelTable::closeRunChannels() {
     input.assign(std::string());
     const bool outputOk = output.close();
     const bool plotOk = plot.close();

@@ -1,0 +1,91 @@
+// One settlement problem as data: the soil layers, compressibility curves, settlement points,
+// loaded areas and pile groups, in input order. Input only: nothing derived, nothing computed,
+// no capacity. Containers are indexed from 0; the references inside a problem (a layer's curve,
+// a point's starting layer) count from 1, as the input data file gives them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace morvex {
+
+// Unit system codes; every unit-dependent choice tests for kUnitSystemSI, so any other code
+// takes the U.S. choice.
+inline constexpr std::int32_t kUnitSystemUS = 1;
+inline constexpr std::int32_t kUnitSystemSI = 2;
+
+enum AreaShape : std::int32_t { kShapeRectangle = 1, kShapeCircle = 2 };
+
+// Pressure of a unit weight: 9.80665 (S.I., mass density to weight) or 1.0.
+float gravityFactor(std::int32_t unitSystem);
+// Length unit to settlement unit: 1000 (metres to millimetres) or 12 (feet to inches).
+float lengthFactor(std::int32_t unitSystem);
+
+struct SoilLayer {
+    std::int32_t number = 0;        // label from the input; echoed only
+    float bottomDepth = 0.0f;       // ft / m below the ground surface
+    float unitWeight = 0.0f;        // lb/ft3 (U.S.) or mass density in kg/m3 (S.I.)
+    std::int32_t curveNumber = 0;   // position 1..NC of the layer's curve in the problem
+    float thicknessFactor = 0.0f;   // multiplier of the thickness in the settlement sum
+};
+
+struct CurvePoint {
+    float strain = 0.0f;            // fraction (not percent)
+    float pressure = 0.0f;          // ksf / kPa
+};
+
+struct CompressibilityCurve {
+    std::int32_t number = 0;        // the curve's own label
+    std::string title;              // up to 60 characters
+    // A curve with fewer than two table points is a slope curve: a positive slope is strain
+    // per log10 cycle of pressure, a negative one strain per unit pressure (its magnitude).
+    float slope = 0.0f;             // fraction per unit
+    std::vector<CurvePoint> table;  // pressures ascending
+
+    bool isTable() const { return table.size() >= 2; }
+};
+
+struct SettlementPoint {
+    std::int32_t number = 0;        // label printed in the tables
+    float x = 0.0f;                 // ft / m
+    float y = 0.0f;
+    std::int32_t startLayer = 0;    // 1..NL: the layer at which the settlement sum begins
+};
+
+struct LoadedArea {
+    std::string id;                 // up to 4 characters
+    std::int32_t shape = 0;         // AreaShape
+    float x = 0.0f;                 // centre, ft / m
+    float y = 0.0f;
+    float xLength = 0.0f;           // rectangle: XLEN side; circle: diameter
+    float yLength = 0.0f;           // rectangle: YLEN side
+    float slope = 0.0f;             // tangent of the XLEN side's angle to the x axis
+    float loading = 0.0f;           // sustained pressure, ksf / kPa
+    float elevation = 0.0f;         // depth of the base: a layer bottom depth or 0.0
+};
+
+struct PileGroup {
+    float x = 0.0f;                 // centre, ft / m
+    float y = 0.0f;
+    float xLength = 0.0f;           // footprint
+    float yLength = 0.0f;
+    float elevation = 0.0f;         // depth of the pile caps
+    float pileValue1 = 0.0f;        // pile depths below the ground surface (meaning by pile type)
+    float pileValue2 = 0.0f;
+    float loading = 0.0f;           // the group's total load, kips / kN
+};
+
+struct Problem {
+    std::array<std::string, 2> title;  // two lines of up to 68 characters
+    std::int32_t unitSystem = kUnitSystemUS;
+    std::vector<SoilLayer> layers;     // from the top down; the ground surface is depth 0.0
+    std::vector<CompressibilityCurve> curves;
+    std::vector<SettlementPoint> points;
+    std::vector<LoadedArea> areas;
+    std::int32_t pileType = 0;         // 1, 2 or 3; read only when there are pile groups
+    std::vector<PileGroup> pileGroups;
+};
+
+}  // namespace morvex

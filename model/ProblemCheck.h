@@ -1,0 +1,24 @@
+// The rules a problem must keep before it can be analysed: every loaded area a rectangle or a
+// circle whose base lies on a layer bottom (or the ground surface), pile groups of a known
+// type, references that name a curve and a layer, table strains below 100 percent and table
+// pressures above 0.0.
+#pragma once
+
+#include <vector>
+
+#include "model/Diagnostic.h"
+#include "model/Problem.h"
+
+namespace morvex {
+
+bool isValidShape(const LoadedArea& area);
+
+// Exact comparison of the stored floats, no tolerance; the ground surface (0.0) counts.
+bool isOnLayerBoundary(const Problem& problem, float elevation);
+
+// Every rule broken, as data errors with their report text, in this order: each area's shape
+// and boundary, the pile type, each layer's curve, each point's starting layer, each table
+// strain, each table pressure. Empty when the problem can be analysed.
+std::vector<Diagnostic> checkProblem(const Problem& problem);
+
+}  // namespace morvex

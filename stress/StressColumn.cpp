@@ -1,0 +1,118 @@
+#include "stress/StressColumn.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "stress/InfluenceKernels.h"
+#include "stress/PileGroup.h"
+
+namespace morvex {
+namespace {
+
+constexpr double kSnap = 1e-5;  // rim and base snapping, compared in double
+
+void addRectangle(const PreparedArea& prepared, std::span<const float> levelDepth, PlanPoint point,
+                  std::span<float> column) {
+    const LoadedArea& area = *prepared.area;
+    const PointPosition position = classifyPoint(prepared.corners, area.slope, point.x, point.y);
+    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
+        const float z = levelDepth[k] - area.elevation;
+        if (z < 0.0f) continue;
+        const double factor = rectangleFactor(position, z);
+        // the double factor times 100000 is formed in double and rounded once to float
+        column[k] = column[k] + truncatedIncrement(static_cast<float>(factor * 100000.0), area.loading);
+    }
+}
+
+void addCircle(const PreparedArea& prepared, std::span<const float> levelDepth, PlanPoint point,
+               std::span<float> column) {
+    const LoadedArea& area = *prepared.area;
+    const float radius = prepared.radius;
+    const float dx = area.x - point.x;
+    const float dy = area.y - point.y;
+    float offset = std::sqrt(dx * dx + dy * dy);
+    // a point this close to the rim is taken as exactly below it
+    if (std::fabs(static_cast<double>(radius - offset)) < kSnap) offset = radius;
+    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
+        float z = levelDepth[k] - area.elevation;
+        if (std::fabs(static_cast<double>(z)) < kSnap) z = 0.0f;  // a level this close is the base
+        if (z < 0.0f) continue;
+        const auto factor = static_cast<float>(
+            circleFactor(static_cast<double>(radius), static_cast<double>(offset), static_cast<double>(z)));
+        column[k] = column[k] + truncatedIncrement(factor * 100000.0f, area.loading);
+    }
+}
+
+void addPileGroup(const PileGroup& group, std::int32_t pileType, std::span<const float> levelDepth, PlanPoint point,
+                  std::span<float> column) {
+    // The first level, from the top, that the spread footprint reaches with a positive
+    // factor receives nothing from this group; deeper levels receive the full value.
+    bool reached = false;
+    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
+        const float depth = levelDepth[k];
+        const float z = depth - group.elevation;
+        if (static_cast<double>(z) < kSnap) continue;
+        const float factor = pileGroupFactor(group, pileType, depth, point);
+        float stress = group.loading * factor;
+        if (!reached && factor > 0.0f) {
+            reached = true;
+            stress = 0.0f;
+        }
+        column[k] = column[k] + stress;
+    }
+}
+
+}  // namespace
+
+float truncatedIncrement(float scaledFactor, float loading) {
+    const float whole = std::trunc(scaledFactor);
+    return (0.00001f * loading) * whole;
+}
+
+PreparedLoads prepareLoads(const Problem& problem) {
+    PreparedLoads loads;
+    loads.areas.reserve(problem.areas.size());
+    for (const LoadedArea& area : problem.areas) {
+        PreparedArea prepared;
+        prepared.area = &area;
+        if (area.shape == kShapeCircle) {
+            prepared.radius = area.xLength * 0.5f;  // XLEN is the diameter
+        } else {
+            assert(area.shape == kShapeRectangle);
+            prepared.corners = rectangleCorners(area.x, area.y, area.xLength, area.yLength, area.slope);
+        }
+        loads.areas.push_back(prepared);
+    }
+    loads.pileGroups = &problem.pileGroups;
+    loads.pileType = problem.pileType;
+    return loads;
+}
+
+void accumulatePointStress(const PreparedLoads& loads, std::span<const float> levelDepth, PlanPoint point,
+                           std::span<float> column) {
+    assert(column.size() == levelDepth.size());
+    for (float& cell : column) cell = 0.0f;
+    for (const PreparedArea& area : loads.areas) {
+        if (area.area->shape == kShapeCircle) {
+            addCircle(area, levelDepth, point, column);
+        } else {
+            addRectangle(area, levelDepth, point, column);
+        }
+    }
+    if (loads.pileGroups == nullptr) return;
+    for (const PileGroup& group : *loads.pileGroups) addPileGroup(group, loads.pileType, levelDepth, point, column);
+}
+
+void averagePointStress(std::span<const float> column, std::int32_t startSublayer, std::span<float> averages) {
+    assert(column.size() == 2 * averages.size() + 1);
+    for (std::size_t s = 0; s < averages.size(); ++s) {
+        if (static_cast<std::int64_t>(s) < startSublayer) {
+            averages[s] = 0.0f;
+            continue;
+        }
+        const std::size_t top = 2 * s;
+        averages[s] = ((4.0f * column[top + 1] + column[top]) + column[top + 2]) / 6.0f;
+    }
+}
+
+}  // namespace morvex
