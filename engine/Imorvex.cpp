@@ -3,13 +3,15 @@
 #include "morvex/morvex.h"
 
 #include <memory>
+#include <mutex>
 
 #include "engine/ChannelTable.h"
 #include "engine/RunSequence.h"
+#include "platform/FloatEnvironment.h"
 
 namespace {
 
-// The legacy run's persistent instance: allocated once, kept for the life of the library.
+// The legacy run's persistent state: allocated once, kept for the life of the library.
 morvex::LegacyState& persistentState() {
     static const std::unique_ptr<morvex::LegacyState> state = std::make_unique<morvex::LegacyState>();
     return *state;
@@ -19,8 +21,16 @@ morvex::LegacyState& persistentState() {
 
 extern "C" MORVEX_EXPORT int32_t MORVEX_CALL IMORVEX(int32_t requestCode, int32_t /*reserved*/) {
     using namespace morvex;
-    if (requestCode != 4) return toInt(RunStatus::RequestRefused);
+    if (requestCode != 4) return toInt(RunStatus::RequestRefused);  // at once, touching nothing
     try {
+        // The run uses the library's persistent state and names its files in one directory:
+        // calls from several host threads take their turns, each whole. Constant-initialised,
+        // so no first call races to construct it.
+        static std::mutex oneRunAtATime;
+        const std::lock_guard<std::mutex> turn(oneRunAtATime);
+        // Whatever rounding, flushing or traps the host set, the run computes to the same
+        // bits; the host's environment is back before any way out, an exception's included.
+        const PinnedFloatEnvironment pinned;
         ConsoleChannel console;
         return toInt(runLegacyAnalysis(persistentState(), console, ManifestSource::NamesFile).status);
     } catch (...) {

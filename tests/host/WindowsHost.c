@@ -5,10 +5,12 @@
      morvex_windows_host                 the host checks and a loop of runs
      morvex_windows_host --golden DIR    one golden case: the run's files and the bytes
                                          written on the standard error handle must match
-                                         DIR/expected (date and directory lines masked) */
+                                         DIR/expected (date and directory lines masked),
+                                         whatever rounding the host set with _controlfp */
 #include <windows.h>
 
 #include <fcntl.h>
+#include <float.h>
 #include <io.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -278,8 +280,42 @@ static void compareWithExpected(const char* expectedPath, const char* actual, si
     free(expected);
 }
 
-static int goldenCase(const char* caseDir) {
-    char pattern[MAX_PATH], from[MAX_PATH], expectedPath[MAX_PATH], consolePath[MAX_PATH + 8], statusText[16];
+/* The rounding a host may have set with _controlfp before its call. The run's bytes do not
+   depend on it, and the host's control word is as it set it when the call returns. */
+static const struct {
+    const char* name;
+    unsigned int rounding;
+} kHostRoundings[] = {
+    {"default rounding", _RC_NEAR},
+    {"rounding up", _RC_UP},
+    {"rounding down", _RC_DOWN},
+    {"rounding toward zero", _RC_CHOP},
+};
+
+/* Copies the case's files, not its expected folder, into the current directory. */
+static int copyCaseFiles(const char* caseDir) {
+    char pattern[MAX_PATH], from[MAX_PATH];
+    WIN32_FIND_DATAA entry;
+    HANDLE find;
+    snprintf(pattern, sizeof pattern, "%s\\*", caseDir);
+    find = FindFirstFileA(pattern, &entry);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        snprintf(from, sizeof from, "%s\\%s", caseDir, entry.cFileName);
+        if (!CopyFileA(from, entry.cFileName, FALSE)) {
+            FindClose(find);
+            return 0;
+        }
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+    return 1;
+}
+
+/* One run of the case with the DLL loaded afresh (its problem instance is new, as in the
+   process the expected files come from), the host's rounding set; 0 when it cannot run. */
+static int goldenRun(const char* caseDir, unsigned int rounding, const char* label) {
+    char pattern[MAX_PATH], expectedPath[MAX_PATH], consolePath[MAX_PATH + 8], statusText[16], name[MAX_PATH + 64];
     WIN32_FIND_DATAA entry;
     HANDLE find;
     HMODULE library;
@@ -288,59 +324,75 @@ static int goldenCase(const char* caseDir) {
     char *bytes, *masked;
     size_t size = 0, maskedSize = 0;
     int32_t status;
+    unsigned int controlBefore, controlAfter;
     int compared = 0;
 
-    makeScratchDirectory();
-    snprintf(pattern, sizeof pattern, "%s\\*", caseDir);
-    find = FindFirstFileA(pattern, &entry);
-    if (find == INVALID_HANDLE_VALUE) {
+    /* Again for every run: the plot file and run log of a run that stops early keep the
+       content the case gave them. */
+    if (!copyCaseFiles(caseDir)) {
         fprintf(stderr, "no golden case at %s\n", caseDir);
-        return 2;
+        return 0;
     }
-    do {
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        snprintf(from, sizeof from, "%s\\%s", caseDir, entry.cFileName);
-        if (!CopyFileA(from, entry.cFileName, FALSE)) return 2;
-    } while (FindNextFileA(find, &entry));
-    FindClose(find);
-
     /* Beside the scratch directory, so the run's directory holds only its own files. */
     snprintf(consolePath, sizeof consolePath, "%s.console", scratch);
     imorvex = loadImorvex(&library);
     capture = captureStandardError(consolePath);
+    _controlfp(rounding, _MCW_RC);
+    controlBefore = _controlfp(0, 0);
     status = imorvex(4, 0);
+    controlAfter = _controlfp(0, 0);
+    _controlfp(_RC_NEAR, _MCW_RC);
     endCapture(capture);
     FreeLibrary(library);
+    snprintf(name, sizeof name, "%s: the host's control word is unchanged by the call", label);
+    check(controlAfter == controlBefore, name);
+    check((controlBefore & _MCW_RC) == rounding, "the host's rounding took");
 
     snprintf(statusText, sizeof statusText, "%d\n", (int)status);
     snprintf(expectedPath, sizeof expectedPath, "%s\\expected\\status.txt", caseDir);
-    compareWithExpected(expectedPath, statusText, strlen(statusText), "status");
+    snprintf(name, sizeof name, "%s: status", label);
+    compareWithExpected(expectedPath, statusText, strlen(statusText), name);
     bytes = readFile(consolePath, &size);
     DeleteFileA(consolePath);
     snprintf(expectedPath, sizeof expectedPath, "%s\\expected\\console.txt", caseDir);
-    compareWithExpected(expectedPath, bytes, size, "standard error");
+    snprintf(name, sizeof name, "%s: standard error", label);
+    compareWithExpected(expectedPath, bytes, size, name);
     free(bytes);
 
     /* Every other expected file is an output of the run, compared after masking. */
     snprintf(pattern, sizeof pattern, "%s\\expected\\*", caseDir);
     find = FindFirstFileA(pattern, &entry);
-    if (find == INVALID_HANDLE_VALUE) return 2;
+    if (find == INVALID_HANDLE_VALUE) return 0;
     do {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (strcmp(entry.cFileName, "status.txt") == 0 || strcmp(entry.cFileName, "console.txt") == 0) continue;
         bytes = readFile(entry.cFileName, &size);
         masked = bytes ? maskRunSpecific(bytes, size, &maskedSize) : NULL;
         snprintf(expectedPath, sizeof expectedPath, "%s\\expected\\%s", caseDir, entry.cFileName);
-        compareWithExpected(expectedPath, masked, maskedSize, entry.cFileName);
+        snprintf(name, sizeof name, "%s: %s", label, entry.cFileName);
+        compareWithExpected(expectedPath, masked, maskedSize, name);
         free(masked);
         free(bytes);
         ++compared;
     } while (FindNextFileA(find, &entry));
     FindClose(find);
     check(compared > 0, "the golden case names at least one output file");
+    return compared;
+}
 
+static int goldenCase(const char* caseDir) {
+    size_t i;
+    int compared = 0;
+    makeScratchDirectory();
+    for (i = 0; i < sizeof kHostRoundings / sizeof kHostRoundings[0]; ++i) {
+        compared = goldenRun(caseDir, kHostRoundings[i].rounding, kHostRoundings[i].name);
+        if (compared == 0) return 2;
+    }
     removeScratchDirectory();
-    if (failures == 0) printf("WindowsHost: golden case %s: status, console and %d files match\n", caseDir, compared);
+    if (failures == 0) {
+        printf("WindowsHost: golden case %s: status, console and %d files match with every host rounding\n", caseDir,
+               compared);
+    }
     return failures == 0 ? 0 : 1;
 }
 

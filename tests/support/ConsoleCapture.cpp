@@ -17,22 +17,37 @@
 
 namespace morvex::testing {
 
-std::int32_t imorvexWithConsole(std::string& console) {
+ConsoleCapture::ConsoleCapture() {
 #ifdef _WIN32
-    const HANDLE previous = GetStdHandle(STD_ERROR_HANDLE);
-    const HANDLE file = CreateFileA("console.bin", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    SetStdHandle(STD_ERROR_HANDLE, file);
-    const std::int32_t status = IMORVEX(4, 0);
-    SetStdHandle(STD_ERROR_HANDLE, previous);
-    CloseHandle(file);
-    std::ifstream in("console.bin", std::ios::binary);
-    console.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    previous_ = GetStdHandle(STD_ERROR_HANDLE);
+    file_ = CreateFileA("console.bin", GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    SetStdHandle(STD_ERROR_HANDLE, file_);
 #else
     ::testing::internal::CaptureStderr();
-    const std::int32_t status = IMORVEX(4, 0);
-    console = ::testing::internal::GetCapturedStderr();
 #endif
+}
+
+ConsoleCapture::~ConsoleCapture() {
+    if (capturing_) finish();
+}
+
+std::string ConsoleCapture::finish() {
+    capturing_ = false;
+#ifdef _WIN32
+    SetStdHandle(STD_ERROR_HANDLE, previous_);
+    CloseHandle(file_);
+    std::ifstream in("console.bin", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#else
+    return ::testing::internal::GetCapturedStderr();
+#endif
+}
+
+std::int32_t imorvexWithConsole(std::string& console) {
+    ConsoleCapture capture;
+    const std::int32_t status = IMORVEX(4, 0);
+    console = capture.finish();
     return status;
 }
 
