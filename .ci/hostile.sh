@@ -23,6 +23,7 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v clang++ >/dev/null || need+=(clang)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev libgmock-dev)
+[ -f /usr/include/mpfr.h ] || need+=(libmpfr-dev libgmp-dev)
 if [ ${#need[@]} -gt 0 ]; then apt_install "${need[@]}"; fi
 
 # libFuzzer comes with the compiler-rt development package of clang's own version.

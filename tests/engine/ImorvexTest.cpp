@@ -1,9 +1,22 @@
 #include "morvex/morvex.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #include "engine/RunSequence.h"
 #include "support/ConsoleCapture.h"
@@ -24,6 +37,54 @@ RunResult runIn(const ScratchDirectory&, StringSink& console, LegacyState* state
     return runLegacyAnalysis(state == nullptr ? fresh : *state, console, ManifestSource::NamesFile);
 }
 
+// The number of file descriptors (Linux) or handles (Windows) this process holds.
+std::size_t openHandleCount() {
+#ifdef _WIN32
+    // Wine's GetProcessHandleCount answers 0, so the handle values are probed instead: they are
+    // multiples of 4, handed out lowest first, and a test process's few dozen lie far below 2^16.
+    std::size_t count = 0;
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    }
+    return count;
+#else
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+#endif
+}
+
+// Those of the named files in the directory that this process still holds open. Linux: the
+// targets of its file descriptors. Windows: the files an open without sharing is refused
+// for, which any handle with read, write or delete access makes fail, every handle the C
+// library opens included.
+std::vector<std::string> filesHeldOpen(const ScratchDirectory& dir, const std::vector<std::string>& names) {
+    std::vector<std::string> held;
+#ifdef _WIN32
+    for (const std::string& name : names) {
+        const HANDLE handle = CreateFileW((dir.path() / name).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            held.push_back(name + " (error " + std::to_string(GetLastError()) + ")");
+        } else {
+            CloseHandle(handle);
+        }
+    }
+#else
+    std::set<std::filesystem::path> targets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;  // the iterator's own descriptor is closed by the time it is read
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), gone);
+        if (!gone) targets.insert(target);
+    }
+    for (const std::string& name : names) {
+        if (targets.count(std::filesystem::canonical(dir.path() / name)) != 0) held.push_back(name);
+    }
+#endif
+    return held;
+}
+
 TEST(Imorvex, OtherRequestCodesTouchNothing) {
     ScratchDirectory dir;
     dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "plot.txt", "log.txt"));
@@ -36,9 +97,13 @@ TEST(Imorvex, RunsAndClosesEveryFile) {
     ScratchDirectory dir;
     dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "plot.txt", "log.txt"));
     dir.write("in.dat", kSmallInput);
+    const std::size_t handlesBefore = openHandleCount();
     std::string console;
     const std::int32_t status = testing::imorvexWithConsole(console);
     EXPECT_EQ(status, 0);
+    EXPECT_EQ(openHandleCount(), handlesBefore);
+    EXPECT_EQ(filesHeldOpen(dir, {"names.dat", "in.dat", "out.txt", "plot.txt", "log.txt"}),
+              std::vector<std::string>());
     EXPECT_NE(console.find("          EXECUTION IN PROGRESS\r\n\r\n"), std::string::npos);
     const std::string report = dir.read("out.txt");
     EXPECT_EQ(report.substr(report.size() - 3), "\f\r\n");  // the final page eject

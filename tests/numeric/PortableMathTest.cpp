@@ -13,14 +13,21 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#ifdef MORVEX_HAVE_MPFR
+#include <mpfr.h>
+#endif
 
 namespace morvex {
 namespace {
 
 // The references are the long double functions. Where long double has a 64-bit mantissa (x86
 // Linux and mingw-w64) they are 11 bits finer than a double and 40 finer than a float: ample
-// to judge float rounding and double ulp errors. Elsewhere the accuracy tests are skipped.
+// to judge double ulp errors, and float rounding except where the exact value lies nearest a
+// midpoint between two floats (MPFR settles those, below). Elsewhere the accuracy tests are
+// skipped.
 constexpr bool kWideLongDouble = std::numeric_limits<long double>::digits >= 64;
 
 constexpr float kInfinityF = std::numeric_limits<float>::infinity();
@@ -29,44 +36,121 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // --- judging float results ---------------------------------------------------------------
 
-// The reference itself may be off by an ulp or two of long double (2^-63 relative); a result
-// whose reference lies that close to a midpoint between two floats cannot be judged by it.
+// The long double references may be off by an ulp or two of long double (2^-63 relative), so
+// a reference that close to a midpoint between two floats cannot tell which neighbour is the
+// correctly rounded one. MPFR can: it rounds correctly to float's 24 bits. With MPFR, every
+// result whose reference lies within the far wider kMpfrBand of a midpoint is settled by it:
+// about one result in 10^5 (log10) or 10^6 (atan), so the sample tests settle some in every
+// run, and MPFR checks the long double references just where they are weakest. Without MPFR (the mingw-w64 builds)
+// the few results within kReferenceTolerance of a midpoint stay unsettled, and a test that
+// meets one ends skipped, saying so, after judging all others.
 constexpr long double kReferenceTolerance = 0x1p-60L;
+#ifdef MORVEX_HAVE_MPFR
+constexpr long double kMpfrBand = 0x1p-40L;
+constexpr long double kNearMidpoint = kMpfrBand;
+#else
+constexpr long double kNearMidpoint = kReferenceTolerance;
+#endif
 
 struct FloatTally {
     std::uint64_t checked = 0;
     std::uint64_t misrounded = 0;  // the other neighbour of the exact value
     std::uint64_t wrong = 0;       // not even a neighbour of the exact value
-    std::uint64_t undecided = 0;   // reference too close to a midpoint to tell
+    std::uint64_t settled = 0;     // near a midpoint: judged against MPFR
     float firstBadArgument = 0.0f;
+    // Arguments and results whose reference lies within kNearMidpoint of a midpoint, for
+    // expectCorrectlyRounded to settle with MPFR (or, without MPFR, to skip).
+    std::vector<std::pair<float, float>> nearMidpoint;
 
     void add(const FloatTally& other) {
         if (wrong == 0 && misrounded == 0) firstBadArgument = other.firstBadArgument;
         checked += other.checked;
         misrounded += other.misrounded;
         wrong += other.wrong;
-        undecided += other.undecided;
+        settled += other.settled;
+        nearMidpoint.insert(nearMidpoint.end(), other.nearMidpoint.begin(), other.nearMidpoint.end());
+    }
+
+    void countBad(float argument, bool isNeighbour) {
+        if (misrounded == 0 && wrong == 0) firstBadArgument = argument;
+        ++(isNeighbour ? misrounded : wrong);
     }
 };
 
-// Judges result = f(argument) against a finite reference. Correct rounding: result is the
-// reference rounded once to float. Faithful rounding: result is one of the two floats around
-// the reference.
+// Judges result = f(argument) against a finite long double reference: result must be the
+// reference rounded once to float, sign of zero included. A result whose reference lies near
+// a midpoint is only recorded, for expectCorrectlyRounded.
 void judgeFloat(FloatTally& tally, float argument, float result, long double reference) {
     ++tally.checked;
     const auto nearest = static_cast<float>(reference);
-    if (result == nearest && std::signbit(result) == std::signbit(nearest)) return;
     const float other = static_cast<long double>(nearest) < reference
                             ? std::nextafter(nearest, kInfinityF)
                             : std::nextafter(nearest, -kInfinityF);
-    const bool isOther = result == other;
     const long double midpoint = (static_cast<long double>(nearest) + other) / 2.0L;
-    if (isOther && std::fabs(reference - midpoint) <= kReferenceTolerance * std::fabs(reference)) {
-        ++tally.undecided;
+    if (std::fabs(reference - midpoint) <= kNearMidpoint * std::fabs(reference)) {
+        tally.nearMidpoint.emplace_back(argument, result);
         return;
     }
-    if (tally.misrounded == 0 && tally.wrong == 0) tally.firstBadArgument = argument;
-    ++(isOther ? tally.misrounded : tally.wrong);
+    if (result == nearest && std::signbit(result) == std::signbit(nearest)) return;
+    tally.countBad(argument, result == other);
+}
+
+enum class FloatFunction { Log10, Atan };
+
+#ifdef MORVEX_HAVE_MPFR
+// f(x) correctly rounded to float: MPFR rounds to 24 bits within float's exponent range,
+// subnormals through mpfr_subnormalize (the way MPFR's manual emulates IEEE arithmetic).
+// Changes MPFR's exponent range for the call: main thread only.
+float correctlyRoundedFloat(FloatFunction function, float x) {
+    const mpfr_exp_t previousMin = mpfr_get_emin();
+    const mpfr_exp_t previousMax = mpfr_get_emax();
+    // MPFR's significands lie in [1/2, 1): 2^-149 is 0.5 * 2^-148, FLT_MAX below 2^128.
+    mpfr_set_emin(-148);
+    mpfr_set_emax(128);
+    mpfr_t argument;
+    mpfr_t value;
+    mpfr_init2(argument, 24);
+    mpfr_init2(value, 24);
+    mpfr_set_flt(argument, x, MPFR_RNDN);  // exact: a float has 24 bits
+    int inexact = function == FloatFunction::Log10 ? mpfr_log10(value, argument, MPFR_RNDN)
+                                                   : mpfr_atan(value, argument, MPFR_RNDN);
+    inexact = mpfr_subnormalize(value, inexact, MPFR_RNDN);
+    const float result = mpfr_get_flt(value, MPFR_RNDN);  // exact: value has float's bits
+    mpfr_clear(argument);
+    mpfr_clear(value);
+    mpfr_set_emin(previousMin);
+    mpfr_set_emax(previousMax);
+    return result;
+}
+#endif
+
+// Settles the results recorded near a midpoint against MPFR, then asserts that no result
+// was misrounded or wrong. Without MPFR, a test that met such results ends skipped.
+void expectCorrectlyRounded(FloatTally& tally, FloatFunction function) {
+#ifdef MORVEX_HAVE_MPFR
+    for (const auto& [argument, result] : tally.nearMidpoint) {
+        const float expected = correctlyRoundedFloat(function, argument);
+        ++tally.settled;
+        if (std::bit_cast<std::uint32_t>(result) == std::bit_cast<std::uint32_t>(expected)) continue;
+        tally.countBad(argument, result == std::nextafter(expected, kInfinityF) ||
+                                     result == std::nextafter(expected, -kInfinityF));
+    }
+#else
+    static_cast<void>(function);
+#endif
+    EXPECT_EQ(tally.wrong, 0u) << "first at " << tally.firstBadArgument;
+    EXPECT_EQ(tally.misrounded, 0u) << "first at " << tally.firstBadArgument;
+    ::testing::Test::RecordProperty("checked", std::to_string(tally.checked));
+    ::testing::Test::RecordProperty("settledByMpfr", std::to_string(tally.settled));
+#ifndef MORVEX_HAVE_MPFR
+    if (!tally.nearMidpoint.empty()) {
+        GTEST_SKIP() << tally.nearMidpoint.size() << " of " << tally.checked
+                     << " results lie too close to a midpoint between two floats for the long double"
+                        " reference, first at "
+                     << tally.nearMidpoint.front().first
+                     << ", and this build has no MPFR to settle them (all others are judged)";
+    }
+#endif
 }
 
 // Floats spread evenly over their bit patterns (so evenly in log scale) from first to last,
@@ -162,9 +246,7 @@ TEST(PortableMath, Log10FloatIsCorrectlyRounded) {
     for (const float x : floatSample(kSmallestPositive, kLargestFinite, 500000)) {
         judgeFloat(tally, x, log10Float(x), std::log10(static_cast<long double>(x)));
     }
-    EXPECT_EQ(tally.wrong, 0u) << "first at " << tally.firstBadArgument;
-    EXPECT_EQ(tally.misrounded, 0u) << "first at " << tally.firstBadArgument;
-    RecordProperty("undecided", static_cast<int>(tally.undecided));
+    expectCorrectlyRounded(tally, FloatFunction::Log10);
 }
 
 // --- atanFloat ---------------------------------------------------------------------------
@@ -187,9 +269,38 @@ TEST(PortableMath, AtanFloatIsOddAndCorrectlyRounded) {
         judgeFloat(tally, x, result, std::atan(static_cast<long double>(x)));
         ASSERT_EQ(atanFloat(-x), -result) << x;
     }
-    EXPECT_EQ(tally.wrong, 0u) << "first at " << tally.firstBadArgument;
-    EXPECT_EQ(tally.misrounded, 0u) << "first at " << tally.firstBadArgument;
-    RecordProperty("undecided", static_cast<int>(tally.undecided));
+    expectCorrectlyRounded(tally, FloatFunction::Atan);
+}
+
+// --- the results nearest a midpoint ------------------------------------------------------
+
+struct HardCase { FloatFunction function; float x, expected; };
+// The arguments whose log10 or atan lies nearest a midpoint between two floats (within 2^-53
+// of it, relative), from the exhaustive sweep; the expected values are MPFR's, rounded to
+// float's 24 bits. The atan one is the argument that atanFloat takes on its double-double path.
+constexpr HardCase kHardCases[] = {
+    //   function              x                  expected
+    { FloatFunction::Log10,  0x1.1727b8p-91f,  -0x1.b5b2aep+4f },
+    { FloatFunction::Log10,  0x1.5cf1a6p-88f,  -0x1.a5b2aep+4f },
+    { FloatFunction::Log10,  0x1.fddcf4p-98f,  -0x1.d33a46p+4f },
+    { FloatFunction::Log10,  0x1.7bdb9p+12f,    0x1.e451ap+1f  },
+    { FloatFunction::Log10,  0x1.9be058p+65f,   0x1.3c6028p+4f },
+    { FloatFunction::Log10,  0x1.0acfc8p+67f,   0x1.42fdd8p+4f },
+    { FloatFunction::Log10,  0x1.4d83bap+70f,   0x1.52fdd8p+4f },
+    { FloatFunction::Log10,  0x1.b25878p+95f,   0x1.cd3d38p+4f },
+    { FloatFunction::Atan,   0x1.1ad646p-4f,    0x1.1a6386p-4f },
+    { FloatFunction::Atan,  -0x1.1ad646p-4f,   -0x1.1a6386p-4f },
+};
+
+// These are checked on every platform, where the samples above rarely come this close.
+TEST(PortableMath, FloatResultsNearestAMidpointAreCorrectlyRounded) {
+    for (const HardCase& c : kHardCases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(c.function == FloatFunction::Log10 ? log10Float(c.x) : atanFloat(c.x), c.expected);
+#ifdef MORVEX_HAVE_MPFR
+        EXPECT_EQ(correctlyRoundedFloat(c.function, c.x), c.expected);  // the table as transcribed
+#endif
+    }
 }
 
 // --- sinDouble ---------------------------------------------------------------------------
@@ -354,8 +465,9 @@ TEST(PortableMath, ResultBitsMatchTheRecordedDigests) {
 // --- exhaustive sweeps -------------------------------------------------------------------
 
 // Every one of the 2^32 float bit patterns through log10Float and atanFloat, against the long
-// double references, on all cores: about a minute on 8. Out of the default run: set
-// MORVEX_EXHAUSTIVE=1 to run it (ctest -R Exhaustive).
+// double references, on all cores: a few minutes on 8. The workers only record the results
+// near a midpoint; MPFR settles them afterwards, on the main thread. Out of the default run:
+// set MORVEX_EXHAUSTIVE=1 to run it (ctest -L exhaustive).
 template <typename Function, typename Reference>
 FloatTally sweepAllFloats(Function function, Reference reference) {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
@@ -380,7 +492,7 @@ FloatTally sweepAllFloats(Function function, Reference reference) {
                     ++nonFinite;
                 }
             }
-            tallies[t] = tally;
+            tallies[t] = std::move(tally);
             unexpected[t] = nonFinite;
         });
     }
@@ -396,33 +508,31 @@ bool exhaustiveRequested() {
     return value != nullptr && std::string_view(value) == "1";
 }
 
+// Prints what a sweep judged: the count of results settled by MPFR is the one figure a
+// sweep has beside its verdict.
+void printSweep(const char* name, const FloatTally& tally) {
+    std::printf("%s: %llu finite results, %llu misrounded, %llu wrong, %llu near a midpoint, %llu of them "
+                "settled by MPFR\n",
+                name, static_cast<unsigned long long>(tally.checked),
+                static_cast<unsigned long long>(tally.misrounded), static_cast<unsigned long long>(tally.wrong),
+                static_cast<unsigned long long>(tally.nearMidpoint.size()),
+                static_cast<unsigned long long>(tally.settled));
+}
+
 TEST(PortableMath, ExhaustiveLog10FloatOverAllFloats) {
     if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 to sweep all 2^32 floats";
     if (!kWideLongDouble) GTEST_SKIP() << "long double is no wider than double here";
-    const FloatTally tally =
-        sweepAllFloats(log10Float, [](long double x) { return std::log10(x); });
-    EXPECT_EQ(tally.wrong, 0u) << "first at " << tally.firstBadArgument;
-    EXPECT_EQ(tally.misrounded, 0u) << "first at " << tally.firstBadArgument;
-    RecordProperty("checked", std::to_string(tally.checked));
-    RecordProperty("undecided", std::to_string(tally.undecided));
-    std::printf("log10Float: %llu finite results, %llu misrounded, %llu undecided\n",
-                static_cast<unsigned long long>(tally.checked),
-                static_cast<unsigned long long>(tally.misrounded),
-                static_cast<unsigned long long>(tally.undecided));
+    FloatTally tally = sweepAllFloats(log10Float, [](long double x) { return std::log10(x); });
+    expectCorrectlyRounded(tally, FloatFunction::Log10);
+    printSweep("log10Float", tally);
 }
 
 TEST(PortableMath, ExhaustiveAtanFloatOverAllFloats) {
     if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 to sweep all 2^32 floats";
     if (!kWideLongDouble) GTEST_SKIP() << "long double is no wider than double here";
-    const FloatTally tally = sweepAllFloats(atanFloat, [](long double x) { return std::atan(x); });
-    EXPECT_EQ(tally.wrong, 0u) << "first at " << tally.firstBadArgument;
-    EXPECT_EQ(tally.misrounded, 0u) << "first at " << tally.firstBadArgument;
-    RecordProperty("checked", std::to_string(tally.checked));
-    RecordProperty("undecided", std::to_string(tally.undecided));
-    std::printf("atanFloat: %llu finite results, %llu misrounded, %llu undecided\n",
-                static_cast<unsigned long long>(tally.checked),
-                static_cast<unsigned long long>(tally.misrounded),
-                static_cast<unsigned long long>(tally.undecided));
+    FloatTally tally = sweepAllFloats(atanFloat, [](long double x) { return std::atan(x); });
+    expectCorrectlyRounded(tally, FloatFunction::Atan);
+    printSweep("atanFloat", tally);
 }
 
 }  // namespace
