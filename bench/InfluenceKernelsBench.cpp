@@ -44,7 +44,7 @@ BENCHMARK(BM_CompleteEllipticIntegrals);
 // both integrations, as every level off the axis and off the rim takes it.
 void BM_CircleFactor(benchmark::State& state) {
     double a = 1.0;
-    double r = state.range(0) / 10.0;
+    double r = static_cast<double>(state.range(0)) / 10.0;
     double z = 1.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(a);

@@ -16,7 +16,9 @@ constexpr int kArgumentCount = 256;
 // Quadrature nodes: evenly over (0, pi/2].
 std::array<double, kArgumentCount> sineArguments() {
     std::array<double, kArgumentCount> arguments{};
-    for (int i = 0; i < kArgumentCount; ++i) arguments[i] = (i + 1) * (1.5707963267948966 / kArgumentCount);
+    for (int i = 0; i < kArgumentCount; ++i) {
+        arguments[static_cast<std::size_t>(i)] = (i + 1) * (1.5707963267948966 / kArgumentCount);
+    }
     return arguments;
 }
 
@@ -25,7 +27,7 @@ std::array<float, kArgumentCount> atanArguments() {
     std::array<float, kArgumentCount> arguments{};
     for (int i = 0; i < kArgumentCount; ++i) {
         const float magnitude = std::pow(10.0f, -2.0f + 4.0f * static_cast<float>(i) / kArgumentCount);
-        arguments[i] = i % 2 == 0 ? magnitude : -magnitude;
+        arguments[static_cast<std::size_t>(i)] = i % 2 == 0 ? magnitude : -magnitude;
     }
     return arguments;
 }
@@ -33,7 +35,9 @@ std::array<float, kArgumentCount> atanArguments() {
 // Stress ratios: 0.5 to 20.
 std::array<float, kArgumentCount> log10Arguments() {
     std::array<float, kArgumentCount> arguments{};
-    for (int i = 0; i < kArgumentCount; ++i) arguments[i] = 0.5f + 19.5f * static_cast<float>(i) / kArgumentCount;
+    for (int i = 0; i < kArgumentCount; ++i) {
+        arguments[static_cast<std::size_t>(i)] = 0.5f + 19.5f * static_cast<float>(i) / kArgumentCount;
+    }
     return arguments;
 }
 
@@ -43,7 +47,7 @@ std::array<Pair, kArgumentCount> atan2Arguments() {
     std::array<Pair, kArgumentCount> arguments{};
     for (int i = 0; i < kArgumentCount; ++i) {
         const double s = (i + 1) * (1.0 / (kArgumentCount + 1));
-        arguments[i] = {s, std::sqrt(1.0 - s * s)};
+        arguments[static_cast<std::size_t>(i)] = {s, std::sqrt(1.0 - s * s)};
     }
     return arguments;
 }

@@ -94,13 +94,13 @@ TEST_P(Golden, EveryOutputByteMatches) {
         EXPECT_EQ(bytes, readFile(expectedDir / name));
     }
     std::size_t expectedFiles = 0;
-    for (const auto& entry : fs::directory_iterator(expectedDir)) expectedFiles += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(expectedDir)) expectedFiles += entry.is_regular_file() ? 1u : 0u;
     EXPECT_EQ(expectedFiles, outputs.size()) << "an expected output was not written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenCases()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param;
                              for (char& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

@@ -21,8 +21,8 @@ constexpr float kSlopes[] = {0.0f, 0.5f, -1.2f};
 // the slope's angle in double and rounded once.
 PlanPoint planPoint(float slope, double xi, double eta) {
     const double theta = std::atan(static_cast<double>(slope));
-    return {static_cast<float>(kCenterX + xi * std::cos(theta) - eta * std::sin(theta)),
-            static_cast<float>(kCenterY + xi * std::sin(theta) + eta * std::cos(theta))};
+    return {static_cast<float>(static_cast<double>(kCenterX) + xi * std::cos(theta) - eta * std::sin(theta)),
+            static_cast<float>(static_cast<double>(kCenterY) + xi * std::sin(theta) + eta * std::cos(theta))};
 }
 
 PointPosition positionAt(float slope, double xi, double eta) {
@@ -110,10 +110,10 @@ TEST(RectangleArea, DistancesAreTheProjectionsOnTheSides) {
             SCOPED_TRACE(testing::Message() << "slope=" << slope << " xi=" << c.xi
                                             << " eta=" << c.eta);
             const PointPosition position = positionAt(slope, c.xi, c.eta);
-            EXPECT_NEAR(position.a1, std::fabs(c.xi + 3.0), 0.0011);
-            EXPECT_NEAR(position.a2, std::fabs(3.0 - c.xi), 0.0011);
-            EXPECT_NEAR(position.b1, std::fabs(c.eta + 2.0), 0.0011);
-            EXPECT_NEAR(position.b2, std::fabs(2.0 - c.eta), 0.0011);
+            EXPECT_NEAR(position.a1, std::fabs(static_cast<double>(c.xi) + 3.0), 0.0011);
+            EXPECT_NEAR(position.a2, std::fabs(3.0 - static_cast<double>(c.xi)), 0.0011);
+            EXPECT_NEAR(position.b1, std::fabs(static_cast<double>(c.eta) + 2.0), 0.0011);
+            EXPECT_NEAR(position.b2, std::fabs(2.0 - static_cast<double>(c.eta)), 0.0011);
             EXPECT_NEAR(position.sideL, 6.0, 0.0011);
             EXPECT_NEAR(position.sideW, 4.0, 0.0011);
         }
@@ -174,7 +174,7 @@ TEST(RectangleArea, PointOnASideLineLosesTwoCornersBelowTheSurface) {
     // Below the midpoint of BC, a2 = 0: I3 and I4 fall to the corner factor's guard, and the
     // double sum of the two equal others is exact.
     const PointPosition position = positionAt(0.0f, 3.0, 0.0);
-    EXPECT_EQ(rectangleFactor(position, 2.0f), 2.0 * cornerFactor(3.0f, 1.0f));
+    EXPECT_EQ(rectangleFactor(position, 2.0f), 2.0 * static_cast<double>(cornerFactor(3.0f, 1.0f)));
 }
 
 TEST(RectangleArea, VeryDeepLevelGivesNothingAtFiveDecimals) {
