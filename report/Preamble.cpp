@@ -45,59 +45,13 @@ void writeDateBlock(RecordSink& out, const LocalDateTime& now) {
     const auto hour = static_cast<std::int32_t>(now.hour);
     const auto minute = static_cast<std::int32_t>(now.minute);
     const auto second = static_cast<std::int32_t>(now.second);
-    // One format per month: the name is part of the literal, one blank after it.
-    switch (now.month) {
-    case 1:
-        writeFormatted<"(15X,'Date:  January ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 2:
-        writeFormatted<"(15X,'Date:  February ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 3:
-        writeFormatted<"(15X,'Date:  March ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 4:
-        writeFormatted<"(15X,'Date:  April ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 5:
-        writeFormatted<"(15X,'Date:  May ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 6:
-        writeFormatted<"(15X,'Date:  June ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 7:
-        writeFormatted<"(15X,'Date:  July ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 8:
-        writeFormatted<"(15X,'Date:  August ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 9:
-        writeFormatted<"(15X,'Date:  September ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 10:
-        writeFormatted<"(15X,'Date:  October ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 11:
-        writeFormatted<"(15X,'Date:  November ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    case 12:
-        writeFormatted<"(15X,'Date:  December ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
-            out, day, year, hour, minute, second);
-        break;
-    default:
-        break;  // no month name to print, so no date line
-    }
+    // The month's name, then one blank, before the day; no month name, no date line.
+    static constexpr std::string_view kMonthNames[] = {"January", "February", "March",     "April",
+                                                       "May",     "June",     "July",      "August",
+                                                       "September", "October", "November", "December"};
+    if (now.month < 1 || now.month > 12) return;
+    writeFormatted<"(15X,'Date:  ',A,' ',I2.2,', ',I4,5X,'Time:  ',I2.2,':',I2.2,':',I2.2)">(
+        out, kMonthNames[now.month - 1], day, year, hour, minute, second);
 }
 
 }  // namespace morvex
