@@ -201,6 +201,30 @@ TEST(RunSequence, TwoRunsInOneProcessEachWriteTheirOwnOutputs) {
               "LDS\r\n           0\r\n           1\r\n#  1\r\n  0.0000000E+00  0.0000000E+00  0.0000000E+00\r\nEND\r\n");
 }
 
+// 2026-12-14: a null value (",,") kept the value an earlier run of the process had read
+// there, so a problem's results depended on the problem before it. Every run now starts
+// from a new problem: a null gives what it gives in a fresh process.
+TEST(RunSequence, ANullValueNeverTakesAnEarlierRunsValue) {
+    ScratchDirectory dir;
+    dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "plot.txt", "log.txt"));
+    const std::string head = "NULLS\n\n1\n1 1 1 1\n1 4.0 120.0 1 1.0\n1 1\nSLOPE\n5.0\n";
+    const std::string tail = "\nA1\n1 0.0 0.0 2.0 2.0 0.0 1.0 0.0\n0\n1\n";
+    StringSink console;
+    auto shared = std::make_unique<LegacyState>();
+    dir.write("in.dat", head + "7 3.5 2.5 1" + tail);  // the earlier run reads x = 3.5
+    ASSERT_EQ(runIn(dir, console, shared.get()).status, RunStatus::Done);
+
+    dir.write("in.dat", head + "7,,2.5,1" + tail);  // x is null
+    const RunResult afterEarlier = runIn(dir, console, shared.get());
+    const std::string plotAfterEarlier = dir.read("plot.txt");
+    const RunResult fresh = runIn(dir, console);
+    ASSERT_EQ(afterEarlier.status, RunStatus::Done);
+    EXPECT_EQ(afterEarlier.problem.points.at(0).x, 0.0f);
+    EXPECT_EQ(dir.read("plot.txt"), plotAfterEarlier);
+    EXPECT_NE(plotAfterEarlier.find("  0.0000000E+00   2.500000"), std::string::npos) << plotAfterEarlier;
+    EXPECT_EQ(fresh.results.totalSettlement(0), afterEarlier.results.totalSettlement(0));
+}
+
 }  // namespace
 }  // namespace morvex
 
