@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/RunSequence.h"
+#include "support/GoldenRun.h"
 #include "support/ScratchDirectory.h"
 
 namespace morvex {
@@ -28,28 +29,6 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// Replaces the date line and the directory line, keeping every other byte.
-std::string maskRunSpecific(const std::string& report) {
-    static const std::string kDateLine = "               Date:  ";
-    static const std::string kPathLine = "     Path to file locations      : ";
-    std::string masked;
-    std::size_t start = 0;
-    while (start < report.size()) {
-        std::size_t end = report.find("\r\n", start);
-        end = end == std::string::npos ? report.size() : end + 2;
-        const std::string_view line(report.data() + start, end - start);
-        if (line.starts_with(kDateLine)) {
-            masked += kDateLine + "(date and time of the run)\r\n";
-        } else if (line.starts_with(kPathLine)) {
-            masked += kPathLine + "(directory of the run)\r\n";
-        } else {
-            masked.append(line);
-        }
-        start = end;
-    }
-    return masked;
 }
 
 std::vector<std::string> goldenCases() {
@@ -81,7 +60,7 @@ TEST_P(Golden, EveryOutputByteMatches) {
         {"console.txt", console.bytes()},
     };
     for (const std::string& name : {state.manifest.outputPath, state.manifest.plotPath, state.manifest.logPath}) {
-        if (scratch.exists(name)) outputs.emplace_back(name, maskRunSpecific(scratch.read(name)));
+        if (scratch.exists(name)) outputs.emplace_back(name, testing::maskRunSpecific(scratch.read(name)));
     }
     if (update) {
         fs::create_directories(expectedDir);

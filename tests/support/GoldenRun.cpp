@@ -13,24 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string maskDateLine(const std::string& report) {
-    static const std::string kDateLine = "               Date:  ";
-    std::string masked;
-    std::size_t start = 0;
-    while (start < report.size()) {
-        std::size_t end = report.find("\r\n", start);
-        end = end == std::string::npos ? report.size() : end + 2;
-        const std::string_view line(report.data() + start, end - start);
-        if (line.starts_with(kDateLine)) {
-            masked += kDateLine + "(date and time of the run)\r\n";
-        } else {
-            masked.append(line);
-        }
-        start = end;
-    }
-    return masked;
-}
-
 // The records of names.dat without their line ends and trailing blanks.
 std::vector<std::string> manifestRecords(const ScratchDirectory& scratch) {
     std::istringstream in(scratch.read("names.dat"));
@@ -44,6 +26,27 @@ std::vector<std::string> manifestRecords(const ScratchDirectory& scratch) {
 
 }  // namespace
 
+std::string maskRunSpecific(const std::string& report) {
+    static const std::string kDateLine = "               Date:  ";
+    static const std::string kPathLine = "     Path to file locations      : ";
+    std::string masked;
+    std::size_t start = 0;
+    while (start < report.size()) {
+        std::size_t end = report.find("\r\n", start);
+        end = end == std::string::npos ? report.size() : end + 2;
+        const std::string_view line(report.data() + start, end - start);
+        if (line.starts_with(kDateLine)) {
+            masked += kDateLine + "(date and time of the run)\r\n";
+        } else if (line.starts_with(kPathLine)) {
+            masked += kPathLine + "(directory of the run)\r\n";
+        } else {
+            masked.append(line);
+        }
+        start = end;
+    }
+    return masked;
+}
+
 void copyGoldenCase(const ScratchDirectory& scratch, const std::string& name) {
     for (const auto& entry : fs::directory_iterator(fs::path(MORVEX_GOLDEN_DIR) / name)) {
         if (!entry.is_regular_file()) continue;
@@ -56,7 +59,7 @@ void copyGoldenCase(const ScratchDirectory& scratch, const std::string& name) {
 RunOutputs readRunOutputs(const ScratchDirectory& scratch) {
     const std::vector<std::string> records = manifestRecords(scratch);
     if (records.size() < 8) return {};
-    return {maskDateLine(scratch.read(records[5])), scratch.read(records[6]), scratch.read(records[7])};
+    return {maskRunSpecific(scratch.read(records[5])), scratch.read(records[6]), scratch.read(records[7])};
 }
 
 }  // namespace morvex::testing

@@ -8,8 +8,11 @@
 
 namespace morvex::testing {
 
-// The files of one run as names.dat names them (records 6 to 8), the report with its date
-// line masked, since runs a second apart differ there alone.
+// The report with its date line and directory line masked: they depend on when and where
+// the run took place, and nothing else in it does.
+std::string maskRunSpecific(const std::string& report);
+
+// The files of one run as names.dat names them (records 6 to 8), the report masked as above.
 struct RunOutputs {
     std::string report;
     std::string plot;
