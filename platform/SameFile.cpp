@@ -155,9 +155,9 @@ bool sameFullName(const std::string& first, const std::string& second) {
 }  // namespace
 
 bool namesOneFile(const std::string& first, const std::string& second) {
+    if (first == second) return true;
     // Such a name is never opened: the system would cut it at the NUL and reach another file.
     if (first.find('\0') != std::string::npos || second.find('\0') != std::string::npos) return false;
-    if (first == second) return true;
     const std::optional<FileIdentity> firstIdentity = fileIdentity(first);
     const std::optional<FileIdentity> secondIdentity = fileIdentity(second);
     // Two existing files: their identity decides, whatever their names look like.
