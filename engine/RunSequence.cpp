@@ -1,15 +1,14 @@
 #include "engine/RunSequence.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "analysis/Analysis.h"
 #include "model/ProblemCheck.h"
 #include "engine/ChannelTable.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
+#include "platform/SameFile.h"
 #include "report/AreaTable.h"
 #include "report/ControlTable.h"
 #include "report/CurveTable.h"
@@ -60,20 +59,8 @@ RunResult openFailure(RecordSink& console, std::string_view what, const std::str
     return failure(RunStatus::FileOpenFailed, std::move(message));
 }
 
-// Two spellings of one path: made absolute with "." and ".." collapsed (at any length; the
-// report's full-path service stops at the classic Windows limit).
-bool sameName(const std::string& first, const std::string& second) {
-    if (first == second) return true;
-    std::error_code firstError;
-    std::error_code secondError;
-    const auto firstAbsolute = std::filesystem::absolute(first, firstError).lexically_normal();
-    const auto secondAbsolute = std::filesystem::absolute(second, secondError).lexically_normal();
-    return !firstError && !secondError && firstAbsolute == secondAbsolute;
-}
-
 // Two of the run's files that are one file would overwrite each other (or the report
-// would be read back as input). Names are compared made absolute, and existing files by
-// identity, which also catches links and differently spelled names.
+// would be read back as input).
 const std::string* fileNamedTwice(const RunManifest& manifest) {
     const std::string* paths[] = {&manifest.inputPath, &manifest.outputPath, &manifest.plotPath, &manifest.logPath};
     for (std::size_t a = 0; a < 4; ++a) {
@@ -81,9 +68,7 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
             const std::string& first = *paths[a];
             const std::string& second = *paths[b];
             if (first.empty() || second.empty()) continue;  // an empty path fails to open
-            if (sameName(first, second)) return paths[b];
-            const auto firstId = fileIdentity(first);
-            if (firstId && firstId == fileIdentity(second)) return paths[b];
+            if (namesOneFile(first, second)) return paths[b];
         }
     }
     return nullptr;

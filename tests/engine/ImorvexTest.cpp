@@ -111,6 +111,27 @@ TEST(Imorvex, RunsAndClosesEveryFile) {
     EXPECT_EQ(IMORVEX(4, -77), 0);  // the reserved argument is never read
 }
 
+// The report and plot file named out.txt and OUT.TXT: one file on Windows, where the plot
+// would overwrite the report, two on POSIX.
+TEST(Imorvex, NamesDifferingInCaseAreOneFileOnlyOnWindows) {
+    ScratchDirectory dir;
+    dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "OUT.TXT", "log.txt"));
+    dir.write("in.dat", kSmallInput);
+    std::string console;
+    const std::int32_t status = testing::imorvexWithConsole(console);
+#ifdef _WIN32
+    EXPECT_EQ(status, 29);
+    EXPECT_NE(console.find(" THE RUN NAMES ONE FILE FOR TWO PURPOSES: 'OUT.TXT'"), std::string::npos) << console;
+    EXPECT_FALSE(dir.exists("out.txt"));
+#else
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(dir.read("OUT.TXT").substr(0, 5), "LDS\r\n");
+    const std::string report = dir.read("out.txt");
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_EQ(report.substr(report.size() - 3), "\f\r\n");  // the report, whole
+#endif
+}
+
 TEST(RunSequence, ManifestMissingOrShortOpensNoFile) {
     for (const std::string& manifest : {std::string(), std::string("V\n\n\n0\nin.dat\nout.txt\n")}) {
         ScratchDirectory dir;
