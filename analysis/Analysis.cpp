@@ -1,9 +1,16 @@
 #include "analysis/Analysis.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "model/ProblemCheck.h"
+#include "platform/FloatEnvironment.h"
 #include "settlement/Settlement.h"
 #include "soil/Overburden.h"
 #include "soil/StrainLookup.h"
@@ -19,7 +26,85 @@ SoilProfile buildSoilProfile(const Problem& problem) {
     return profile;
 }
 
-Analysis analyse(const Problem& problem) {
+namespace {
+
+// Points a worker takes at a time: enough to keep the shared counter out of the way, few
+// enough that the last chunks spread over the threads.
+constexpr std::size_t kChunkPoints = 4;
+
+// One point's column, averages, strains and settlements, its warnings appended to `warnings`.
+void computePoint(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads, std::size_t p,
+                  Results& results, std::vector<Diagnostic>& warnings) {
+    const SettlementPoint& point = problem.points[p];
+    const std::int32_t start = profile.startSublayer(point.startLayer);
+    std::span<float> column = results.stressIncrease(p);
+    accumulatePointStress(loads, profile.levelDepth, PlanPoint{point.x, point.y}, column);
+    averagePointStress(column, start, results.averageIncrease(p));
+    results.totalSettlement(p) =
+        computePointSettlement(problem, profile, static_cast<std::int32_t>(p + 1), start, results.averageIncrease(p),
+                               results.finalStrain(p), results.sublayerSettlement(p), warnings);
+}
+
+// Every point, chunk by chunk, on `threads` threads (the caller's among them). A point's
+// rows are written by the one thread that computes it; the chunks' warnings are joined in
+// chunk order, so in point order.
+void computePoints(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads,
+                   std::uint32_t threads, Results& results) {
+    const std::size_t points = problem.points.size();
+    const std::size_t chunks = (points + kChunkPoints - 1) / kChunkPoints;
+    std::vector<std::vector<Diagnostic>> warnings(chunks);
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        try {
+            const PinnedFloatEnvironment pinned;
+            for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
+                const std::size_t end = std::min(points, (chunk + 1) * kChunkPoints);
+                for (std::size_t p = chunk * kChunkPoints; p < end; ++p) {
+                    computePoint(problem, profile, loads, p, results, warnings[chunk]);
+                }
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure) failure = std::current_exception();
+            next = chunks;  // the others stop at their next chunk
+        }
+    };
+    const std::size_t helpers = std::min<std::size_t>(threads, chunks) - (chunks > 0 ? 1 : 0);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    try {
+        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
+    } catch (...) {
+        next = chunks;
+        for (std::thread& worker : workers) worker.join();
+        throw;
+    }
+    work();
+    for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
+    for (std::vector<Diagnostic>& chunk : warnings) {
+        results.diagnostics.insert(results.diagnostics.end(), std::make_move_iterator(chunk.begin()),
+                                   std::make_move_iterator(chunk.end()));
+    }
+}
+
+}  // namespace
+
+std::uint32_t threadCount(std::uint32_t requested) {
+    if (requested > 0) return requested;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? cores : 1;
+}
+
+Analysis analyse(const Problem& problem, const AnalysisOptions& options) {
+    const PinnedFloatEnvironment pinned;
+    const InstructionSet set = options.instructionSet.value_or(bestInstructionSet());
+    if (!isSupported(set)) {
+        throw std::invalid_argument("the instruction set " + std::string(instructionSetName(set)) +
+                                    " is not supported by this processor");
+    }
     Analysis analysis;
     std::vector<Diagnostic> errors = checkProblem(problem);
     const bool curvesNamed = std::none_of(errors.begin(), errors.end(), [](const Diagnostic& error) {
@@ -39,19 +124,8 @@ Analysis analyse(const Problem& problem) {
     }
 
     const SoilProfile& profile = analysis.profile;
-    Results& results = analysis.results;
-    results = Results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
-    const PreparedLoads loads = prepareLoads(problem);
-    for (std::size_t p = 0; p < problem.points.size(); ++p) {
-        const SettlementPoint& point = problem.points[p];
-        const std::int32_t start = profile.startSublayer(point.startLayer);
-        std::span<float> column = results.stressIncrease(p);
-        accumulatePointStress(loads, profile.levelDepth, PlanPoint{point.x, point.y}, column);
-        averagePointStress(column, start, results.averageIncrease(p));
-        results.totalSettlement(p) =
-            computePointSettlement(problem, profile, static_cast<std::int32_t>(p + 1), start, results.averageIncrease(p),
-                                   results.finalStrain(p), results.sublayerSettlement(p), results.diagnostics);
-    }
+    analysis.results = Results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    computePoints(problem, profile, prepareLoads(problem, set), threadCount(options.threads), analysis.results);
     analysis.computed = true;
     return analysis;
 }

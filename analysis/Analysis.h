@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/Problem.h"
 #include "model/Results.h"
 #include "model/SoilProfile.h"
+#include "platform/InstructionSet.h"
 
 namespace morvex {
 
@@ -23,11 +25,23 @@ struct Analysis {
     const std::vector<Diagnostic>& diagnostics() const { return results.diagnostics; }
 };
 
+// How the points are computed; the results are the same bits whatever is chosen.
+struct AnalysisOptions {
+    std::uint32_t threads = 0;                     // worker threads; 0: one per core
+    std::optional<InstructionSet> instructionSet;  // the kernels' vector width; default: the widest supported
+};
+
 // Checks the problem, derives its soil profile (sublayers, levels, overburden, initial
 // strains) and computes every point: the loads added to the point's column in input order,
-// averaged over each sublayer, converted to strain and settlement. Allocates the results
-// once; nothing per level.
-Analysis analyse(const Problem& problem);
+// averaged over each sublayer, converted to strain and settlement. Points are shared out
+// among the threads in chunks; each point's results are its own, and the warnings are
+// gathered in point order. Allocates the results once; nothing per level. Computes in the
+// pinned floating-point environment on every thread, whatever the caller's.
+// Throws std::invalid_argument for an instruction set the processor lacks.
+Analysis analyse(const Problem& problem, const AnalysisOptions& options = {});
+
+// The thread count `requested` stands for: itself, or the processor's cores for 0.
+std::uint32_t threadCount(std::uint32_t requested);
 
 // The soil profile alone. Preconditions: every layer's curve number names a curve, and the
 // profile needs at most kMaxProfileSublayers sublayers.

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include <charconv>
+
 namespace morvex {
 
 std::string withExtension(const std::string& path, const std::string& extension) {
@@ -26,6 +28,35 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
         if (arg == "--echo") {
             line.echo = true;
+            continue;
+        }
+        if (arg == "--threads" || arg == "--instruction-set") {
+            if (i + 1 >= args.size()) {
+                error.message = "option " + arg + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& value = args[++i];
+            if (arg == "--threads") {
+                constexpr std::uint32_t kMostThreads = 1024;
+                std::uint32_t count = 0;
+                const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), count);
+                if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMostThreads) {
+                    error.message = "--threads needs a count from 0 (one per core) to 1024, not '" + value + "'";
+                    return std::nullopt;
+                }
+                line.threads = count;
+            } else {
+                const std::optional<InstructionSet> set = instructionSetNamed(value);
+                if (!set) {
+                    error.message = "--instruction-set needs scalar, sse2, avx2 or avx512, not '" + value + "'";
+                    return std::nullopt;
+                }
+                if (!isSupported(*set)) {
+                    error.message = "this processor cannot run the instruction set " + value;
+                    return std::nullopt;
+                }
+                line.instructionSet = set;
+            }
             continue;
         }
         if (arg == "--report") target = &line.reportPath;

@@ -1,9 +1,12 @@
 // The command-line host's arguments: morvex INPUT [--report FILE] [--plot FILE] [--log FILE]
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/InstructionSet.h"
 
 namespace morvex {
 
@@ -12,6 +15,8 @@ struct CommandLine {
     std::string reportPath;
     std::string plotPath;
     std::string logPath;
+    std::uint32_t threads = 0;  // 0: one per core
+    std::optional<InstructionSet> instructionSet;  // default: the widest supported
     bool echo = false;     // show the console echo of the input on standard error
     bool help = false;
     bool version = false;

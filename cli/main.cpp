@@ -15,7 +15,8 @@
 namespace {
 
 constexpr const char* kHelp =
-    "usage: morvex INPUT [--report FILE] [--plot FILE] [--log FILE] [--echo]\n"
+    "usage: morvex INPUT [--report FILE] [--plot FILE] [--log FILE] [--echo] [--threads N]\n"
+    "                    [--instruction-set scalar|sse2|avx2|avx512]\n"
     "\n"
     "Computes the consolidation settlement of layered soil under loaded areas and pile\n"
     "groups, as described by the input data file INPUT, and writes:\n"
@@ -37,6 +38,9 @@ constexpr const char* kHelp =
     "    x, y, xlen, ylen, elevation, pile depth 1, pile depth 2, load.\n"
     "\n"
     "  --echo     also show the echo of the input on standard error\n"
+    "  --threads N  compute on N threads (default 0: one per core); the outputs are the same\n"
+    "  --instruction-set NAME  the kernels' vector width (default: the widest this processor\n"
+    "             has); the outputs are the same\n"
     "  --version  print the engine's version\n"
     "The exit status is the run status (0 done; README lists the others).\n";
 
@@ -73,8 +77,11 @@ int main(int argc, char** argv) {
     DiscardSink quiet;
     RunResult result;
     try {
+        AnalysisOptions options;
+        options.threads = line->threads;
+        options.instructionSet = line->instructionSet;
         result = runLegacyAnalysis(*state, line->echo ? static_cast<RecordSink&>(console) : quiet,
-                                   ManifestSource::Given);
+                                   ManifestSource::Given, options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvex: internal failure: %s\n", e.what());
         return toInt(RunStatus::InternalFailure);

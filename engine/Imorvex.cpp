@@ -2,11 +2,13 @@
 // escaping would end it, so everything is caught here and becomes a RunStatus.
 #include "morvex/morvex.h"
 
+#include <charconv>
 #include <memory>
 #include <mutex>
 
 #include "engine/ChannelTable.h"
 #include "engine/RunSequence.h"
+#include "platform/Environment.h"
 #include "platform/FloatEnvironment.h"
 
 namespace {
@@ -15,6 +17,26 @@ namespace {
 morvex::LegacyState& persistentState() {
     static const std::unique_ptr<morvex::LegacyState> state = std::make_unique<morvex::LegacyState>();
     return *state;
+}
+
+// The host runs the analysis on its own thread unless it opts in to more:
+// MORVEX_THREADS a count of threads, 0 for one per core (anything else: the caller's thread
+// alone); MORVEX_INSTRUCTION_SET scalar, sse2, avx2 or avx512 to choose the kernels' vector
+// width (a name this processor lacks, or no name: the widest it has). Neither changes a byte.
+morvex::AnalysisOptions hostOptions() {
+    constexpr std::uint32_t kMostThreads = 1024;
+    morvex::AnalysisOptions options;
+    options.threads = 1;
+    if (const auto text = morvex::environmentValue("MORVEX_THREADS")) {
+        std::uint32_t count = 0;
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
+        if (error == std::errc() && end == text->data() + text->size() && count <= kMostThreads) options.threads = count;
+    }
+    if (const auto name = morvex::environmentValue("MORVEX_INSTRUCTION_SET")) {
+        const auto set = morvex::instructionSetNamed(*name);
+        if (set && morvex::isSupported(*set)) options.instructionSet = set;
+    }
+    return options;
 }
 
 }  // namespace
@@ -32,7 +54,7 @@ extern "C" MORVEX_EXPORT int32_t MORVEX_CALL IMORVEX(int32_t requestCode, int32_
         // bits; the host's environment is back before any way out, an exception's included.
         const PinnedFloatEnvironment pinned;
         ConsoleChannel console;
-        return toInt(runLegacyAnalysis(persistentState(), console, ManifestSource::NamesFile).status);
+        return toInt(runLegacyAnalysis(persistentState(), console, ManifestSource::NamesFile, hostOptions()).status);
     } catch (...) {
         return toInt(RunStatus::InternalFailure);
     }

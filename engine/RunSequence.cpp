@@ -84,7 +84,7 @@ void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult&
 
 // Steps after the files are open: read, check, analyse, render. Returns the run's status
 // with its message; the problem and results go to `run`.
-void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, RunResult& run) {
+void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const AnalysisOptions& options, RunResult& run) {
     writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
 
     Problem& problem = run.problem;
@@ -130,7 +130,7 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, RunResult&
         return;
     }
 
-    Analysis analysis = analyse(problem);
+    Analysis analysis = analyse(problem, options);
     const SoilProfile& profile = analysis.profile;
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
     const auto groupCount = static_cast<std::int32_t>(problem.pileGroups.size());
@@ -172,7 +172,8 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, RunResult&
 
 }  // namespace
 
-RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source) {
+RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
+                            const AnalysisOptions& options) {
     ChannelTable channels(console);
     RunManifest& manifest = state.manifest;
 
@@ -215,7 +216,7 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
     channels.manifest.assign(std::string());
 
     RunResult run;
-    readAnalyseAndRender(state, channels, run);
+    readAnalyseAndRender(state, channels, options, run);
     if (!channels.closeRunChannels() && run.status == RunStatus::Done) {
         run.status = RunStatus::WriteFailed;
         run.message = "AN OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/RunManifest.h"
+#include "analysis/Analysis.h"
 #include "engine/RunStatus.h"
 #include "input/ProblemReader.h"
 #include "model/Problem.h"
@@ -37,6 +38,9 @@ struct RunResult {
 
 // Runs the whole sequence. Every file it opens is closed before it returns; it throws
 // only on failures it cannot describe (memory), which the entry point catches.
-RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source);
+// `options` decides how the points are computed (threads, vector width), never a byte of
+// the outputs.
+RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
+                            const AnalysisOptions& options = {});
 
 }  // namespace morvex

@@ -69,8 +69,9 @@ float truncatedIncrement(float scaledFactor, float loading) {
     return (0.00001f * loading) * whole;
 }
 
-PreparedLoads prepareLoads(const Problem& problem) {
+PreparedLoads prepareLoads(const Problem& problem, InstructionSet set) {
     PreparedLoads loads;
+    loads.instructionSet = set;
     loads.areas.reserve(problem.areas.size());
     for (const LoadedArea& area : problem.areas) {
         PreparedArea prepared;

@@ -10,6 +10,7 @@
 
 #include "model/Problem.h"
 #include "model/SoilProfile.h"
+#include "platform/InstructionSet.h"
 #include "stress/RectangleArea.h"
 
 namespace morvex {
@@ -25,10 +26,12 @@ struct PreparedLoads {
     std::vector<PreparedArea> areas;
     const std::vector<PileGroup>* pileGroups = nullptr;
     std::int32_t pileType = 0;
+    InstructionSet instructionSet = InstructionSet::Scalar;  // the kernels' vector width
 };
 
-// Precondition: every area is a rectangle or a circle. Keeps pointers into `problem`.
-PreparedLoads prepareLoads(const Problem& problem);
+// Precondition: every area is a rectangle or a circle, and `set` is supported. Keeps
+// pointers into `problem`.
+PreparedLoads prepareLoads(const Problem& problem, InstructionSet set = InstructionSet::Scalar);
 
 // Sets `column` (one cell per level of `profile`) to the stress increase of every load below `point`.
 void accumulatePointStress(const PreparedLoads& loads, std::span<const float> levelDepth, PlanPoint point,

@@ -266,6 +266,38 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
     }
 }
 
+// Points shared out among threads, on every instruction set this processor has: each point's
+// rows and the warnings, in point order, are those of one thread on the scalar kernels.
+TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
+    Problem problem = site(2);
+    problem.points = legacyShare(gridPoints());
+    AnalysisOptions reference;
+    reference.threads = 1;
+    reference.instructionSet = InstructionSet::Scalar;
+    const Analysis expected = analyse(problem, reference);
+    ASSERT_TRUE(expected.computed);
+    for (const InstructionSet set :
+         {InstructionSet::Scalar, InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512}) {
+        if (!isSupported(set)) continue;
+        for (const std::uint32_t threads : {1u, 2u, 3u, 8u, 0u}) {
+            SCOPED_TRACE(::testing::Message() << instructionSetName(set) << ", threads " << threads);
+            AnalysisOptions options;
+            options.threads = threads;
+            options.instructionSet = set;
+            const Analysis actual = analyse(problem, options);
+            ASSERT_EQ(actual.results.pointCount(), expected.results.pointCount());
+            for (std::size_t p = 0; p < expected.results.pointCount(); ++p) {
+                ASSERT_TRUE(samePoint(expected.results, p, actual.results, p)) << "point " << p + 1;
+            }
+            ASSERT_EQ(actual.diagnostics().size(), expected.diagnostics().size());
+            for (std::size_t w = 0; w < expected.diagnostics().size(); ++w) {
+                EXPECT_EQ(actual.diagnostics()[w].point, expected.diagnostics()[w].point);
+                EXPECT_TRUE(sameWarning(expected.diagnostics()[w], actual.diagnostics()[w])) << "warning " << w;
+            }
+        }
+    }
+}
+
 TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
     const std::vector<SettlementPoint> grid = gridPoints();
     for (const std::int32_t pileType : {1, 2, 3}) {

@@ -35,12 +35,29 @@ TEST(CommandLine, OptionsOverrideTheDefaults) {
     EXPECT_TRUE(line->echo);
 }
 
+TEST(CommandLine, TakesAThreadCountAndAnInstructionSet) {
+    CommandLineError error;
+    const auto defaults = parseCommandLine({"in.dat"}, error);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(defaults->threads, 0u);
+    EXPECT_FALSE(defaults->instructionSet);
+    const auto line = parseCommandLine({"in.dat", "--threads", "8", "--instruction-set", "scalar"}, error);
+    ASSERT_TRUE(line) << error.message;
+    EXPECT_EQ(line->threads, 8u);
+    EXPECT_EQ(line->instructionSet, InstructionSet::Scalar);
+}
+
 TEST(CommandLine, RefusesWhatItCannotRun) {
     const struct { std::vector<std::string> args; const char* message; } cases[] = {
         {{}, "no input data file given (try --help)"},
         {{"a.dat", "b.dat"}, "only one input data file can be given (found 'a.dat' and 'b.dat')"},
         {{"a.dat", "--report"}, "option --report needs a file name"},
         {{"--verbose", "a.dat"}, "unknown option --verbose (try --help)"},
+        {{"a.dat", "--threads"}, "option --threads needs a value"},
+        {{"a.dat", "--threads", "-1"}, "--threads needs a count from 0 (one per core) to 1024, not '-1'"},
+        {{"a.dat", "--threads", "1025"}, "--threads needs a count from 0 (one per core) to 1024, not '1025'"},
+        {{"a.dat", "--threads", "4x"}, "--threads needs a count from 0 (one per core) to 1024, not '4x'"},
+        {{"a.dat", "--instruction-set", "avx"}, "--instruction-set needs scalar, sse2, avx2 or avx512, not 'avx'"},
     };
     for (const auto& c : cases) {
         CommandLineError error;

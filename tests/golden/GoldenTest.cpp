@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/RunSequence.h"
+#include "platform/InstructionSet.h"
 #include "support/GoldenRun.h"
 #include "support/ScratchDirectory.h"
 
@@ -75,6 +76,35 @@ TEST_P(Golden, EveryOutputByteMatches) {
     std::size_t expectedFiles = 0;
     for (const auto& entry : fs::directory_iterator(expectedDir)) expectedFiles += entry.is_regular_file() ? 1u : 0u;
     EXPECT_EQ(expectedFiles, outputs.size()) << "an expected output was not written";
+}
+
+// Every thread count and every instruction set this processor has: the same bytes.
+TEST_P(Golden, EveryThreadCountAndInstructionSetWritesTheSameBytes) {
+    const fs::path caseDir = fs::path(MORVEX_GOLDEN_DIR) / GetParam();
+    const fs::path expectedDir = caseDir / "expected";
+    for (const InstructionSet set :
+         {InstructionSet::Scalar, InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512}) {
+        if (!isSupported(set)) continue;
+        for (const std::uint32_t threads : {1u, 2u, 8u}) {
+            SCOPED_TRACE(std::string(instructionSetName(set)) + ", threads " + std::to_string(threads));
+            testing::ScratchDirectory scratch;
+            for (const auto& entry : fs::directory_iterator(caseDir)) {
+                if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), readFile(entry.path()));
+            }
+            LegacyState state;
+            StringSink console;
+            AnalysisOptions options;
+            options.threads = threads;
+            options.instructionSet = set;
+            const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile, options);
+            EXPECT_EQ(std::to_string(toInt(result.status)) + "\n", readFile(expectedDir / "status.txt"));
+            EXPECT_EQ(console.bytes(), readFile(expectedDir / "console.txt"));
+            for (const std::string& name : {state.manifest.outputPath, state.manifest.plotPath, state.manifest.logPath}) {
+                if (!fs::exists(expectedDir / name)) continue;
+                EXPECT_EQ(testing::maskRunSpecific(scratch.read(name)), readFile(expectedDir / name)) << name;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenCases()),
