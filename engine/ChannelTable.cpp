@@ -7,6 +7,8 @@ namespace morvex {
 bool OutputFile::open(const std::string& path) {
     close();
     file_ = openForUpdate(path);
+    pending_.clear();
+    pending_.reserve(kBlockBytes + 256);
     written_ = 0;
     failed_ = false;
     regular_ = file_ != nullptr && fileKind(path) == FileKind::Regular;
@@ -15,14 +17,20 @@ bool OutputFile::open(const std::string& path) {
 
 void OutputFile::writeRecord(std::string_view text) {
     if (file_ == nullptr) return;
-    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fwrite("\r\n", 1, 2, file_) != 2) {
-        failed_ = true;
-    }
+    pending_.append(text);
+    pending_.append("\r\n");
     written_ += text.size() + 2;
+    if (pending_.size() >= kBlockBytes) flush();
+}
+
+void OutputFile::flush() {
+    if (!pending_.empty() && std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) failed_ = true;
+    pending_.clear();
 }
 
 bool OutputFile::close() {
     if (file_ == nullptr) return !failed_;
+    flush();
     // A file this run wrote to ends after its last record; one it did not write to
     // keeps its earlier content byte for byte. A device is written, never cut: cutting
     // /dev/null fails although every record went where it was sent.

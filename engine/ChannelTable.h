@@ -29,7 +29,13 @@ public:
     bool isOpen() const { return file_ != nullptr; }
 
 private:
+    // Records are gathered here and written in blocks: one system write per block, not two
+    // library calls per record.
+    static constexpr std::size_t kBlockBytes = 1 << 16;
+    void flush();
+
     std::FILE* file_ = nullptr;
+    std::string pending_;
     std::uint64_t written_ = 0;
     bool failed_ = false;
     bool regular_ = false;  // a device (/dev/null) has no length to cut

@@ -1,6 +1,7 @@
 #include "textio/FieldWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -47,6 +48,46 @@ bool roundToDecimals(double magnitude, int places, Digits& out) {
         --out.size;
     }
     stripLeadingZeros(out);
+    return true;
+}
+
+// The digits of n, most significant first, without leading zeros (none for 0).
+void integerDigits(std::uint64_t n, Digits& out) {
+    char reversed[20];
+    std::size_t count = 0;
+    for (; n != 0; n /= 10u) reversed[count++] = static_cast<char>('0' + n % 10u);
+    out.size = count;
+    for (std::size_t i = 0; i < count; ++i) out.chars[i] = reversed[count - 1 - i];
+}
+
+// The same N as roundToDecimals for the common case, in integer arithmetic: the float is
+// m x 2^e exactly (m below 2^24), so m x 10^places (below 2^54 for places <= 9) shifted by e
+// is the exact product, and the bits shifted out decide the rounding, ties to even. False
+// when the case is not covered (more places, or a product that would not fit in 64 bits).
+bool roundToDecimalsExactly(float magnitude, int places, Digits& out) {
+    constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+    if (places < 0 || places > 9) return false;
+    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    const std::uint32_t biased = bits >> 23;
+    const std::uint64_t m = biased == 0 ? (bits & 0x7FFFFFu) : ((bits & 0x7FFFFFu) | 0x800000u);
+    const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
+    const std::uint64_t x = m * kPowersOfTen[places];
+    if (e >= 0) {
+        if (e > 9) return false;  // x < 2^54, so x x 2^e < 2^63 only up to e = 9
+        integerDigits(x << e, out);
+        return true;
+    }
+    const auto shift = static_cast<unsigned>(-e);
+    if (shift >= 64) {  // x < 2^54 is below half a unit
+        out.size = 0;
+        return true;
+    }
+    std::uint64_t n = x >> shift;
+    const std::uint64_t rest = x & ((std::uint64_t{1} << shift) - 1u);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1u);
+    if (rest > half || (rest == half && (n & 1u) != 0)) ++n;
+    integerDigits(n, out);
     return true;
 }
 
@@ -136,7 +177,7 @@ void writeFixedField(std::span<char> field, float value, int decimals, int scale
     if (magnitude == 0.0) {
         rounded.size = 0;
     } else if (places >= 0) {
-        fits = roundToDecimals(magnitude, places, rounded);
+        fits = roundToDecimalsExactly(std::fabs(value), places, rounded) || roundToDecimals(magnitude, places, rounded);
     } else {
         fits = roundToTens(magnitude, -places, rounded);
     }

@@ -12,8 +12,9 @@ namespace morvex {
 namespace {
 
 // The record being built by one statement. Columns not yet written are blanks; the position
-// only moves right, so the buffer always ends at the high-water mark and a field or literal is
-// placed at or after its end.
+// only moves right, so the record always ends at the high-water mark and a field or literal is
+// placed at or after its end. Records up to kInlineColumns long (all the engine writes but
+// the longest texts) are built without allocating.
 class RecordBuilder {
 public:
     explicit RecordBuilder(RecordSink& channel) : channel_(channel) {}
@@ -32,20 +33,43 @@ public:
     std::span<char> reserve(std::size_t width) {
         const std::size_t start = position_;
         position_ += width;
-        record_.resize(position_, ' ');  // the skipped columns become blanks here
-        return {record_.data() + start, width};
+        extendTo(position_);  // the skipped columns become blanks here
+        return {data() + start, width};
     }
 
     // Emits the record (its length is the high-water mark) and starts the next one.
     void emit() {
-        channel_.writeRecord(record_);
-        record_.clear();
+        channel_.writeRecord(std::string_view(data(), size_));
+        size_ = 0;
         position_ = 0;
+        spilled_ = false;
+        heap_.clear();
     }
 
 private:
+    static constexpr std::size_t kInlineColumns = 256;
+
+    char* data() { return spilled_ ? heap_.data() : inline_.data(); }
+
+    void extendTo(std::size_t size) {
+        if (size <= size_) return;
+        if (!spilled_ && size > kInlineColumns) {
+            heap_.assign(inline_.data(), size_);
+            spilled_ = true;
+        }
+        if (spilled_) {
+            heap_.resize(size, ' ');
+        } else {
+            std::fill(inline_.data() + size_, inline_.data() + size, ' ');
+        }
+        size_ = size;
+    }
+
     RecordSink& channel_;
-    std::string record_;
+    std::array<char, kInlineColumns> inline_;
+    std::string heap_;
+    bool spilled_ = false;
+    std::size_t size_ = 0;
     std::size_t position_ = 0;
 };
 

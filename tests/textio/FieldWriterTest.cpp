@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -118,6 +122,43 @@ TEST(FieldWriter, WritesFixedFieldsFromTheExactBinaryValue) {
     for (const FixedCase& c : kFixedCases) {
         SCOPED_TRACE(testing::Message() << c.value << " F" << c.width << '.' << c.decimals << " scale " << c.scale);
         EXPECT_EQ(fixedField(c.value, c.width, c.decimals, c.scale), c.expected);
+    }
+}
+
+// The exact decimal expansion of the float rounded to `decimals` places, ties to even, as
+// the standard library's fixed formatting of the (exactly widened) value gives it, laid out
+// in the field as F editing does.
+std::string referenceFixedField(float value, int width, int decimals) {
+    char buffer[128];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                      std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (decimals == 0) text += '.';  // F editing always writes the point
+    const auto size = static_cast<std::size_t>(width);
+    if (text.size() > size && text.starts_with("0.")) text.erase(0, 1);
+    if (text.size() > size && text.starts_with("-0.")) text.erase(1, 1);
+    if (text.size() > size) return std::string(size, '*');
+    return std::string(size - text.size(), ' ') + text;
+}
+
+// Millions of floats of every exponent, and of the exponents the reports print most, at
+// every decimal count up to 9 (and beyond, where the general path takes over), against the
+// reference: the integer fast path and the general path give the same digits, ties included.
+TEST(FieldWriter, FixedFieldsEqualTheExactDecimalExpansionRoundedToEven) {
+    std::mt19937 random(20261214);
+    std::uniform_int_distribution<std::uint32_t> anyBits;
+    std::uniform_int_distribution<int> anyDecimals(0, 11);
+    std::uniform_int_distribution<std::uint32_t> printedExponent(127 - 30, 127 + 30);
+    for (int i = 0; i < 2'000'000; ++i) {
+        std::uint32_t bits = anyBits(random);
+        if (i % 2 == 0) bits = (bits & 0x807FFFFFu) | (printedExponent(random) << 23);
+        if (i % 4 == 1) bits &= 0xFFFFFF00u;  // short mantissas: many exact ties
+        const auto value = std::bit_cast<float>(bits);
+        if (!std::isfinite(value) || value == 0.0f) continue;
+        const int decimals = anyDecimals(random);
+        const int width = 48;
+        ASSERT_EQ(fixedField(value, width, decimals, 0), referenceFixedField(value, width, decimals))
+            << value << " F" << width << '.' << decimals;
     }
 }
 

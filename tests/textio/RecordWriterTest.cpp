@@ -137,3 +137,19 @@ TEST(RecordWriter, RefusesAMalformedFormatAtRunTime) {
 
 }  // namespace
 }  // namespace morvex
+
+namespace morvex {
+namespace {
+
+// Records longer than the builder's inline columns, followed by short ones in the same
+// statement and the next: each record holds its own text and blanks only.
+TEST(RecordWriter, WritesLongRecordsWholeAndShortOnesAfterThem) {
+    const std::string longText(300, 'L');
+    StringSink sink;
+    writeFormatted<"(A,/,A,/,300X,A)">(sink, std::string_view(longText), std::string_view("AB"), std::string_view("Z"));
+    writeFormatted<"(3X,A)">(sink, std::string_view("C"));
+    EXPECT_EQ(sink.bytes(), longText + "\r\nAB\r\n" + std::string(300, ' ') + "Z\r\n   C\r\n");
+}
+
+}  // namespace
+}  // namespace morvex
