@@ -2,6 +2,7 @@
 // it (10,000 points), and one whole legacy run of a bundled example, files and all.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -12,7 +13,7 @@
 namespace morvex {
 namespace {
 
-enum class LoadMix { Circles, Rectangles, Mixed };
+enum class LoadMix { Circles, Rectangles, PileGroups, Mixed };
 
 // Points on a 25-column grid below `depth` of soil (775 sublayers at the legacy limit of
 // 387.5), `loadCount` loads spread over them.
@@ -30,7 +31,7 @@ Problem capacityProblem(LoadMix mix, int pointCount, float depth = 387.5f, int l
         p.startLayer = 1;
         problem.points.push_back(p);
     }
-    const int piles = mix == LoadMix::Mixed ? loadCount / 16 : 0;
+    const int piles = mix == LoadMix::PileGroups ? loadCount : mix == LoadMix::Mixed ? loadCount / 16 : 0;
     for (int j = 1; j <= loadCount; ++j) {
         const float x = static_cast<float>((j * 37) % 180) + 0.25f;
         const float y = static_cast<float>((j * 11) % 90) + 0.5f;
@@ -56,12 +57,15 @@ Problem capacityProblem(LoadMix mix, int pointCount, float depth = 387.5f, int l
     return problem;
 }
 
+// state.range(0): the thread count (0: one per core).
 void analyseProblem(benchmark::State& state, const Problem& problem) {
+    AnalysisOptions options;
+    options.threads = static_cast<std::uint32_t>(state.range(0));
     const auto pointCount = problem.points.size();
     const auto loadCount = problem.areas.size() + problem.pileGroups.size();
     std::size_t levels = 0;
     for (auto _ : state) {
-        const Analysis analysis = analyse(problem);
+        const Analysis analysis = analyse(problem, options);
         levels = analysis.profile.levelDepth.size();
         benchmark::DoNotOptimize(analysis.results.totalSettlement(pointCount / 2));
     }
@@ -75,15 +79,19 @@ void BM_AnalysisAllCircles(benchmark::State& state) { analyseProblem(state, capa
 void BM_AnalysisAllRectangles(benchmark::State& state) {
     analyseProblem(state, capacityProblem(LoadMix::Rectangles, kMaxPoints));
 }
+void BM_AnalysisAllPileGroups(benchmark::State& state) {
+    analyseProblem(state, capacityProblem(LoadMix::PileGroups, kMaxPoints));
+}
 void BM_AnalysisMixed(benchmark::State& state) { analyseProblem(state, capacityProblem(LoadMix::Mixed, kMaxPoints)); }
 // Beyond the input file's capacity: 10,000 points under 32 loads, 50 length units of soil.
 void BM_AnalysisMixed10000Points(benchmark::State& state) {
     analyseProblem(state, capacityProblem(LoadMix::Mixed, 10000, 50.0f, 32));
 }
-BENCHMARK(BM_AnalysisAllCircles)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_AnalysisAllRectangles)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_AnalysisMixed)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_AnalysisMixed10000Points)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AnalysisAllCircles)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_AnalysisAllRectangles)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_AnalysisAllPileGroups)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_AnalysisMixed)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_AnalysisMixed10000Points)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
 
 // A whole analysis of the warehouse example, files and all, in a scratch directory.
 void BM_WarehouseExampleRun(benchmark::State& state) {
