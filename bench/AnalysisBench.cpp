@@ -60,8 +60,11 @@ void analyseProblem(benchmark::State& state, const Problem& problem) {
     const auto pointCount = problem.points.size();
     const auto loadCount = problem.areas.size() + problem.pileGroups.size();
     std::size_t levels = 0;
+    // One thread, so the figures measure the kernels, not the machine's cores.
+    AnalysisOptions options;
+    options.threads = 1;
     for (auto _ : state) {
-        const Analysis analysis = analyse(problem);
+        const Analysis analysis = analyse(problem, options);
         levels = analysis.profile.levelDepth.size();
         benchmark::DoNotOptimize(analysis.results.totalSettlement(pointCount / 2));
     }
