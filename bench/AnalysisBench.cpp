@@ -2,8 +2,10 @@
 // it (10,000 points), and one whole legacy run of a bundled example, files and all.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "analysis/Analysis.h"
 #include "engine/RunSequence.h"
@@ -60,9 +62,14 @@ void analyseProblem(benchmark::State& state, const Problem& problem) {
     const auto pointCount = problem.points.size();
     const auto loadCount = problem.areas.size() + problem.pileGroups.size();
     std::size_t levels = 0;
-    // One thread, so the figures measure the kernels, not the machine's cores.
+    // One thread, so the figures measure the kernels, not the machine's cores; the widest
+    // instruction set, or the one MORVEX_INSTRUCTION_SET names (as for IMORVEX hosts).
     AnalysisOptions options;
     options.threads = 1;
+    if (const char* name = std::getenv("MORVEX_INSTRUCTION_SET")) {
+        const std::optional<InstructionSet> set = instructionSetNamed(name);
+        if (set && isSupported(*set)) options.instructionSet = set;
+    }
     for (auto _ : state) {
         const Analysis analysis = analyse(problem, options);
         levels = analysis.profile.levelDepth.size();

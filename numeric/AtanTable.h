@@ -56,11 +56,11 @@ inline constexpr DoubleDouble kAtanBreakpoints[2 * kAtanComplements] = {
     {0x1.921fb54442d18p-1, 0x1.1a62633145c07p-55},
 };
 
-// The same breakpoints as two columns, for the lane version's gathers (one load per lane
-// from each column).
+// The same breakpoints as two columns, for the lane version's table look-ups, each padded
+// with zeros to a whole number of vector registers (numeric/Lanes.h's kLookupSize, 40).
 struct AtanBreakpointColumns {
-    double hi[2 * kAtanComplements];
-    double lo[2 * kAtanComplements];
+    double hi[40];
+    double lo[40];
 };
 alignas(64) inline constexpr AtanBreakpointColumns kAtanBreakpointColumns = [] {
     AtanBreakpointColumns columns{};

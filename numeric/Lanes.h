@@ -12,6 +12,13 @@
 // operations in the same order gives the same bits in every lane.
 #pragma once
 
+namespace morvex {
+
+// The size of the tables Lanes::lookup reads: five registers of 8 doubles.
+inline constexpr int kLookupSize = 40;
+
+}  // namespace morvex
+
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 
 #include <immintrin.h>
@@ -28,7 +35,6 @@ struct Lanes {
     using Doubles = __m128d;
     using FloatMask = __m128;
     using DoubleMask = __m128d;
-    using Indices = __m128i;
     static constexpr unsigned kWidth = 4;
 
     static Floats floats(float value) { return _mm_set1_ps(value); }
@@ -85,10 +91,10 @@ struct Lanes {
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
     }
-    // Small whole numbers held in doubles, as table indices.
-    static Indices indices(Doubles a) { return _mm_cvttpd_epi32(a); }
-    // SSE2 has no gather: two loads.
-    static Doubles gather(const double* table, Indices i) {
+    // table[index] for a table of kLookupSize doubles and whole-number indices below it, held
+    // in doubles. SSE2 has no gather: two loads.
+    static Doubles lookup(const double* table, Doubles index) {
+        const __m128i i = _mm_cvttpd_epi32(index);
         const int first = _mm_cvtsi128_si32(i);
         const int second = _mm_cvtsi128_si32(_mm_srli_si128(i, 4));
         return _mm_loadh_pd(_mm_load_sd(&table[first]), &table[second]);
@@ -109,7 +115,6 @@ struct Lanes {
     using Doubles = __m256d;
     using FloatMask = __m256;
     using DoubleMask = __m256d;
-    using Indices = __m128i;
     static constexpr unsigned kWidth = 8;
 
     static Floats floats(float value) { return _mm256_set1_ps(value); }
@@ -158,10 +163,9 @@ struct Lanes {
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm256_blendv_pd(ifFalse, ifTrue, mask);
     }
-    static Indices indices(Doubles a) { return _mm256_cvttpd_epi32(a); }
-    static Doubles gather(const double* table, Indices i) {
+    static Doubles lookup(const double* table, Doubles index) {
         const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, i, all, 8);
+        return _mm256_mask_i32gather_pd(_mm256_setzero_pd(), table, _mm256_cvttpd_epi32(index), all, 8);
     }
 };
 
@@ -179,7 +183,6 @@ struct Lanes {
     using Doubles = __m512d;
     using FloatMask = __mmask16;
     using DoubleMask = __mmask8;
-    using Indices = __m256i;
     static constexpr unsigned kWidth = 16;
     // GCC 12 reports the undefined sources of the unmasked forms of some of these intrinsics
     // as maybe uninitialized; the zero-masking forms with every lane set are the same
@@ -235,9 +238,18 @@ struct Lanes {
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm512_mask_blend_pd(mask, ifFalse, ifTrue);
     }
-    static Indices indices(Doubles a) { return _mm512_maskz_cvttpd_epi32(kAll8, a); }
-    static Doubles gather(const double* table, Indices i) {
-        return _mm512_mask_i32gather_pd(_mm512_setzero_pd(), kAll8, i, table, 8);
+    // A table of 40 doubles fills five registers: permutes of them pick every lane's entry,
+    // cheaper than a gather's eight loads. Adding 2^52 (exact) leaves the index in the low
+    // bits of the double, where the permutes read it.
+    static Doubles lookup(const double* table, Doubles index) {
+        const __m512i i = _mm512_castpd_si512(_mm512_add_pd(index, _mm512_set1_pd(0x1p+52)));
+        const __m512d entries0To15 = _mm512_permutex2var_pd(_mm512_loadu_pd(table), i, _mm512_loadu_pd(table + 8));
+        const __m512d entries16To31 =
+            _mm512_permutex2var_pd(_mm512_loadu_pd(table + 16), i, _mm512_loadu_pd(table + 24));
+        const __m512d entries32To39 = _mm512_maskz_permutexvar_pd(kAll8, i, _mm512_loadu_pd(table + 32));
+        const __mmask8 from16 = _mm512_test_epi64_mask(i, _mm512_set1_epi64(16));
+        const __mmask8 from32 = _mm512_test_epi64_mask(i, _mm512_set1_epi64(32));
+        return _mm512_mask_blend_pd(from32, _mm512_mask_blend_pd(from16, entries0To15, entries16To31), entries32To39);
     }
 };
 

@@ -117,7 +117,7 @@ TEST(FloatLanes, ExhaustiveAtanLanesOverAllFloats) {
         if (isSupported(set)) sets.push_back(set);
     }
     constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
-    constexpr std::uint64_t kBlock = std::uint64_t{1} << 16;
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::vector<std::uint64_t>> differences(threads, std::vector<std::uint64_t>(sets.size(), 0));
     std::vector<std::vector<std::uint32_t>> firstAt(threads, std::vector<std::uint32_t>(sets.size(), 0));
@@ -128,11 +128,11 @@ TEST(FloatLanes, ExhaustiveAtanLanesOverAllFloats) {
             std::vector<float> scalar(kBlock);
             std::vector<float> lanes(kBlock);
             for (std::uint64_t block = t * kBlock; block < kPatterns; block += threads * kBlock) {
-                for (std::uint64_t i = 0; i < kBlock; ++i) x[i] = floatOf(static_cast<std::uint32_t>(block + i));
-                for (std::uint64_t i = 0; i < kBlock; ++i) scalar[i] = atanFloat(x[i]);
+                for (std::size_t i = 0; i < kBlock; ++i) x[i] = floatOf(static_cast<std::uint32_t>(block + i));
+                for (std::size_t i = 0; i < kBlock; ++i) scalar[i] = atanFloat(x[i]);
                 for (std::size_t s = 0; s < sets.size(); ++s) {
                     atanFloatLanes(sets[s], x, lanes);
-                    for (std::uint64_t i = 0; i < kBlock; ++i) {
+                    for (std::size_t i = 0; i < kBlock; ++i) {
                         if (bitsOf(lanes[i]) == bitsOf(scalar[i])) continue;
                         if (differences[t][s]++ == 0) firstAt[t][s] = bitsOf(x[i]);
                     }
