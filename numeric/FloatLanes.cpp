@@ -1,5 +1,6 @@
 #include "numeric/FloatLanes.h"
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
 #include <limits>

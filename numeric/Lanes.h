@@ -10,6 +10,10 @@
 // set. Every operation here is one IEEE operation per lane, rounded as its scalar twin
 // (addps as addss, cvtpd2ps as cvtsd2ss, ...), so a kernel that performs the scalar code's
 // operations in the same order gives the same bits in every lane.
+//
+// Short groups go through loadFirst and storeFirst (masked loads and stores) rather than
+// through a local array: AddressSanitizer's fake stack frames, which its use-after-return
+// check puts such arrays in, are aligned to 32 bytes, and GCC aligns a 64-byte array to 64.
 #pragma once
 
 namespace morvex {
@@ -23,6 +27,7 @@ inline constexpr int kLookupSize = 40;
 
 #include <immintrin.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #pragma GCC push_options
@@ -40,6 +45,22 @@ struct Lanes {
     static Floats floats(float value) { return _mm_set1_ps(value); }
     static Floats load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm_storeu_ps(p, v); }
+    // The first `count` (< kWidth) floats at p, the other lanes 0; and their store.
+    static Floats loadFirst(const float* p, std::size_t count) {
+        float values[kWidth] = {};
+        for (std::size_t i = 0; i < count; ++i) values[i] = p[i];
+        return _mm_loadu_ps(values);
+    }
+    static void storeFirst(float* p, Floats v, std::size_t count) {
+        float values[kWidth];
+        _mm_storeu_ps(values, v);
+        for (std::size_t i = 0; i < count; ++i) p[i] = values[i];
+    }
+    static float extract(Floats v, unsigned i) {
+        float values[kWidth];
+        _mm_storeu_ps(values, v);
+        return values[i];
+    }
     static Floats add(Floats a, Floats b) { return _mm_add_ps(a, b); }
     static Floats sub(Floats a, Floats b) { return _mm_sub_ps(a, b); }
     static Floats mul(Floats a, Floats b) { return _mm_mul_ps(a, b); }
@@ -120,6 +141,15 @@ struct Lanes {
     static Floats floats(float value) { return _mm256_set1_ps(value); }
     static Floats load(const float* p) { return _mm256_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm256_storeu_ps(p, v); }
+    static Floats loadFirst(const float* p, std::size_t count) { return _mm256_maskload_ps(p, first(count)); }
+    static void storeFirst(float* p, Floats v, std::size_t count) { _mm256_maskstore_ps(p, first(count), v); }
+    static float extract(Floats v, unsigned i) {
+        return _mm256_cvtss_f32(_mm256_permutevar8x32_ps(v, _mm256_set1_epi32(static_cast<int>(i))));
+    }
+    // Lanes 0 .. count - 1 set, as a mask of sign bits.
+    static __m256i first(std::size_t count) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(count)), _mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    }
     static Floats add(Floats a, Floats b) { return _mm256_add_ps(a, b); }
     static Floats sub(Floats a, Floats b) { return _mm256_sub_ps(a, b); }
     static Floats mul(Floats a, Floats b) { return _mm256_mul_ps(a, b); }
@@ -193,6 +223,12 @@ struct Lanes {
     static Floats floats(float value) { return _mm512_set1_ps(value); }
     static Floats load(const float* p) { return _mm512_loadu_ps(p); }
     static void store(float* p, Floats v) { _mm512_storeu_ps(p, v); }
+    static Floats loadFirst(const float* p, std::size_t count) { return _mm512_maskz_loadu_ps(first(count), p); }
+    static void storeFirst(float* p, Floats v, std::size_t count) { _mm512_mask_storeu_ps(p, first(count), v); }
+    static float extract(Floats v, unsigned i) {
+        return _mm512_cvtss_f32(_mm512_maskz_permutexvar_ps(kAll16, _mm512_set1_epi32(static_cast<int>(i)), v));
+    }
+    static __mmask16 first(std::size_t count) { return static_cast<__mmask16>((1u << count) - 1u); }
     static Floats add(Floats a, Floats b) { return _mm512_add_ps(a, b); }
     static Floats sub(Floats a, Floats b) { return _mm512_sub_ps(a, b); }
     static Floats mul(Floats a, Floats b) { return _mm512_mul_ps(a, b); }

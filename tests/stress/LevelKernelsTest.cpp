@@ -32,10 +32,11 @@ std::vector<float> levels(std::size_t count) {
 }
 
 // Depths no profile has but the kernels must take as the scalar loop does: out of order,
-// negative, huge, infinite, NaN.
-std::vector<float> oddDepths() {
-    return {3.0f, -1.0f, 0.0f, 1e30f, kInfinity, -kInfinity, kNaN, 0.5f, 1e-30f, -0.0f, 7.25f, 2.0f, 3e38f,
-            0.75f, kNaN, 1.0f, 40.0f, 0.25f, 12.0f};
+// negative, huge, infinite, and NaN where the kernel allows it (the rectangle factor asserts
+// z >= 0, which a NaN z fails).
+std::vector<float> oddDepths(bool withNaN) {
+    return {3.0f, -1.0f, 0.0f, 1e30f, kInfinity, -kInfinity, withNaN ? kNaN : 5.5f, 0.5f, 1e-30f, -0.0f, 7.25f,
+            2.0f, 3e38f, 0.75f, withNaN ? kNaN : 0.0f, 1.0f, 40.0f, 0.25f, 12.0f};
 }
 
 // Cells as earlier loads leave them: random values, the same for both runs.
@@ -118,8 +119,8 @@ TEST(LevelKernels, RectangleLanesMatchTheScalarLoop) {
     ASSERT_EQ(casesMet.size(), 9u) << "the fixture must place points in every position case";
 
     // The base: at the top, exactly at a level (z = 0 there, a plane of the loaded surface),
-    // between levels, above the profile, below all of it, and NaN.
-    const float elevations[] = {0.0f, 1.25f, 0.3f, -2.0f, 1e6f, kNaN, 0.5f};
+    // between levels, above the profile, below all of it.
+    const float elevations[] = {0.0f, 1.25f, 0.3f, -2.0f, 1e6f, 0.5f};
     const float loadings[] = {1.5f, -2.0f, 0.0f, 3e38f, kInfinity, kNaN, 250.0f};
     for (const InstructionSet set : kVectorSets) {
         if (!isSupported(set)) continue;
@@ -129,7 +130,7 @@ TEST(LevelKernels, RectangleLanesMatchTheScalarLoop) {
             const std::size_t length = kLengths[i % std::size(kLengths)];
             const float elevation = elevations[(i / 3) % std::size(elevations)];
             const float loading = loadings[(i / 5) % std::size(loadings)];
-            for (const std::vector<float>& depth : {levels(length), oddDepths()}) {
+            for (const std::vector<float>& depth : {levels(length), oddDepths(false)}) {
                 const std::vector<float> initial = initialCells(depth.size(), static_cast<std::uint32_t>(i));
                 std::vector<float> scalar = initial;
                 std::vector<float> lanes = initial;
@@ -193,7 +194,7 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
                     PileGroup group = groups[g];
                     group.elevation = elevations[n % std::size(elevations)];
                     const std::size_t length = g < 51 ? 65 : kLengths[n % std::size(kLengths)];
-                    for (const std::vector<float>& depth : {levels(length), oddDepths()}) {
+                    for (const std::vector<float>& depth : {levels(length), oddDepths(true)}) {
                         const std::vector<float> initial = initialCells(depth.size(), static_cast<std::uint32_t>(n));
                         std::vector<float> scalar = initial;
                         std::vector<float> lanes = initial;
