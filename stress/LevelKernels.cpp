@@ -94,11 +94,6 @@ namespace {
 
 namespace morvex {
 
-float truncatedIncrement(float scaledFactor, float loading) {
-    const float whole = std::trunc(scaledFactor);
-    return (0.00001f * loading) * whole;
-}
-
 void addRectangleLevels(InstructionSet set, const PointPosition& position, float elevation, float loading,
                         std::span<const float> levelDepth, std::span<float> column) {
     assert(levelDepth.size() == column.size());

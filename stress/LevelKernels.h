@@ -4,6 +4,7 @@
 // every set gives the same bits; InstructionSet::Scalar runs the scalar loops themselves.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -14,8 +15,12 @@
 namespace morvex {
 
 // A rectangle's or circle's factor enters the stress with five decimals cut toward zero:
-// (0.00001 x loading) x trunc(factor x 100000), in single precision.
-float truncatedIncrement(float scaledFactor, float loading);
+// (0.00001 x loading) x trunc(factor x 100000), in single precision. Inline: the circle
+// loop calls it once a level.
+inline float truncatedIncrement(float scaledFactor, float loading) {
+    const float whole = std::trunc(scaledFactor);
+    return (0.00001f * loading) * whole;
+}
 
 // Adds a rectangle's stress at every level at or below its base, z = depth - elevation >= 0:
 // truncatedIncrement(rectangleFactor(position, z) x 100000, loading), the product formed in
