@@ -3,8 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "analysis/Analysis.h"
 #include "engine/RunSequence.h"
@@ -57,13 +59,18 @@ Problem capacityProblem(LoadMix mix, int pointCount, float depth = 387.5f, int l
     return problem;
 }
 
-// state.range(0): the thread count (0: one per core).
+// state.range(0): the thread count (0: one per core); the widest instruction set, or the
+// one MORVEX_INSTRUCTION_SET names (as for IMORVEX hosts).
 void analyseProblem(benchmark::State& state, const Problem& problem) {
-    AnalysisOptions options;
-    options.threads = static_cast<std::uint32_t>(state.range(0));
     const auto pointCount = problem.points.size();
     const auto loadCount = problem.areas.size() + problem.pileGroups.size();
     std::size_t levels = 0;
+    AnalysisOptions options;
+    options.threads = static_cast<std::uint32_t>(state.range(0));
+    if (const char* name = std::getenv("MORVEX_INSTRUCTION_SET")) {
+        const std::optional<InstructionSet> set = instructionSetNamed(name);
+        if (set && isSupported(*set)) options.instructionSet = set;
+    }
     for (auto _ : state) {
         const Analysis analysis = analyse(problem, options);
         levels = analysis.profile.levelDepth.size();

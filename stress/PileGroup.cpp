@@ -29,34 +29,29 @@ float typeTwoTransferDepth(float pileValue1, float pileValue2) {
 
 }  // namespace
 
+PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
+    switch (pileType) {
+        case 1: return {true, group.pileValue1, kBelowTransferDepth};
+        case 3: return {true, group.pileValue2, kBelowTransferDepth};
+        case 2: return {true, typeTwoTransferDepth(group.pileValue1, group.pileValue2), kAtTransferDepth};
+        default:
+            // Reading the input refuses any other type when there are pile groups; should one
+            // get here all the same, the group adds nothing.
+            return {};
+    }
+}
+
 float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point) {
-    const float pileValue1 = group.pileValue1;
-    const float pileValue2 = group.pileValue2;
     const float xLength = group.xLength;
     const float yLength = group.yLength;
     const float xCenter = group.x;
     const float yCenter = group.y;
     const float px = point.x;
     const float py = point.y;
-    float h = 0.0f;  // depth below the transfer depth
-    switch (pileType) {
-        case 1:
-            h = depth - pileValue1;
-            if (h < kBelowTransferDepth) return 0.0f;
-            break;
-        case 3:
-            h = depth - pileValue2;
-            if (h < kBelowTransferDepth) return 0.0f;
-            break;
-        case 2:
-            h = depth - typeTwoTransferDepth(pileValue1, pileValue2);
-            if (h < kAtTransferDepth) return 0.0f;
-            break;
-        default:
-            // Reading the input refuses any other type when there are pile groups; should one
-            // get here all the same, the group adds nothing.
-            return 0.0f;
-    }
+    const PileTransfer transfer = pileTransfer(group, pileType);
+    if (!transfer.spreads) return 0.0f;
+    const float h = depth - transfer.depth;  // depth below the transfer depth
+    if (h < transfer.leastDepthBelow) return 0.0f;
     // The spread footprint grows by h/2 on every side; a point exactly on its edge is inside.
     // The four tests keep their written form: the edges are rounded as written.
     if (xCenter + 0.5f * (h + xLength) < px) return 0.0f;

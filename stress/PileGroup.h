@@ -9,6 +9,16 @@
 
 namespace morvex {
 
+// Where a group's load starts to spread, by pile type: a level receives stress only where
+// its depth below the transfer depth, h = depth - transfer depth, is at least
+// `leastDepthBelow`. A type other than 1, 2 or 3 spreads nothing.
+struct PileTransfer {
+    bool spreads = false;
+    float depth = 0.0f;
+    float leastDepthBelow = 0.0f;
+};
+PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType);
+
 // Stress at `depth` below `point` per unit of the group's load (reciprocal square length),
 // for a group of type 1, 2 or 3; 0 above the transfer depth and outside the spread
 // footprint, and for any other type. Single precision.

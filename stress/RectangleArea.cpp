@@ -67,6 +67,11 @@ RectangleCorners rectangleCorners(float xCenter, float yCenter, float xLength, f
     return corners;
 }
 
+const double* cornerSigns(int positionCase) {
+    assert(positionCase >= 1 && positionCase <= 9);
+    return kCornerSigns[positionCase - 1];
+}
+
 PointPosition classifyPoint(const RectangleCorners& corners, float slope, float px, float py) {
     const PlanPoint& a = corners.a;
     const PlanPoint& b = corners.b;
@@ -154,7 +159,7 @@ double rectangleFactor(const PointPosition& position, float z) {
         i4 = cornerFactor(position.a2 / z, position.b2 / z);
     }
     // ((+-I1 +- I3) +- I4) +- I2 in double; a sign of -1.0 is an exact negation.
-    const double* sign = kCornerSigns[position.positionCase - 1];
+    const double* sign = cornerSigns(position.positionCase);
     double sum = sign[0] * static_cast<double>(i1);
     sum = sum + sign[2] * static_cast<double>(i3);
     sum = sum + sign[3] * static_cast<double>(i4);

@@ -34,6 +34,10 @@ struct PointPosition {
 // built with. Single precision.
 PointPosition classifyPoint(const RectangleCorners& corners, float slope, float px, float py);
 
+// The signs of the corner factors I1 (a1, b1), I2 (a1, b2), I3 (a2, b1) and I4 (a2, b2) in
+// rectangleFactor's sum for position case 1..9: +1.0 or -1.0.
+const double* cornerSigns(int positionCase);
+
 // Summed signed corner factor at depth z >= 0 below the area's base, in double. Callers cut it
 // to five decimals (times 100000 in double, rounded to float, truncated).
 double rectangleFactor(const PointPosition& position, float z);

@@ -4,24 +4,17 @@
 #include <cmath>
 
 #include "stress/InfluenceKernels.h"
-#include "stress/PileGroup.h"
 
 namespace morvex {
 namespace {
 
-constexpr double kSnap = 1e-5;  // rim and base snapping, compared in double
+constexpr double kSnap = 1e-5;  // a circle's rim and base snapping, compared in double
 
-void addRectangle(const PreparedArea& prepared, std::span<const float> levelDepth, PlanPoint point,
+void addRectangle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                   std::span<float> column) {
     const LoadedArea& area = *prepared.area;
     const PointPosition position = classifyPoint(prepared.corners, area.slope, point.x, point.y);
-    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
-        const float z = levelDepth[k] - area.elevation;
-        if (z < 0.0f) continue;
-        const double factor = rectangleFactor(position, z);
-        // the double factor times 100000 is formed in double and rounded once to float
-        column[k] = column[k] + truncatedIncrement(static_cast<float>(factor * 100000.0), area.loading);
-    }
+    addRectangleLevels(set, position, area.elevation, area.loading, levelDepth, column);
 }
 
 void addCircle(const PreparedArea& prepared, std::span<const float> levelDepth, PlanPoint point,
@@ -43,31 +36,7 @@ void addCircle(const PreparedArea& prepared, std::span<const float> levelDepth, 
     }
 }
 
-void addPileGroup(const PileGroup& group, std::int32_t pileType, std::span<const float> levelDepth, PlanPoint point,
-                  std::span<float> column) {
-    // The first level, from the top, that the spread footprint reaches with a positive
-    // factor receives nothing from this group; deeper levels receive the full value.
-    bool reached = false;
-    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
-        const float depth = levelDepth[k];
-        const float z = depth - group.elevation;
-        if (static_cast<double>(z) < kSnap) continue;
-        const float factor = pileGroupFactor(group, pileType, depth, point);
-        float stress = group.loading * factor;
-        if (!reached && factor > 0.0f) {
-            reached = true;
-            stress = 0.0f;
-        }
-        column[k] = column[k] + stress;
-    }
-}
-
 }  // namespace
-
-float truncatedIncrement(float scaledFactor, float loading) {
-    const float whole = std::trunc(scaledFactor);
-    return (0.00001f * loading) * whole;
-}
 
 PreparedLoads prepareLoads(const Problem& problem, InstructionSet set) {
     PreparedLoads loads;
@@ -97,11 +66,13 @@ void accumulatePointStress(const PreparedLoads& loads, std::span<const float> le
         if (area.area->shape == kShapeCircle) {
             addCircle(area, levelDepth, point, column);
         } else {
-            addRectangle(area, levelDepth, point, column);
+            addRectangle(area, loads.instructionSet, levelDepth, point, column);
         }
     }
     if (loads.pileGroups == nullptr) return;
-    for (const PileGroup& group : *loads.pileGroups) addPileGroup(group, loads.pileType, levelDepth, point, column);
+    for (const PileGroup& group : *loads.pileGroups) {
+        addPileGroupLevels(loads.instructionSet, group, loads.pileType, levelDepth, point, column);
+    }
 }
 
 void averagePointStress(std::span<const float> column, std::int32_t startSublayer, std::span<float> averages) {

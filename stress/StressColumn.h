@@ -11,6 +11,7 @@
 #include "model/Problem.h"
 #include "model/SoilProfile.h"
 #include "platform/InstructionSet.h"
+#include "stress/LevelKernels.h"
 #include "stress/RectangleArea.h"
 
 namespace morvex {
@@ -40,9 +41,5 @@ void accumulatePointStress(const PreparedLoads& loads, std::span<const float> le
 // Simpson's rule over each sublayer: ((4 G(mid) + G(top)) + G(bottom)) / 6; zero above
 // `startSublayer` (0-based).
 void averagePointStress(std::span<const float> column, std::int32_t startSublayer, std::span<float> averages);
-
-// A rectangle's or circle's factor enters the stress with five decimals cut toward zero:
-// (0.00001 x loading) x trunc(factor x 100000), in single precision.
-float truncatedIncrement(float scaledFactor, float loading);
 
 }  // namespace morvex

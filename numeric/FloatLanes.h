@@ -1,0 +1,15 @@
+// The engine's float functions for many arguments at once, on the vector registers of an
+// instruction set: each result is the scalar function's, to the bit, for every float input.
+#pragma once
+
+#include <span>
+
+#include "platform/InstructionSet.h"
+
+namespace morvex {
+
+// result[i] = atanFloat(x[i]) for every i (the spans have one size). Scalar calls atanFloat
+// itself; the other sets run 4, 8 or 16 lanes at a time. Precondition: `set` is supported.
+void atanFloatLanes(InstructionSet set, std::span<const float> x, std::span<float> result);
+
+}  // namespace morvex
