@@ -3,12 +3,13 @@
 #include <cassert>
 #include <cmath>
 
+#include "stress/CircleLevels.h"
 #include "stress/InfluenceKernels.h"
 
 namespace morvex {
 namespace {
 
-constexpr double kSnap = 1e-5;  // a circle's rim and base snapping, compared in double
+constexpr double kSnap = 1e-5;  // a circle's rim snapping, compared in double
 
 void addRectangle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                   std::span<float> column) {
@@ -17,7 +18,7 @@ void addRectangle(const PreparedArea& prepared, InstructionSet set, std::span<co
     addRectangleLevels(set, position, area.elevation, area.loading, levelDepth, column);
 }
 
-void addCircle(const PreparedArea& prepared, std::span<const float> levelDepth, PlanPoint point,
+void addCircle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                std::span<float> column) {
     const LoadedArea& area = *prepared.area;
     const float radius = prepared.radius;
@@ -26,14 +27,7 @@ void addCircle(const PreparedArea& prepared, std::span<const float> levelDepth, 
     float offset = std::sqrt(dx * dx + dy * dy);
     // a point this close to the rim is taken as exactly below it
     if (std::fabs(static_cast<double>(radius - offset)) < kSnap) offset = radius;
-    for (std::size_t k = 0; k < levelDepth.size(); ++k) {
-        float z = levelDepth[k] - area.elevation;
-        if (std::fabs(static_cast<double>(z)) < kSnap) z = 0.0f;  // a level this close is the base
-        if (z < 0.0f) continue;
-        const auto factor = static_cast<float>(
-            circleFactor(static_cast<double>(radius), static_cast<double>(offset), static_cast<double>(z)));
-        column[k] = column[k] + truncatedIncrement(factor * 100000.0f, area.loading);
-    }
+    addCircleLevels(set, radius, offset, area.elevation, area.loading, levelDepth, column);
 }
 
 }  // namespace
@@ -64,7 +58,7 @@ void accumulatePointStress(const PreparedLoads& loads, std::span<const float> le
     for (float& cell : column) cell = 0.0f;
     for (const PreparedArea& area : loads.areas) {
         if (area.area->shape == kShapeCircle) {
-            addCircle(area, levelDepth, point, column);
+            addCircle(area, loads.instructionSet, levelDepth, point, column);
         } else {
             addRectangle(area, loads.instructionSet, levelDepth, point, column);
         }

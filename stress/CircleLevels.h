@@ -1,0 +1,21 @@
+// One circle's stress added to one point's column at every level. The scalar loop takes one
+// level at a time; the batched form takes the levels in blocks and hands their arctangents
+// and the sines of their integration nodes to the lane functions of the chosen instruction
+// set together. Both evaluate circleFactor's stages in the same order, so every set gives
+// the same bits.
+#pragma once
+
+#include <span>
+
+#include "platform/InstructionSet.h"
+
+namespace morvex {
+
+// Adds truncatedIncrement(circleFactor(radius, offset, z) x 100000, loading) at every level
+// at or below the base, z = depth - elevation (a level within 1e-5 of the base is at it).
+// `offset` is the point's distance from the centre, already snapped to the rim.
+// Preconditions: the spans have one size, `set` is supported.
+void addCircleLevels(InstructionSet set, float radius, float offset, float elevation, float loading,
+                     std::span<const float> levelDepth, std::span<float> column);
+
+}  // namespace morvex
