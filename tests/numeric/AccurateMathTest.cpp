@@ -12,7 +12,7 @@
 namespace morvex {
 namespace {
 
-double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
+[[maybe_unused]] double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
 
 // The accurate paths decide only what the fast paths leave them, a few arguments in ten
 // thousand; here they are checked on their own over their whole domains, every result decided

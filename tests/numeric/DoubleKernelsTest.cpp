@@ -11,7 +11,7 @@
 namespace morvex {
 namespace {
 
-double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
+[[maybe_unused]] double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
 
 // The rounding test decides exactly when both ends of the interval round alike. Expected
 // values by hand: the doubles next to 1 are 1 - 2^-53 and 1 + 2^-52, the midpoints between

@@ -202,7 +202,7 @@ std::string hex(double v) {
 }
 
 // A uniform double in [0, 1) (std::mt19937_64 is the same everywhere).
-double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
+[[maybe_unused]] double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
 
 // --- log10Float --------------------------------------------------------------------------
 
