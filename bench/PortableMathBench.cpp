@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
+#include "numeric/DoubleLanes.h"
 #include "numeric/PortableMath.h"
+#include "platform/InstructionSet.h"
 
 namespace morvex {
 namespace {
@@ -93,6 +96,49 @@ BENCHMARK(BM_Log10Float);
 BENCHMARK(BM_Log10Library);
 BENCHMARK(BM_Atan2Double);
 BENCHMARK(BM_Atan2Library);
+
+// The vector forms over the same arguments, one benchmark per instruction set (0 scalar, 1 SSE2,
+// 2 AVX2, 3 AVX-512); a set this processor lacks is skipped.
+void BM_SinDoubleLanes(benchmark::State& state) {
+    const auto set = static_cast<InstructionSet>(state.range(0));
+    state.SetLabel(std::string(instructionSetName(set)));
+    if (!isSupported(set)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    const std::array<double, kArgumentCount> arguments = sineArguments();
+    std::array<double, kArgumentCount> results{};
+    for (auto _ : state) {
+        sinDoubleLanes(set, arguments.data(), results.data(), kArgumentCount);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kArgumentCount);
+}
+void BM_Atan2DoubleLanes(benchmark::State& state) {
+    const auto set = static_cast<InstructionSet>(state.range(0));
+    state.SetLabel(std::string(instructionSetName(set)));
+    if (!isSupported(set)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    std::array<double, kArgumentCount> y{};
+    std::array<double, kArgumentCount> x{};
+    const std::array<Pair, kArgumentCount> pairs = atan2Arguments();
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        y[i] = pairs[i][0];
+        x[i] = pairs[i][1];
+    }
+    std::array<double, kArgumentCount> results{};
+    for (auto _ : state) {
+        atan2DoubleLanes(set, y.data(), x.data(), results.data(), kArgumentCount);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kArgumentCount);
+}
+BENCHMARK(BM_SinDoubleLanes)->DenseRange(0, 3);
+BENCHMARK(BM_Atan2DoubleLanes)->DenseRange(0, 3);
 
 }  // namespace
 }  // namespace morvex

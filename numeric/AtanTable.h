@@ -4,13 +4,9 @@
 
 #include <array>
 
-namespace morvex {
+#include "numeric/DoubleDouble.h"
 
-// hi + lo, with |lo| at most about an ulp of hi.
-struct DoubleDouble {
-    double hi;
-    double lo;
-};
+namespace morvex {
 
 // The breakpoints, each as the nearest double and the double nearest the remainder, from a
 // 300-bit evaluation (mpmath). Entries 0..16 are atan(i/16); entries kAtanComplements + i are

@@ -3,15 +3,21 @@
 // with Knuth's and Dekker's error-free transformations. log10Float rounds such a sum (relative
 // error near 2^-60) once to float; atanFloat rounds a plain double sum (within 2^-51) and takes
 // the double-double path for the one argument where that is not enough. The exhaustive sweeps
-// of the tests find both correctly rounded for every float.
+// of the tests find both correctly rounded for every float. sinDouble and atan2Double take a
+// double-double fast path with an error bound (numeric/DoubleKernels) and, where it cannot
+// decide the rounding, the fixed-point accurate path (numeric/AccurateMath).
 #include "numeric/PortableMath.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
+#include "numeric/AccurateMath.h"
 #include "numeric/AtanTable.h"
+#include "numeric/DoubleKernels.h"
 
 namespace morvex {
 
@@ -19,44 +25,6 @@ namespace {
 
 static_assert(std::numeric_limits<double>::is_iec559, "the functions need IEEE doubles");
 static_assert(std::numeric_limits<float>::is_iec559, "the functions need IEEE floats");
-
-// Knuth's TwoSum: s + e == a + b exactly, whatever the magnitudes.
-inline DoubleDouble twoSum(double a, double b) {
-    const double s = a + b;
-    const double bPart = s - a;
-    const double e = (a - (s - bPart)) + (b - bPart);
-    return {s, e};
-}
-
-// Dekker's Fast2Sum: s + e == a + b exactly, given |a| >= |b| (or a == 0).
-inline DoubleDouble fastTwoSum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-// Veltkamp's split with the constant 2^27 + 1: a == hi + lo, each part with at most 26
-// significant bits, so products of parts are exact.
-inline DoubleDouble split(double a) {
-    constexpr double kSplitter = 134217729.0;
-    const double t = kSplitter * a;
-    const double hi = t - (t - a);
-    return {hi, a - hi};
-}
-
-// Dekker's TwoProduct: p + e == a * b exactly (no overflow or underflow within).
-inline DoubleDouble twoProduct(double a, double b) {
-    const double p = a * b;
-    const DoubleDouble as = split(a);
-    const DoubleDouble bs = split(b);
-    const double e = (((as.hi * bs.hi - p) + as.hi * bs.lo) + as.lo * bs.hi) + as.lo * bs.lo;
-    return {p, e};
-}
-
-// a - b for double-doubles, normalised.
-inline DoubleDouble subtract(DoubleDouble a, DoubleDouble b) {
-    const DoubleDouble head = twoSum(a.hi, -b.hi);
-    return fastTwoSum(head.hi, head.lo + (a.lo - b.lo));
-}
 
 // The float nearest to v.hi + v.lo, for a normalised v. Rounding v.hi alone gives it unless
 // v.hi is exactly halfway between two floats (a double then, with 25 significant bits): there
@@ -72,26 +40,12 @@ inline float roundToFloat(DoubleDouble v) {
     return (v.lo > 0.0) == (offset > 0.0) ? other : nearest;
 }
 
-// Adding and subtracting 1.5 * 2^52 rounds a double of magnitude below 2^51 to an integer,
-// ties to even, in the default rounding mode.
-inline double nearestInteger(double v) {
-    constexpr double kRoundingShift = 0x1.8p+52;
-    return (v + kRoundingShift) - kRoundingShift;
-}
-
 // c[0] + z (c[1] + z (c[2] + ...)), Horner's scheme from the highest coefficient down.
 template <std::size_t N>
 inline double horner(const std::array<double, N>& c, double z) {
     double sum = c[N - 1];
     for (std::size_t k = N - 1; k-- > 0;) sum = c[k] + z * sum;
     return sum;
-}
-
-// 1/n!, the double nearest the exact rational: n! is an exact double for n <= 18.
-constexpr double inverseFactorial(int n) {
-    double factorial = 1.0;
-    for (int i = 2; i <= n; ++i) factorial = factorial * i;
-    return 1.0 / factorial;
 }
 
 // --- log10 ---
@@ -118,12 +72,12 @@ constexpr std::array<double, 11> kAtanhSeries = {
 
 // --- atan ---
 
-// pi/2 and pi as the nearest double and the double nearest the remainder (same source).
-constexpr DoubleDouble kHalfPi = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
-constexpr DoubleDouble kPi = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
+
 // pi/4 and 3 pi/4 rounded to double, for the infinite arguments of atan2.
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
 constexpr double kThreeQuarterPi = 0x1.2d97c7f3321d2p+1;
+
+
 
 // numerator / denominator as quotient plus remainder term, for exact doubles: the remainder
 // numerator - t denominator is exact (Dekker); the reciprocal for scaling it is independent
@@ -140,6 +94,7 @@ inline DoubleDouble divide(double numerator, double denominator) {
 inline double shortAtanSeries(double z) {
     return (kAtanSeries[0] + z * kAtanSeries[1]) + (z * z) * (kAtanSeries[2] + z * kAtanSeries[3]);
 }
+
 
 // P(z) of atan t = t + t z P(z), in Estrin's scheme: its terms are below 2^-10 of t, so the
 // order of their roundings is immaterial, and the shorter chain is faster than Horner's.
@@ -159,70 +114,37 @@ inline DoubleDouble atanBeyondBreakpoint(const DoubleDouble& base, DoubleDouble 
     return fastTwoSum(head.hi, tail);
 }
 
-// atan(q + qLo) for 0 <= q <= 1 and |qLo| at most an ulp of q, as a double-double with a
-// relative error near 2^-62: atan q = atan c + atan((q - c)/(1 + c q)) with c = i/16 nearest
-// to q. q - c is exact (Sterbenz), c q is formed exactly, and the quotient carries its
-// remainder.
-DoubleDouble atanReduced(double q, double qLo) {
-    const double sixteenths = nearestInteger(q * 16.0);  // |q - c| <= 1/32 exactly
-    const double c = sixteenths * 0.0625;
-    const auto i = static_cast<int>(sixteenths);
-    const DoubleDouble numerator = twoSum(q - c, qLo);
-    const DoubleDouble cq = twoProduct(c, q);
-    const double denominator = 1.0 + cq.hi;  // cq.hi <= 1: Fast2Sum gives the rounding error
-    const double denominatorLo = ((1.0 - denominator) + cq.hi) + (cq.lo + c * qLo);
-    const DoubleDouble t = divide(numerator.hi, denominator);
-    const double tLo = t.lo + (numerator.lo - t.hi * denominatorLo) / denominator;
-    return atanBeyondBreakpoint(kAtanBreakpoints[i], {t.hi, tLo});
-}
+// --- sin and atan2 ---
 
-// --- sin ---
+// sin is computed for |x| <= 2^20 (about 1e6); beyond, it is NaN.
+constexpr double kLargestSineArgument = 0x1p+20;
+// Below this quotient, pi/2 or pi plus or less atan q rounds as pi/2 or pi.
+constexpr double kNegligibleQuotient = 0x1p-300;
 
-// pi/2 in three parts for Cody and Waite's reduction: the first two have 33 significant bits,
-// so k times them is exact for |k| < 2^20, the third is the double nearest the rest (the
-// remainder below 1.1e-37). Digits from the same 300-bit evaluation.
-constexpr double kHalfPiPart1 = 0x1.921fb54400000p+0;
-constexpr double kHalfPiPart2 = 0x1.0b4611a600000p-34;
-constexpr double kHalfPiPart3 = 0x1.3198a2e037073p-69;
-constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;  // 2/pi rounded: only picks the quadrant
-// k stays below 2^20 for |x| <= 2^20 (the three-part reduction's limit).
-constexpr double kLargestArgument = 0x1p+20;
-// The fast path covers [0, 2]: above pi/4 it takes cos(pi/2 - x), where x - kHalfPiPart1 is
-// exact (Sterbenz) and |pi/2 - x| <= pi/4.
-constexpr double kFastPathLimit = 2.0;
-// Below 2^-26, sin x = x - x^3/6 rounds to x.
-constexpr double kTinyArgument = 0x1p-26;
-
-// sin r = r + r z S(z), z = r^2: Taylor coefficients (-1)^(k+1)/(2k + 3)! for k = 0..7. With
-// |r| <= 0.8 the first omitted term, r^19/19!, is below 2^-60 of r.
-constexpr std::array<double, 8> kSineSeries = {
-    -inverseFactorial(3),  inverseFactorial(5),  -inverseFactorial(7),  inverseFactorial(9),
-    -inverseFactorial(11), inverseFactorial(13), -inverseFactorial(15), inverseFactorial(17),
-};
-// cos r = 1 - z/2 + z^2 C(z): Taylor coefficients (-1)^k/(2k + 4)! for k = 0..6. With
-// |r| <= 0.8 the first omitted term, r^18/18!, is below 2^-61.
-constexpr std::array<double, 7> kCosineSeries = {
-    inverseFactorial(4),  -inverseFactorial(6),  inverseFactorial(8), -inverseFactorial(10),
-    inverseFactorial(12), -inverseFactorial(14), inverseFactorial(16),
-};
-
-// sin(r + rLo) for |r| <= 0.8 and |rLo| at most an ulp of r: the series plus rLo cos r, with
-// cos r taken as 1 - z/2 (rLo is ulp-sized). The roundings of z, r z and the series add up to
-// about a quarter ulp beside the final addition's half: measured 0.75 ulp at worst.
-inline double sinKernel(double r, double rLo) {
-    const double z = r * r;
-    return r + (((r * z) * horner(kSineSeries, z)) + rLo * (1.0 - 0.5 * z));
-}
-
-// cos(r + rLo) for |r| <= 0.8 and |rLo| at most an ulp of r. 1 - z/2 is formed with its exact
-// rounding errors (of r^2 and of the subtraction), so little more than the final addition's
-// half ulp remains: measured 0.60 ulp at worst.
-inline double cosKernel(double r, double rLo) {
-    const DoubleDouble z = twoProduct(r, r);
-    const double halfZ = 0.5 * z.hi;
-    const double w = 1.0 - halfZ;
-    const double wError = ((1.0 - w) - halfZ) - 0.5 * z.lo;  // (1 - w) - halfZ is exact
-    return w + (wError + ((z.hi * z.hi) * horner(kCosineSeries, z.hi) - r * rLo));
+// atan(numerator/denominator) correctly rounded for a quotient Q below 2^-54, given its
+// correctly rounded quotient q. atan Q lies below Q by less than Q^3/3, under 2^-109 of Q, while
+// a normal Q lies at least 2^-108 of itself from every midpoint between doubles: Q - m =
+// (a - m b)/b for the 53-bit mantissas a, b and a 54-bit m, whose numerator is a non-zero multiple
+// of 2^-107 (a quotient of such mantissas is never a 54-bit number). So atan Q rounds as Q, and q
+// is the answer. Among subnormals Q can be a midpoint itself: q then took the even neighbour,
+// while atan Q, just below, rounds down.
+double smallQuotientAngle(double numerator, double denominator, double q) {
+    if (q >= std::numeric_limits<double>::min()) return q;
+    int numeratorExponent = 0;
+    int denominatorExponent = 0;
+    const auto mn = static_cast<std::uint64_t>(std::ldexp(std::frexp(numerator, &numeratorExponent), 53));
+    const auto md = static_cast<std::uint64_t>(std::ldexp(std::frexp(denominator, &denominatorExponent), 53));
+    // Q 2^1075 = mn 2^s / md: a midpoint when that is an odd integer, i.e. when the odd part of
+    // md divides mn and the powers of two cancel.
+    const int s = numeratorExponent - denominatorExponent + 1075;
+    const int denominatorTwos = std::countr_zero(md);
+    const std::uint64_t denominatorOdd = md >> denominatorTwos;
+    if (mn % denominatorOdd != 0) return q;
+    const std::uint64_t quotient = mn / denominatorOdd;
+    const int quotientTwos = std::countr_zero(quotient);
+    if (quotientTwos + s - denominatorTwos != 0) return q;
+    const std::uint64_t odd = quotient >> quotientTwos;  // Q = odd 2^-1075, below 2^-1022
+    return std::ldexp(static_cast<double>((odd - 1) / 2), -1074);
 }
 
 }  // namespace
@@ -268,7 +190,7 @@ float atanFloat(float x) {
     // fabs and copysign only clear and copy the sign bit: exact, like negation.
     const double magnitude = std::fabs(static_cast<double>(x));
     if (magnitude == std::numeric_limits<double>::infinity()) {
-        return std::copysign(static_cast<float>(kHalfPi.hi), x);
+        return std::copysign(static_cast<float>(kHalfPiDoubleDouble.hi), x);
     }
 
     // Table reduction to |t| <= 1/32, with c = s/16 and numerator and denominator scaled by 16.
@@ -311,32 +233,16 @@ float atanFloat(float x) {
 }
 
 double sinDouble(double x) {
-    // The engine's arguments lie in [0, pi/2]: one comparison chain and no reduction.
-    if (x >= 0.0 && x <= kFastPathLimit) {
-        if (x <= kQuarterPi) return x < kTinyArgument ? x : sinKernel(x, 0.0);
-        const DoubleDouble r = twoSum(kHalfPiPart1 - x, kHalfPiPart2);
-        return cosKernel(r.hi, r.lo + kHalfPiPart3);
+    const double magnitude = std::fabs(x);
+    // NaN, infinities and arguments beyond the accurate path's reduction fail this test.
+    if (!(magnitude <= kLargestSineArgument)) return std::numeric_limits<double>::quiet_NaN();
+    if (magnitude < kSinTinyArgument) return x;
+    // Beyond the fast path (no argument of the engine's) the accurate path computes directly.
+    double result = 0.0;
+    if (!(magnitude <= kSinFastPathLimit && roundsToOneDouble(sinFastPath(magnitude), result))) {
+        result = sinAccurate(magnitude);
     }
-    // NaN, infinities and arguments beyond the reduction's range fail this test.
-    if (!(x >= -kLargestArgument && x <= kLargestArgument)) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    if (x < 0.0 && x > -kTinyArgument) return x;
-
-    // Cody and Waite's reduction: x = k pi/2 + r, |r| <= pi/4 (a hair more where the rounded
-    // k x 2/pi picks the neighbouring quadrant). x - k part1 is exact (Sterbenz) and k part2 is
-    // exact, so r is exact to about 2^-100 before the third part.
-    const double k = nearestInteger(x * kTwoOverPi);
-    // k part3 reaches 1e-15, far more than an ulp of a small r: the sum is renormalised so the
-    // kernels see a low part below half an ulp.
-    const DoubleDouble head = twoSum(x - k * kHalfPiPart1, -(k * kHalfPiPart2));
-    const DoubleDouble r = fastTwoSum(head.hi, head.lo - k * kHalfPiPart3);
-    switch (static_cast<int>(k) & 3) {  // the quadrant, k mod 4 in two's complement
-        case 0: return sinKernel(r.hi, r.lo);
-        case 1: return cosKernel(r.hi, r.lo);
-        case 2: return -sinKernel(r.hi, r.lo);
-        default: return -cosKernel(r.hi, r.lo);
-    }
+    return x < 0.0 ? -result : result;  // odd to the bit
 }
 
 double atan2Double(double y, double x) {
@@ -350,34 +256,42 @@ double atan2Double(double y, double x) {
     // The angle for |y|, in [0, pi]; the sign of y is applied last.
     double angle = 0.0;
     if (ay == 0.0) {
-        angle = xNegative ? kPi.hi : 0.0;  // atan2(+-0, -0) = +-pi, atan2(+-0, +0) = +-0
+        angle = xNegative ? kPiDoubleDouble.hi : 0.0;  // atan2(+-0, -0) = +-pi, atan2(+-0, +0) = +-0
     } else if (ay == kInfinity) {
-        angle = ax == kInfinity ? (xNegative ? kThreeQuarterPi : kQuarterPi) : kHalfPi.hi;
+        angle = ax == kInfinity ? (xNegative ? kThreeQuarterPi : kQuarterPi) : kHalfPiDoubleDouble.hi;
     } else if (ax == kInfinity) {
-        angle = xNegative ? kPi.hi : 0.0;
+        angle = xNegative ? kPiDoubleDouble.hi : 0.0;
     } else if (ax == 0.0) {
-        angle = kHalfPi.hi;
+        angle = kHalfPiDoubleDouble.hi;
     } else {
-        // Reduce to a quotient q <= 1: atan2 = atan q, or pi/2 - atan q when |y| > |x|.
+        // The smaller magnitude over the larger: atan2 is atan q, pi/2 - atan q (steep),
+        // pi - atan q or pi/2 + atan q.
         const bool steep = ay > ax;
         const double numerator = steep ? ax : ay;
         const double denominator = steep ? ay : ax;
-        const double q = numerator / denominator;
-        DoubleDouble reduced{q, 0.0};
-        // Below 2^-30, atan q = q - q^3/3 is q to within 2^-61 of q: the rounded quotient will do.
-        if (q >= 0x1p-30) {
-            // Scaled to a denominator in [1/2, 1) (exact: the numerator stays above 2^-31), so
-            // the remainder numerator - q denominator neither overflows nor underflows.
-            int exponent = 0;
-            const double scaledDenominator = std::frexp(denominator, &exponent);
-            const double scaledNumerator = std::ldexp(numerator, -exponent);
-            const DoubleDouble qd = twoProduct(q, scaledDenominator);
-            const double qLo = ((scaledNumerator - qd.hi) - qd.lo) / scaledDenominator;
-            reduced = atanReduced(q, qLo);
+        const double q = numerator / denominator;  // the correctly rounded quotient
+        const bool plain = !steep && !xNegative;
+        if (plain && q < kAtanSmallestQuotient) {
+            angle = smallQuotientAngle(numerator, denominator, q);
+        } else if (q < kNegligibleQuotient) {
+            // pi/2 or pi less or plus a quotient below 2^-300: the low parts of pi/2 and pi
+            // (0.55 and 0.55 of a half ulp) keep the sum on the side of their rounded values.
+            angle = steep ? kHalfPiDoubleDouble.hi : kPiDoubleDouble.hi;
+        } else {
+            // Outside the fast path's range of denominators both are scaled by one power of two,
+            // which brings the denominator to [1/2, 1) and leaves the numerator (above 2^-301)
+            // normal: every step of the fast path computes the same bits as unscaled.
+            double scaledNumerator = numerator;
+            double scaledDenominator = denominator;
+            if (!(denominator >= kAtanSmallestDenominator && denominator <= kAtanLargestDenominator)) {
+                int exponent = 0;
+                scaledDenominator = std::frexp(denominator, &exponent);
+                scaledNumerator = std::ldexp(numerator, -exponent);
+            }
+            if (!roundsToOneDouble(atan2FastPath(scaledNumerator, scaledDenominator, steep, xNegative), angle)) {
+                angle = atan2Accurate(scaledNumerator, scaledDenominator, steep, xNegative);
+            }
         }
-        if (steep) reduced = subtract(kHalfPi, reduced);
-        if (xNegative) reduced = subtract(kPi, reduced);
-        angle = reduced.hi + reduced.lo;
     }
     return yNegative ? -angle : angle;
 }

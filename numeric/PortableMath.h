@@ -17,13 +17,16 @@ float log10Float(float x);
 // atan(+-inf) = +-1.5707964f (pi/2 rounded to float), atan(+-0) = +-0.
 float atanFloat(float x);
 
-// sin x in double, within 0.8 ulp; fastest on [0, 2], which holds the engine's arguments.
-// Reduced for |x| <= 2^20 (about 1e6); beyond that, and for infinities and NaN, the result
-// is NaN.
+// sin x correctly rounded to double (to nearest, ties to even) for |x| <= 2^20 (about 1e6);
+// beyond that, and for infinities and NaN, the result is NaN. A few nanoseconds on
+// [2^-26, 1.625], which holds the engine's arguments; about a microsecond beyond it, and for
+// the few arguments in ten thousand there whose result lies too near a midpoint for the fast
+// path to decide. numeric/DoubleLanes evaluates it on arrays with the same bits.
 double sinDouble(double x);
 
-// atan2(y, x) in double, within 0.51 ulp, in [-pi, pi]; zeros, infinities and NaN as the C
-// function treats them (atan2(+-0, -0) = +-pi, atan2(+-0, +0) = +-0, ...).
+// atan2(y, x) correctly rounded to double, in [-pi, pi]; zeros, infinities and NaN as the C
+// function treats them (atan2(+-0, -0) = +-pi, atan2(+-0, +0) = +-0, ...). Tiny quotients give
+// subnormal results, rounded like every other.
 double atan2Double(double y, double x);
 
 }  // namespace morvex

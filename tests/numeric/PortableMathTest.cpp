@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "numeric/AccurateMath.h"
+#include "support/MpfrReference.h"
+
 #ifdef MORVEX_HAVE_MPFR
 #include <mpfr.h>
 #endif
@@ -174,32 +177,32 @@ constexpr std::uint32_t kLargestFinite = 0x7f7fffffu;
 
 // --- judging double results --------------------------------------------------------------
 
-// |result - reference| in units of the last place of a double at the reference.
-long double ulpError(double result, long double reference) {
-    int exponent = 0;
-    std::frexp(static_cast<double>(reference), &exponent);
-    const long double ulp = std::ldexp(1.0L, std::max(exponent - 53, -1074));
-    return std::fabs(static_cast<long double>(result) - reference) / ulp;
+// The double results are judged against MPFR's correctly rounded ones, bit for bit (sign of
+// zero included). Builds without MPFR skip these tests.
+struct DoubleTally {
+    std::uint64_t checked = 0;
+    std::uint64_t wrong = 0;
+    double firstY = 0.0;  // the first argument (pair) misrounded
+    double firstX = 0.0;
+
+    void judge(double result, double expected, double y, double x = 0.0) {
+        ++checked;
+        if (std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(expected)) return;
+        if (wrong++ == 0) {
+            firstY = y;
+            firstX = x;
+        }
+    }
+};
+
+std::string hex(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", v);
+    return text;
 }
 
-// sin x in long double with the reduction done here, in two parts of pi/2 (the first with 40
-// bits, so k times it and x minus that are exact; the second rounded to 64 bits, from a 300-bit
-// evaluation of pi). mingw-w64's sinl is the x87 fsin, which reduces with a 66-bit pi and
-// loses most digits near multiples of pi after a few periods; on |r| <= pi/4 it is exact to
-// about an ulp of long double, like glibc's.
-long double referenceSin(double x) {
-    constexpr long double kHalfPiPart1 = 0xc90fdaa221000000p-63L;
-    constexpr long double kHalfPiPart2 = 0xd18469898cc51702p-104L;
-    constexpr long double kTwoOverPi = 0.6366197723675813430755351L;
-    const long double k = std::round(static_cast<long double>(x) * kTwoOverPi);
-    const long double r = (static_cast<long double>(x) - k * kHalfPiPart1) - k * kHalfPiPart2;
-    switch (static_cast<long long>(k) & 3) {
-        case 0: return std::sin(r);
-        case 1: return std::cos(r);
-        case 2: return -std::sin(r);
-        default: return -std::cos(r);
-    }
-}
+// A uniform double in [0, 1) (std::mt19937_64 is the same everywhere).
+[[maybe_unused]] double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
 
 // --- log10Float --------------------------------------------------------------------------
 
@@ -319,40 +322,36 @@ TEST(PortableMath, SinDoubleSpecialValues) {
     EXPECT_FALSE(std::isnan(sinDouble(0x1p+20)));
 }
 
-struct DoubleRange { double low, high, maxUlps; };
-// [0, 2] is the fast path, and [0, pi/2] holds the engine's sines: measured 0.75 ulp on
-// [0, pi/4] (the sine series), 0.60 above (the cosine of pi/2 - x). Beyond, the Cody-Waite
-// reduction feeds the same two kernels: measured 0.78 ulp up to 1e5.
-constexpr DoubleRange kSineRanges[] = {
-    //   low                  high                  maxUlps
-    { 0.0,                  0.7853981633974483,    0.8  },
-    { 0.7853981633974483,   2.0,                   0.65 },
-    { -100.0,               100.0,                 0.8  },
-    { -1e5,                 1e5,                   0.8  },
-    { -0x1p+20,             0x1p+20,               0.8  },
+struct SineRange { double low, high; int count; };
+// The fast path's domain and the engine's range, [2^-26, 1.625] around (0, pi/2]; the tiny
+// arguments below it (sin x rounds to x); and the accurate path's reduction beyond it, out to
+// 2^20. Half of each count evenly spaced, half random.
+constexpr SineRange kSineRanges[] = {
+    //   low                  high                  count
+    { 0x1p-26,              1.5707963267948966,    400000 },
+    { 1.5707963267948966,   1.625,                  50000 },
+    { 0x1p-30,              0x1p-20,                50000 },
+    { -100.0,               100.0,                  20000 },
+    { -0x1p+20,             0x1p+20,                20000 },
 };
 
-TEST(PortableMath, SinDoubleIsWithinItsUlpBound) {
-    if (!kWideLongDouble) GTEST_SKIP() << "long double is no wider than double here";
+TEST(PortableMath, SinDoubleIsCorrectlyRounded) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
     std::mt19937_64 random(20240611u);
-    for (const DoubleRange& range : kSineRanges) {
-        SCOPED_TRACE(testing::Message() << "[" << range.low << ", " << range.high << "]");
-        constexpr int kCount = 200000;
-        long double worst = 0.0L;
-        double worstAt = 0.0;
-        for (int i = 0; i < kCount; ++i) {
-            // Evenly spaced points, then random ones.
-            const double fraction = i < kCount / 2 ? static_cast<double>(i) / (kCount / 2)
-                                                   : static_cast<double>(random() >> 11) * 0x1p-53;
+    for (const SineRange& range : kSineRanges) {
+        SCOPED_TRACE(::testing::Message() << "[" << range.low << ", " << range.high << "]");
+        DoubleTally tally;
+        for (int i = 0; i < range.count; ++i) {
+            const double fraction =
+                i < range.count / 2 ? static_cast<double>(i) / (range.count / 2) : unitDouble(random);
             const double x = range.low + (range.high - range.low) * fraction;
-            const long double error = ulpError(sinDouble(x), referenceSin(x));
-            if (error > worst) {
-                worst = error;
-                worstAt = x;
-            }
+            tally.judge(sinDouble(x), testing::referenceSin(x), x);
         }
-        EXPECT_LT(worst, range.maxUlps) << "at " << worstAt;
+        EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
     }
+#endif
 }
 
 // sin(-x) = -sin x to the bit: the fast path covers only [0, 2], so negative arguments take
@@ -393,7 +392,7 @@ TEST(PortableMath, Atan2DoubleSpecialValues) {
     for (const Atan2Case& c : kAtan2Cases) {
         for (const double sign : {1.0, -1.0}) {
             const double y = sign * c.y;
-            SCOPED_TRACE(testing::Message() << "y=" << y << " x=" << c.x);
+            SCOPED_TRACE(::testing::Message() << "y=" << y << " x=" << c.x);
             const double result = atan2Double(y, c.x);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(sign * c.expected));
         }
@@ -403,27 +402,121 @@ TEST(PortableMath, Atan2DoubleSpecialValues) {
     EXPECT_TRUE(std::isnan(atan2Double(kNaN, kInfinity)));
 }
 
-TEST(PortableMath, Atan2DoubleIsWithinHalfAnUlpAndAFraction) {
-    if (!kWideLongDouble) GTEST_SKIP() << "long double is no wider than double here";
+// Random arguments of five kinds: the circle factor's (sine, cosine) pairs; both in [0, 1]; the
+// same in all four quadrants; magnitudes 2^-600 to 2^600 apart in either order (quotients that
+// underflow to subnormals and zero, or that the fast path takes scaled); and random bit patterns
+// (every sign, magnitude, subnormal and infinity; NaN skipped, it has its own test).
+TEST(PortableMath, Atan2DoubleIsCorrectlyRounded) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
     std::mt19937_64 random(20240611u);
-    const auto unit = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
-    // The engine's arguments: y in [0, 1], x = sqrt(1 - y^2); then both in [0, 1]; then any
-    // signs and magnitudes (random bit patterns), for the quadrants and the scaling.
-    long double worst[3] = {0.0L, 0.0L, 0.0L};
-    for (int i = 0; i < 300000; ++i) {
-        const double sine = unit();
-        const double y[3] = {sine, unit(), std::bit_cast<double>(random())};
-        const double x[3] = {std::sqrt(1.0 - sine * sine), unit(), std::bit_cast<double>(random())};
-        for (int k = 0; k < 3; ++k) {
-            if (std::isnan(y[k]) || std::isnan(x[k])) continue;
-            const long double reference = std::atan2(static_cast<long double>(y[k]), static_cast<long double>(x[k]));
-            const long double error = ulpError(atan2Double(y[k], x[k]), reference);
-            if (error > worst[k]) worst[k] = error;
+    constexpr int kCount = 150000;
+    const char* const kKinds[] = {"sine and cosine", "unit square", "quadrants", "far apart", "bit patterns"};
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kKinds[kind]);
+        DoubleTally tally;
+        for (int i = 0; i < kCount; ++i) {
+            double y = unitDouble(random);
+            double x = unitDouble(random);
+            switch (kind) {
+                case 0: x = std::sqrt(1.0 - y * y); break;
+                case 1: break;
+                case 2:
+                    y = (random() & 1u) != 0 ? -y : y;
+                    x = (random() & 1u) != 0 ? -x : x;
+                    break;
+                case 3: {
+                    const int apart = static_cast<int>(random() % 1201) - 600;
+                    y = std::ldexp(y, apart);
+                    x = std::ldexp(x, -apart);
+                    break;
+                }
+                default:
+                    y = std::bit_cast<double>(random());
+                    x = std::bit_cast<double>(random());
+                    if (std::isnan(y) || std::isnan(x)) continue;
+            }
+            tally.judge(atan2Double(y, x), testing::referenceAtan2(y, x), y, x);
+        }
+        EXPECT_EQ(tally.wrong, 0u) << "first at y = " << hex(tally.firstY) << ", x = " << hex(tally.firstX);
+    }
+#endif
+}
+
+// A quotient below 2^-1022 can be a midpoint between two subnormals itself. The division rounds
+// it to the even neighbour; atan Q lies just below Q, so atan2 rounds it down instead (up in
+// magnitude never). Expected values by hand: Q = odd/2 units of 2^-1074 gives (odd - 1)/2 units.
+struct SubnormalCase { double y, x, expected; };
+constexpr double kTiny = 0x1p-1074;  // the smallest subnormal
+constexpr SubnormalCase kSubnormalCases[] = {
+    //   y              x            expected
+    { 1.0 * kTiny,    2.0,         0.0          },  // Q = 0.5 units: the division gives 0 too
+    { 3.0 * kTiny,    2.0,         1.0 * kTiny  },  // 1.5: the division gives 2
+    { 7.0 * kTiny,    2.0,         3.0 * kTiny  },  // 3.5: the division gives 4
+    { 7.0 * kTiny,    -2.0,        3.141592653589793 },  // pi - Q rounds to pi
+    { 0x1.8p-1000,    0x1p+74,     1.0 * kTiny  },  // Q = 1.5 units, from normal arguments
+    { 0x1.4p-1021,    0x1p+52,     0x0.0000000000002p-1022 },  // 2.5 units: even anyway
+    { 0x1.000001p-1000, 0x1p+73,   0x0.0000000000002p-1022 },  // 2 units and a little
+};
+
+TEST(PortableMath, Atan2DoubleRoundsSubnormalMidpointsDown) {
+    for (const SubnormalCase& c : kSubnormalCases) {
+        for (const double sign : {1.0, -1.0}) {
+            SCOPED_TRACE(::testing::Message() << "y=" << hex(sign * c.y) << " x=" << hex(c.x));
+            const double result = atan2Double(sign * c.y, c.x);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(sign * c.expected));
+#ifdef MORVEX_HAVE_MPFR
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(testing::referenceAtan2(sign * c.y, c.x)),
+                      std::bit_cast<std::uint64_t>(sign * c.expected));  // the table as reasoned
+#endif
         }
     }
-    // The angle is formed as a double-double and rounded once: measured 0.5005 ulp (the
-    // reference's own error shows in the last digit).
-    for (const long double w : worst) EXPECT_LT(w, 0.501L);
+}
+
+// --- the results nearest a midpoint (doubles) --------------------------------------------
+
+struct HardDoubleCase { bool sine; double y, x, expected; };
+// The arguments whose sin or atan2 lies nearest a midpoint between two doubles among those
+// searched with MPFR: every argument in [0, pi/2] (sin) and every pair in the unit square or on
+// the unit circle (atan2) whose fast path could not decide, among 10^9 random ones, and the
+// multiples m 2^k of odd m < 4096 (sin x = x - x^3/6 + ... and atan x = x - x^3/3 + ... then
+// have a cubic term that can fall on a midpoint exactly, leaving the next term to decide).
+// Distances from the midpoint in ulps of the result in the comments; expected values from
+// MPFR, correctly rounded.
+constexpr HardDoubleCase kHardDoubleCases[] = {
+    //  sine   y (or x)                  x                        expected
+    { true,  0x1.5p-20,                0.0,                     0x1.4fffffffff9f9p-20 },  // 2^-32.9
+    { true,  0x1.bp-20,                0.0,                     0x1.afffffffff33p-20  },  // 2^-31.1
+    { true,  0x1.035370a9f4d2dp-1,     0.0,                     0x1.f0c248bfe5922p-2  },  // 2^-30.6
+    { true,  0x1.39b187cea2008p+0,     0.0,                     0x1.e1c1845b8ba2bp-1  },  // 2^-30.6
+    { true,  0x1.7b51f1dfd1088p-2,     0.0,                     0x1.72b458f7e7c67p-2  },  // 2^-29.7
+    { false, 0x1.8p-25,                1.0,                     0x1.7fffffffffffcp-25 },  // 2^-47.4
+    { false, 0x1.2p-22,                1.0,                     0x1.1ffffffffff87p-22 },  // 2^-37.5
+    { false, 0x1.ep-22,                1.0,                     0x1.dfffffffffdcep-22 },  // 2^-33.8
+    { false, 0x1.8f36e51fff788p-4,     0x1.fd8ff78bb2fb6p-1,    0x1.8fd964db4c3eap-4  },  // 2^-29.0
+    { false, 0x1.183d060c92428p-2,     0x1.ec74237a45a8ep-1,    0x1.1bdc22b3a086ep-2  },  // 2^-28.6
+    { false, 0x1.bcfaeaa2547dbp-1,     0x1.0e7804058882p-3,     0x1.6b84c0f1d2cc1p+0  },  // 2^-27.9
+};
+
+TEST(PortableMath, DoubleResultsNearestAMidpointAreCorrectlyRounded) {
+    for (const HardDoubleCase& c : kHardDoubleCases) {
+        SCOPED_TRACE(::testing::Message() << (c.sine ? "sin " : "atan2 ") << hex(c.y) << " " << hex(c.x));
+        const double result = c.sine ? sinDouble(c.y) : atan2Double(c.y, c.x);
+        EXPECT_EQ(result, c.expected) << hex(result);
+        // The accurate path, which decides whatever the fast path cannot, decides these too.
+        bool decided = false;
+        const bool steep = c.y > c.x;
+        const double accurate = c.sine ? sinAccurate(c.y, &decided)
+                                       : atan2Accurate(steep ? c.x : c.y, steep ? c.y : c.x, steep, false, &decided);
+        EXPECT_TRUE(decided);
+        EXPECT_EQ(accurate, c.expected) << hex(accurate);
+#ifdef MORVEX_HAVE_MPFR
+        EXPECT_EQ(c.sine ? testing::referenceSin(c.y) : testing::referenceAtan2(c.y, c.x), c.expected);
+        const double distance = c.sine ? testing::sinMidpointDistance(c.y) : testing::atan2MidpointDistance(c.y, c.x);
+        EXPECT_LT(distance, 0x1p-27);  // the table as searched
+#endif
+    }
 }
 
 // --- the same bits everywhere ------------------------------------------------------------
@@ -458,8 +551,8 @@ TEST(PortableMath, ResultBitsMatchTheRecordedDigests) {
     }
     EXPECT_EQ(log10Digest, 0xa5cc44e11e76917bu);
     EXPECT_EQ(atanDigest, 0x0d15b070fd6b0e72u);
-    EXPECT_EQ(sinDigest, 0x7cb4f3baa062c115u);
-    EXPECT_EQ(atan2Digest, 0x735df412685529fbu);
+    EXPECT_EQ(sinDigest, 0xf1635749919ccc5cu);
+    EXPECT_EQ(atan2Digest, 0xd6b57d7cd62cf6c0u);
 }
 
 // --- exhaustive sweeps -------------------------------------------------------------------
@@ -533,6 +626,80 @@ TEST(PortableMath, ExhaustiveAtanFloatOverAllFloats) {
     FloatTally tally = sweepAllFloats(atanFloat, [](long double x) { return std::atan(x); });
     expectCorrectlyRounded(tally, FloatFunction::Atan);
     printSweep("atanFloat", tally);
+}
+
+// Long random sweeps of the double functions against MPFR on all cores: 2 x 10^8 arguments each
+// (sin over the engine's [0, pi/2] and its fast path's [2^-26, 1.625]; atan2 over (sine,
+// cosine) pairs, the unit square and random bit patterns), a few minutes on 8 cores. Out of
+// the default run with the float sweeps (ctest -L exhaustive).
+template <typename Draw>
+DoubleTally sweepDoubles(std::uint64_t count, Draw draw) {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<DoubleTally> tallies(threads);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::mt19937_64 random(0x5eed0000u + t);
+            DoubleTally tally;
+            for (std::uint64_t i = t; i < count; i += threads) draw(random, tally);
+            tallies[t] = tally;
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    DoubleTally total;
+    for (const DoubleTally& tally : tallies) {
+        if (total.wrong == 0 && tally.wrong != 0) {
+            total.firstY = tally.firstY;
+            total.firstX = tally.firstX;
+        }
+        total.checked += tally.checked;
+        total.wrong += tally.wrong;
+    }
+    return total;
+}
+
+constexpr std::uint64_t kSweepCount = 200000000;
+
+TEST(PortableMath, ExhaustiveSinDoubleAgainstMpfr) {
+    if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 for the long sweeps";
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
+    ASSERT_TRUE(mpfr_buildopt_tls_p()) << "MPFR's exponent range must be per thread";
+    const DoubleTally tally = sweepDoubles(kSweepCount, [](std::mt19937_64& random, DoubleTally& t) {
+        const double unit = unitDouble(random);
+        const double x = (random() & 1u) != 0 ? unit * 1.5707963267948966 : 0x1p-26 + unit * 1.625;
+        t.judge(sinDouble(x), testing::referenceSin(x), x);
+    });
+    EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
+    std::printf("sinDouble: %llu arguments, %llu misrounded\n", static_cast<unsigned long long>(tally.checked),
+                static_cast<unsigned long long>(tally.wrong));
+#endif
+}
+
+TEST(PortableMath, ExhaustiveAtan2DoubleAgainstMpfr) {
+    if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 for the long sweeps";
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
+    ASSERT_TRUE(mpfr_buildopt_tls_p()) << "MPFR's exponent range must be per thread";
+    const DoubleTally tally = sweepDoubles(kSweepCount, [](std::mt19937_64& random, DoubleTally& t) {
+        double y = unitDouble(random);
+        double x = unitDouble(random);
+        switch (random() % 3) {
+            case 0: x = std::sqrt(1.0 - y * y); break;
+            case 1: break;
+            default:
+                y = std::bit_cast<double>(random());
+                x = std::bit_cast<double>(random());
+                if (std::isnan(y) || std::isnan(x)) return;
+        }
+        t.judge(atan2Double(y, x), testing::referenceAtan2(y, x), y, x);
+    });
+    EXPECT_EQ(tally.wrong, 0u) << "first at y = " << hex(tally.firstY) << ", x = " << hex(tally.firstX);
+    std::printf("atan2Double: %llu argument pairs, %llu misrounded\n", static_cast<unsigned long long>(tally.checked),
+                static_cast<unsigned long long>(tally.wrong));
+#endif
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "numeric/DoubleKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "support/MpfrReference.h"
+
+namespace morvex {
+namespace {
+
+[[maybe_unused]] double unitDouble(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
+
+// The rounding test decides exactly when both ends of the interval round alike. Expected
+// values by hand: the doubles next to 1 are 1 - 2^-53 and 1 + 2^-52, the midpoints between
+// them 1 - 2^-54 and 1 + 2^-53.
+struct RoundingCase { double hi, lo, bound; bool decided; double result; };
+constexpr RoundingCase kRoundingCases[] = {
+    //   hi     lo             bound       decided  result
+    { 1.0,   0.0,           0x1p-60,    true,    1.0 },
+    { 1.0,   0x1p-54,       0x1p-60,    true,    1.0 },
+    { 1.0,   0x1.fffp-54,   0x1p-67,    true,    1.0 },                   // 2^-66 below the midpoint
+    { 1.0,   0x1.fffp-54,   0x1p-65,    false,   0.0 },                   // reaching across it
+    { 1.0,   0x1.001p-53,   0x1p-67,    true,    0x1.0000000000001p+0 },  // 2^-65 above it
+    { 1.0,   0x1.001p-53,   0x1p-64,    false,   0.0 },
+    { 1.0,   -0x1.fp-55,    0x1p-62,    true,    1.0 },                   // 2^-59 above the one below
+    { 1.0,   -0x1.fp-55,    0x1p-58,    false,   0.0 },
+};
+
+TEST(DoubleKernels, RoundingTestDecidesOnlyWhenBothEndsRoundAlike) {
+    for (const RoundingCase& c : kRoundingCases) {
+        SCOPED_TRACE(::testing::Message() << c.lo << " +- " << c.bound);
+        double result = 0.0;
+        EXPECT_EQ(roundsToOneDouble({c.hi, c.lo, c.bound}, result), c.decided);
+        if (c.decided) {
+            EXPECT_EQ(result, c.result);
+        }
+    }
+}
+
+// The fast paths' error bounds are what the rounding test relies on: here they are checked
+// against MPFR (300 bits) on random arguments over each fast path's whole domain, and on
+// arguments at and around the table breakpoints, where t is smallest or largest.
+TEST(DoubleKernels, SinFastPathErrorIsWithinItsBound) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    std::mt19937_64 random(11u);
+    double worst = 0.0;  // the largest error over its bound
+    double worstAt = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        double x = 0x1p-26 + unitDouble(random) * (kSinFastPathLimit - 0x1p-26);
+        if (i % 4 == 1) x = std::ldexp(1.0 + unitDouble(random), -static_cast<int>(random() % 27));  // log scale
+        if (i % 4 == 2) x = static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-7;
+        if (i % 4 == 3) x = static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-40;
+        if (!(x >= kSinTinyArgument && x <= kSinFastPathLimit)) continue;
+        const BoundedSum sum = sinFastPath(x);
+        const double ratio = testing::sinErrorOf(x, sum.hi, sum.lo) / sum.bound;
+        if (ratio > worst) {
+            worst = ratio;
+            worstAt = x;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << "at x = " << worstAt;
+    ::testing::Test::RecordProperty("worstErrorOverBound", std::to_string(worst));
+#endif
+}
+
+TEST(DoubleKernels, Atan2FastPathErrorIsWithinItsBound) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    std::mt19937_64 random(12u);
+    double worst = 0.0;
+    double worstY = 0.0;
+    double worstX = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        // A quotient at random, in log scale down to 2^-54, or next to a breakpoint i/64.
+        double q = unitDouble(random);
+        if (i % 3 == 1) q = std::ldexp(1.0 + unitDouble(random), -1 - static_cast<int>(random() % 54));
+        if (i % 3 == 2) q = static_cast<double>(random() % 65) / 64.0 + (unitDouble(random) - 0.5) * 0x1p-30;
+        const double denominator = std::ldexp(0.5 + 0.5 * unitDouble(random), static_cast<int>(random() % 801) - 400);
+        const double numerator = q * denominator;
+        if (!(numerator > 0.0 && numerator <= denominator && denominator >= kAtanSmallestDenominator &&
+              denominator <= kAtanLargestDenominator && numerator / denominator >= kAtanSmallestQuotient)) {
+            continue;
+        }
+        const bool steep = (random() & 1u) != 0;
+        const bool xNegative = (random() & 2u) != 0;
+        const double y = steep ? denominator : numerator;
+        const double x = xNegative ? -(steep ? numerator : denominator) : (steep ? numerator : denominator);
+        const BoundedSum sum = atan2FastPath(numerator, denominator, steep, xNegative);
+        const double ratio = testing::atan2ErrorOf(y, x, sum.hi, sum.lo) / sum.bound;
+        if (ratio > worst) {
+            worst = ratio;
+            worstY = y;
+            worstX = x;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << "at y = " << worstY << ", x = " << worstX;
+    ::testing::Test::RecordProperty("worstErrorOverBound", std::to_string(worst));
+#endif
+}
+
+}  // namespace
+}  // namespace morvex
