@@ -46,6 +46,8 @@ const double* const kAtanRows = &kAtanOf64ths[0].hi;
 #pragma GCC push_options
 #pragma GCC target("sse2")
 namespace sse2 {
+// Whether any lane of a comparison's mask is set: its sign bits at once.
+[[gnu::always_inline]] inline bool anyLane(const Mask2& mask) { return _mm_movemask_pd(_mm_castsi128_pd(mask)) != 0; }
 // column[index * Stride] for every lane, the index a whole number held in a double. No gather:
 // one load per lane.
 template <std::size_t Stride>
@@ -77,6 +79,7 @@ void atan2Lanes(const double* y, const double* x, double* out, std::size_t n) {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace avx2 {
+[[gnu::always_inline]] inline bool anyLane(const Mask4& mask) { return _mm256_testz_si256(mask, mask) == 0; }
 // Four lanes read whole rows and transpose them: a sine row is four doubles, two 128-bit
 // halves, and an arctangent row one half; half loads and unpacks cost less than gathers.
 [[gnu::always_inline]] inline void lookupSinCos(const Double4& row, Double4& sinHi, Double4& sinLo, Double4& cosHead,
@@ -118,6 +121,7 @@ void atan2Lanes(const double* y, const double* x, double* out, std::size_t n) {
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl")
 namespace avx512 {
+[[gnu::always_inline]] inline bool anyLane(const Mask8& mask) { return _mm512_test_epi64_mask(mask, mask) != 0; }
 template <std::size_t Stride>
 [[gnu::always_inline]] inline void lookupLanes(const double* column, const Double8& index, Double8& result) {
     constexpr __mmask8 kAll = 0xff;
