@@ -4,6 +4,11 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include "numeric/DoubleLanes.h"
 #include "stress/InfluenceKernels.h"
@@ -14,7 +19,7 @@ namespace {
 
 constexpr double kSnap = 1e-5;  // a circle's base snapping, compared in double
 
-// Levels a batch holds: their stages and node angles live on the stack (about 20 KiB).
+// Levels a batch holds: its arrays and node angles live on the stack (about 16 KiB).
 constexpr std::size_t kBatchLevels = 64;
 
 // The depth below the base, snapped to 0 within kSnap; negative above the base.
@@ -39,54 +44,160 @@ void addCircleScalar(float radius, float offset, float elevation, float loading,
     }
 }
 
-// The levels first..first+count-1, batched: stages, then every arctangent, then every node sine.
+// What circleFactor decides per circle and point, the same for every level of a batch.
+struct CircleConstants {
+    double a, r;
+    bool onAxis;     // r below the on-axis offset
+    bool belowRim;   // a - r == 0: the base is 1/2, no arctangent, no Lambda
+    bool outside;    // a - r < 0
+    double dSquared, sumSquared, aSquared, rSquared;  // (a - r)^2, (a + r)^2, a^2, r^2
+    const WeddleNodes* complete;
+};
+
+// One batch of levels, structure of arrays; the lane kernels read and write whole vectors of
+// it, the padding lanes past the live levels included.
+struct CircleBatch {
+    double z[kBatchLevels] = {};  // zeroed: GCC cannot see that only the live ones are read
+    double r1[kBatchLevels];
+    double r2[kBatchLevels];
+    double kPrimeSquared[kBatchLevels];
+    double kSquared[kBatchLevels];
+    double atanY[kBatchLevels];
+    double atanX[kBatchLevels];
+    double phi[kBatchLevels];
+    double angles[kBatchLevels * kWeddleAngles];
+    double sines[kBatchLevels * kWeddleAngles];
+    double factor[kBatchLevels];
+};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+
+using Double2 = double __attribute__((vector_size(16)));
+using Mask2 = long long __attribute__((vector_size(16)));
+using Double4 = double __attribute__((vector_size(32)));
+using Mask4 = long long __attribute__((vector_size(32)));
+using Double8 = double __attribute__((vector_size(64)));
+using Mask8 = long long __attribute__((vector_size(64)));
+
+// One copy of the kernels per instruction set, each compiled for its set, with that set's
+// square root.
+#pragma GCC push_options
+#pragma GCC target("sse2")
+namespace sse2 {
+[[gnu::always_inline]] inline void sqrtLanes(const Double2& v, Double2& root) { root = _mm_sqrt_pd(v); }
+#include "stress/CircleLevelsKernels.inc"
+void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
+    circleBatchLanes<Double2, Mask2, 2>(InstructionSet::SSE2, circle, batch, padded);
+}
+}  // namespace sse2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+[[gnu::always_inline]] inline void sqrtLanes(const Double4& v, Double4& root) { root = _mm256_sqrt_pd(v); }
+#include "stress/CircleLevelsKernels.inc"
+void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
+    circleBatchLanes<Double4, Mask4, 4>(InstructionSet::AVX2, circle, batch, padded);
+}
+}  // namespace avx2
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512vl")
+namespace avx512 {
+// The zero-masking form with every lane set: GCC 12 reports the unmasked form's undefined
+// source as maybe uninitialized.
+[[gnu::always_inline]] inline void sqrtLanes(const Double8& v, Double8& root) { root = _mm512_maskz_sqrt_pd(0xff, v); }
+#include "stress/CircleLevelsKernels.inc"
+void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
+    circleBatchLanes<Double8, Mask8, 8>(InstructionSet::AVX512, circle, batch, padded);
+}
+}  // namespace avx512
+#pragma GCC pop_options
+
+#endif
+
+// The width of `set`'s vectors of doubles.
+std::size_t laneWidth(InstructionSet set) {
+    switch (set) {
+        case InstructionSet::SSE2: return 2;
+        case InstructionSet::AVX2: return 4;
+        case InstructionSet::AVX512: return 8;
+        case InstructionSet::Scalar: break;
+    }
+    return 1;
+}
+
+CircleConstants circleConstants(double a, double r) {
+    CircleConstants circle{};
+    circle.a = a;
+    circle.r = r;
+    circle.onAxis = r < kCircleOnAxisOffset;
+    const double d = a - r;
+    circle.belowRim = d == 0.0;
+    circle.outside = d < 0.0;
+    circle.dSquared = d * d;
+    circle.sumSquared = (a + r) * (a + r);
+    circle.aSquared = a * a;
+    circle.rSquared = r * r;
+    circle.complete = &completeWeddleNodes();
+    return circle;
+}
+
+// circleFactors on at most kBatchLevels levels, padded to whole vectors with copies of the first.
+void circleFactorBatch(InstructionSet set, const CircleConstants& circle, const double* z, double* factors,
+                       std::size_t n) {
+    CircleBatch batch;
+    const std::size_t width = laneWidth(set);
+    const std::size_t padded = (n + width - 1) / width * width;
+    for (std::size_t i = 0; i < padded; ++i) batch.z[i] = z[i < n ? i : 0];
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    switch (set) {
+        case InstructionSet::SSE2: sse2::circleBatch(circle, batch, padded); break;
+        case InstructionSet::AVX2: avx2::circleBatch(circle, batch, padded); break;
+        case InstructionSet::AVX512: avx512::circleBatch(circle, batch, padded); break;
+        case InstructionSet::Scalar: break;
+    }
+#endif
+    std::memcpy(factors, batch.factor, n * sizeof(double));
+}
+
+// The levels first..first+count-1: every level at or below the base, batched.
 void addCircleBatch(InstructionSet set, float radius, float offset, float elevation, float loading,
                     std::span<const float> levelDepth, std::span<float> column, std::size_t first, std::size_t count) {
-    CircleStage stages[kBatchLevels];
+    double z[kBatchLevels] = {};  // zeroed: GCC cannot see that only the live ones are read
     std::size_t levels[kBatchLevels];
     std::size_t live = 0;
-    double sines[kBatchLevels] = {};
-    double cosines[kBatchLevels] = {};
-    double phis[kBatchLevels];
-    std::size_t arctangentStage[kBatchLevels];
-    std::size_t arctangents = 0;
     for (std::size_t k = first; k < first + count; ++k) {
-        const float z = depthBelowBase(levelDepth[k], elevation);
-        if (z < 0.0f) continue;
-        stages[live] = circleStage(static_cast<double>(radius), static_cast<double>(offset), static_cast<double>(z));
-        levels[live] = k;
-        if (stages[live].needsAtan2) {
-            sines[arctangents] = stages[live].sine;
-            cosines[arctangents] = stages[live].cosine;
-            arctangentStage[arctangents++] = live;
-        }
-        ++live;
+        const float depth = depthBelowBase(levelDepth[k], elevation);
+        if (depth < 0.0f) continue;
+        z[live] = static_cast<double>(depth);
+        levels[live++] = k;
     }
-    atan2DoubleLanes(set, sines, cosines, phis, arctangents);
-    for (std::size_t i = 0; i < arctangents; ++i) stages[arctangentStage[i]].phi = phis[i];
-
-    double angles[kBatchLevels * kWeddleAngles];
-    std::size_t angleStart[kBatchLevels];
-    std::size_t angleCount = 0;
+    double factors[kBatchLevels];
+    circleFactors(set, static_cast<double>(radius), static_cast<double>(offset), z, factors, live);
     for (std::size_t i = 0; i < live; ++i) {
-        if (stages[i].done || !stages[i].needsLambda) continue;
-        angleStart[i] = angleCount;
-        weddleAngles(stages[i].phi, angles + angleCount);
-        angleCount += kWeddleAngles;
-    }
-    double nodeSines[kBatchLevels * kWeddleAngles];
-    sinDoubleLanes(set, angles, nodeSines, angleCount);
-
-    for (std::size_t i = 0; i < live; ++i) {
-        const CircleStage& stage = stages[i];
-        const double* stageSines = !stage.done && stage.needsLambda ? nodeSines + angleStart[i] : nullptr;
-        const double factor = circleFactorFinish(stage, stageSines);
         const std::size_t k = levels[i];
-        column[k] = column[k] + scaledIncrement(factor, loading);
+        column[k] = column[k] + scaledIncrement(factors[i], loading);
     }
 }
 
 }  // namespace
+
+void circleFactors(InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n) {
+    assert(isSupported(set));
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    if (set != InstructionSet::Scalar) {
+        const CircleConstants circle = circleConstants(a, r);
+        for (std::size_t first = 0; first < n; first += kBatchLevels) {
+            circleFactorBatch(set, circle, z + first, factors + first, std::min(kBatchLevels, n - first));
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) factors[i] = circleFactor(a, r, z[i]);
+}
 
 void addCircleLevels(InstructionSet set, float radius, float offset, float elevation, float loading,
                      std::span<const float> levelDepth, std::span<float> column) {

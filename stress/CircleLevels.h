@@ -5,11 +5,16 @@
 // the same bits.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "platform/InstructionSet.h"
 
 namespace morvex {
+
+// factors[i] = circleFactor(a, r, z[i]) for i < n, to the bit, z[i] >= 0: every level a lane
+// of `set` (supported by this processor), in batches; Scalar calls circleFactor.
+void circleFactors(InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n);
 
 // Adds truncatedIncrement(circleFactor(radius, offset, z) x 100000, loading) at every level
 // at or below the base, z = depth - elevation (a level within 1e-5 of the base is at it).

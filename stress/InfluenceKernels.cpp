@@ -22,21 +22,14 @@ namespace {
 static_assert(std::numeric_limits<float>::is_iec559, "the corner factor needs IEEE floats");
 static_assert(std::numeric_limits<double>::is_iec559, "the circle factor needs IEEE doubles");
 
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
-// Below this (the double 1e-6) an offset counts as on the axis and R1 as zero.
-constexpr double kOnAxisOffset = 1e-6;
+constexpr double kHalfPi = kCircleHalfPi;
+constexpr double kPi = kCirclePi;
+constexpr double kOnAxisOffset = kCircleOnAxisOffset;
 
 // Weddle's rule over 12 panels is the six-panel rule applied twice; the two share node 6,
 // hence its weight 2. Weights 1 5 1 6 1 5 | 2 | 5 1 6 1 5 1 add up to 40, and the rule's
 // factor 3h/10 = 0.3h.
-constexpr std::size_t kNodeCount = 13;
-
-// Squared sines of the 13 nodes of one upper limit, and the rule's factor 0.3h.
-struct WeddleNodes {
-    std::array<double, kNodeCount> sineSquared;
-    double coefficient;
-};
+constexpr std::size_t kNodeCount = kWeddleNodes;
 
 // The Weddle nodes of upper limit phi from the sines of its 12 node angles (weddleAngles).
 WeddleNodes weddleNodesFromSines(double phi, const double* nodeSines) {
@@ -47,9 +40,7 @@ WeddleNodes weddleNodesFromSines(double phi, const double* nodeSines) {
         const double s = nodeSines[i - 1];
         nodes.sineSquared[i] = s * s;
     }
-    // 0.3 is the single-precision constant widened to double (0.30000001192092896): the
-    // rule's factor carries a relative excess of 4e-8 that the results keep.
-    nodes.coefficient = static_cast<double>(0.3f) * h;
+    nodes.coefficient = kWeddleFactor * h;
     return nodes;
 }
 
@@ -87,7 +78,7 @@ EllipticIntegrals integrate(const WeddleNodes& nodes, double k2) {
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d modulus = _mm_set1_pd(k2);
-    const __m128d guard = _mm_set1_pd(1e35);
+    const __m128d guard = _mm_set1_pd(kWeddleZeroReciprocal);
     for (std::size_t i = 1; i < kNodeCount; i += 2) {
         const __m128d sineSquared = _mm_loadu_pd(&nodes.sineSquared[i]);
         const __m128d integrand =
@@ -104,7 +95,7 @@ EllipticIntegrals integrate(const WeddleNodes& nodes, double k2) {
 #else
     for (std::size_t i = 1; i < kNodeCount; ++i) {
         f[i] = std::sqrt(1.0 - k2 * nodes.sineSquared[i]);
-        g[i] = f[i] == 0.0 ? 1e35 : 1.0 / f[i];
+        g[i] = f[i] == 0.0 ? kWeddleZeroReciprocal : 1.0 / f[i];
     }
 #endif
     return {nodes.coefficient * weddleSum(f), nodes.coefficient * weddleSum(g)};
@@ -148,11 +139,15 @@ EllipticIntegrals ellipticIntegrals(double phi, double k2) {
     return integrate(weddleNodes(phi), k2);
 }
 
-EllipticIntegrals completeEllipticIntegrals(double k2) {
+const WeddleNodes& completeWeddleNodes() {
     // Computed with the same sine and the same node sequence as ellipticIntegrals(pi/2, .),
     // once, on first use; a decimal table would not match sinDouble to the bit.
     static const WeddleNodes kHalfPiNodes = weddleNodes(kHalfPi);
-    return integrate(kHalfPiNodes, k2);
+    return kHalfPiNodes;
+}
+
+EllipticIntegrals completeEllipticIntegrals(double k2) {
+    return integrate(completeWeddleNodes(), k2);
 }
 
 // Vertical stress below a uniformly loaded circle, as a fraction of its pressure. On the

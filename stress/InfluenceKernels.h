@@ -30,10 +30,29 @@ EllipticIntegrals completeEllipticIntegrals(double k2);
 // round the result once with static_cast<float>.
 double circleFactor(double a, double r, double z);
 
-// circleFactor in three stages, for callers that take the arctangent and the sines of many
-// levels together (stress/CircleLevels): circleStage, then phi = atan2Double(sine, cosine)
-// where needsAtan2, then the sines of the 12 weddleAngles(phi) where needsLambda, then
-// circleFactorFinish. circleFactor itself is these stages, so both give the same bits.
+// The circle factor's constants, shared with its lane form (stress/CircleLevels): pi/2 and pi
+// as doubles, the offset below which a point counts as on the axis and R1 as zero, the rule's
+// factor 0.3 (the single-precision constant widened: the results keep its excess of 4e-8) and
+// the value an integrand of exactly 0 takes as its reciprocal.
+inline constexpr double kCircleHalfPi = 1.5707963267948966;
+inline constexpr double kCirclePi = 3.141592653589793;
+inline constexpr double kCircleOnAxisOffset = 1e-6;
+inline constexpr double kWeddleFactor = static_cast<double>(0.3f);
+inline constexpr double kWeddleZeroReciprocal = 1e35;
+
+// Weddle's rule over 12 panels: squared sines of its 13 nodes (node 0 at 0) and its factor 0.3h.
+inline constexpr std::size_t kWeddleNodes = 13;
+struct WeddleNodes {
+    double sineSquared[kWeddleNodes];
+    double coefficient;
+};
+// The nodes of the complete integrals, upper limit pi/2 (computed once, with sinDouble).
+const WeddleNodes& completeWeddleNodes();
+
+// circleFactor in three stages: circleStage, then phi = atan2Double(sine, cosine) where
+// needsAtan2, then the sines of the 12 weddleAngles(phi) where needsLambda, then
+// circleFactorFinish. circleFactor itself is these stages; stress/CircleLevels performs the
+// same operations with a level in each lane, and its tests hold the two equal to the bit.
 struct CircleStage {
     double a = 0.0, r = 0.0, z = 0.0;
     bool done = false;          // the factor is known already (on the axis, or the rim at the surface)

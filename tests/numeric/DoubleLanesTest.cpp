@@ -42,6 +42,12 @@ std::vector<double> edgeArguments() {
 
 std::vector<double> sineArguments() {
     std::vector<double> x = edgeArguments();
+    // Every row of the sine table, from either side of its breakpoint n/128 and at it: each
+    // lane's look-up must read its own row and column.
+    for (int n = 1; n <= 208; ++n) {
+        const double breakpoint = n / 128.0;
+        x.insert(x.end(), {breakpoint, breakpoint - 0x1p-9, breakpoint + 0x1p-9});
+    }
     std::mt19937_64 random(31u);
     for (int i = 0; i < 20000; ++i) {
         const double unit = static_cast<double>(random() >> 11) * 0x1p-53;
@@ -62,6 +68,12 @@ void atan2Arguments(std::vector<double>& y, std::vector<double>& x) {
             y.push_back(a);
             x.push_back(b);
         }
+    }
+    // Every row of the arctangent table: quotients i/64 and between them, flat and steep.
+    for (int i = 0; i <= 64; ++i) {
+        const double quotient = i / 64.0;
+        y.insert(y.end(), {quotient, quotient + 0x1p-8, 3.0, -1.0});
+        x.insert(x.end(), {1.0, 1.0, 3.0 * quotient + 0x1p-20, -quotient - 0x1p-9});
     }
     std::mt19937_64 random(32u);
     for (int i = 0; i < 20000; ++i) {

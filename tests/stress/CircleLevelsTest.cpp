@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stress/InfluenceKernels.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +67,47 @@ TEST(CircleLevels, BatchedLevelsEqualTheScalarLoopOnEverySet) {
         }
     }
     EXPECT_GT(loaded, cases / 2);
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The factors in double, before any rounding to float hides a last bit: every level of a
+// batch against circleFactor, on the axis (and just off it), below the rim (the rim at the
+// surface too), a hair off the rim where R1 falls below the on-axis offset at the base, far
+// enough out that R1 rounds to z (no arctangent), a zero radius, inside and outside; each
+// with z = 0, tiny, ordinary and huge depths, in every count up to two batches and a tail.
+TEST(CircleLevels, CircleFactorsEqualCircleFactorToTheBit) {
+    struct Circle {
+        double a, r;
+    };
+    constexpr Circle kCircles[] = {
+        {3.0, 0.0},        {3.0, 1e-7},       {3.0, 1e-6},           {3.0, 3.0},   {3.0, 0x1.8000000000001p+1},
+        {3.0, 3.0 + 1e-9}, {0.0, 2.0},        {3.0, 1.5},            {3.0, 4.5},   {0.5, 60.0},
+        {12.0, 11.999},    {1e-3, 1e-3},      {2.0, 0x1.fffffffffffffp+0},
+    };
+    std::vector<double> z = {0.0, 0x1p-1074, 1e-9, 5e-7, 1e-6, 0.25, 1.0, 2.999, 3.0, 1e4, 1e9, 1e150};
+    std::mt19937_64 random(77u);
+    std::uniform_real_distribution<double> depth(0.0, 400.0);
+    while (z.size() < 140) z.push_back(depth(random));
+    for (const Circle& c : kCircles) {
+        std::vector<double> expected(z.size());
+        for (std::size_t i = 0; i < z.size(); ++i) expected[i] = circleFactor(c.a, c.r, z[i]);
+        for (const InstructionSet set : kBatchedSets) {
+            if (!isSupported(set)) continue;
+            SCOPED_TRACE(::testing::Message() << instructionSetName(set) << " radius " << c.a << " offset " << c.r);
+            for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{7},
+                                        std::size_t{12}, std::size_t{17}, std::size_t{64}, std::size_t{65},
+                                        z.size()}) {
+                std::vector<double> factors(n + 1, 7.0);  // the element past n must stay untouched
+                circleFactors(set, c.a, c.r, z.data(), factors.data(), n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    ASSERT_TRUE(sameBits(factors[i], expected[i])) << "z = " << z[i] << ": " << factors[i]
+                                                                   << " against " << expected[i];
+                }
+                EXPECT_EQ(factors[n], 7.0);
+            }
+        }
+    }
 }
 
 // Random circles and points: the batched levels of every set equal the scalar loop's.
