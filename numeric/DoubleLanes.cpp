@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
 
@@ -23,7 +23,7 @@ namespace morvex {
 
 namespace {
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 
 using Double2 = double __attribute__((vector_size(16)));
 using Mask2 = long long __attribute__((vector_size(16)));
@@ -154,9 +154,9 @@ void atan2Lanes(const double* y, const double* x, double* out, std::size_t n) {
 
 }  // namespace
 
-void sinDoubleLanes(InstructionSet set, const double* x, double* out, std::size_t n) {
+void sinDoubleLanes([[maybe_unused]] InstructionSet set, const double* x, double* out, std::size_t n) {
     assert(isSupported(set));
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     switch (set) {
         case InstructionSet::SSE2: sse2::sinLanes(x, out, n); return;
         case InstructionSet::AVX2: avx2::sinLanes(x, out, n); return;
@@ -167,9 +167,10 @@ void sinDoubleLanes(InstructionSet set, const double* x, double* out, std::size_
     for (std::size_t i = 0; i < n; ++i) out[i] = sinDouble(x[i]);
 }
 
-void atan2DoubleLanes(InstructionSet set, const double* y, const double* x, double* out, std::size_t n) {
+void atan2DoubleLanes([[maybe_unused]] InstructionSet set, const double* y, const double* x, double* out,
+                      std::size_t n) {
     assert(isSupported(set));
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     switch (set) {
         case InstructionSet::SSE2: sse2::atan2Lanes(y, x, out, n); return;
         case InstructionSet::AVX2: avx2::atan2Lanes(y, x, out, n); return;

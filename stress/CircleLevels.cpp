@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
 
@@ -70,7 +70,7 @@ struct CircleBatch {
     double factor[kBatchLevels];
 };
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 
 using Double2 = double __attribute__((vector_size(16)));
 using Mask2 = long long __attribute__((vector_size(16)));
@@ -129,7 +129,7 @@ std::size_t laneWidth(InstructionSet set) {
     return 1;
 }
 
-CircleConstants circleConstants(double a, double r) {
+[[maybe_unused]] CircleConstants circleConstants(double a, double r) {
     CircleConstants circle{};
     circle.a = a;
     circle.r = r;
@@ -146,13 +146,13 @@ CircleConstants circleConstants(double a, double r) {
 }
 
 // circleFactors on at most kBatchLevels levels, padded to whole vectors with copies of the first.
-void circleFactorBatch(InstructionSet set, const CircleConstants& circle, const double* z, double* factors,
-                       std::size_t n) {
+[[maybe_unused]] void circleFactorBatch(InstructionSet set, [[maybe_unused]] const CircleConstants& circle,
+                                        const double* z, double* factors, std::size_t n) {
     CircleBatch batch;
     const std::size_t width = laneWidth(set);
     const std::size_t padded = (n + width - 1) / width * width;
     for (std::size_t i = 0; i < padded; ++i) batch.z[i] = z[i < n ? i : 0];
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     switch (set) {
         case InstructionSet::SSE2: sse2::circleBatch(circle, batch, padded); break;
         case InstructionSet::AVX2: avx2::circleBatch(circle, batch, padded); break;
@@ -185,9 +185,9 @@ void addCircleBatch(InstructionSet set, float radius, float offset, float elevat
 
 }  // namespace
 
-void circleFactors(InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n) {
+void circleFactors([[maybe_unused]] InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n) {
     assert(isSupported(set));
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     if (set != InstructionSet::Scalar) {
         const CircleConstants circle = circleConstants(a, r);
         for (std::size_t first = 0; first < n; first += kBatchLevels) {
