@@ -28,9 +28,10 @@ SoilProfile buildSoilProfile(const Problem& problem) {
 
 namespace {
 
-// Points a worker takes at a time: enough to keep the shared counter out of the way, few
-// enough that the last chunks spread over the threads.
-constexpr std::size_t kChunkPoints = 4;
+// Points a worker takes at a time. One: a point's work (every load at every level) dwarfs the
+// shared counter's increment, and single points spread the last of the work evenly over the
+// threads (four at a time left a ragged end worth a tenth of an eight-thread run).
+constexpr std::size_t kChunkPoints = 1;
 
 // One point's column, averages, strains and settlements, its warnings appended to `warnings`.
 void computePoint(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads, std::size_t p,
