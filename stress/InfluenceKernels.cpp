@@ -31,26 +31,30 @@ constexpr double kOnAxisOffset = kCircleOnAxisOffset;
 // factor 3h/10 = 0.3h.
 constexpr std::size_t kNodeCount = kWeddleNodes;
 
-// The Weddle nodes of upper limit phi from the sines of its 12 node angles (weddleAngles).
-WeddleNodes weddleNodesFromSines(double phi, const double* nodeSines) {
+WeddleNodes weddleNodes(double phi) {
     const double h = phi / 12.0;
+    const double twoH = h + h;
+    // Nodes come in pairs (0, h), (2h, 3h), ... (10h, 11h), each pair the previous one plus
+    // 2h, and 12h = 10h + 2h. Accumulating 2h rather than forming i*h decides the last bits
+    // of every node, so it is kept (the lane form in stress/CircleLevelsKernels.inc too).
+    std::array<double, kNodeCount> theta{};
+    theta[0] = 0.0;
+    theta[1] = h;
+    for (std::size_t i = 2; i < 12; i += 2) {
+        theta[i] = theta[i - 2] + twoH;
+        theta[i + 1] = theta[i - 1] + twoH;
+    }
+    theta[12] = theta[10] + twoH;
+
     WeddleNodes nodes{};
     nodes.sineSquared[0] = 0.0;  // sin 0; integrate() takes node 0's integrands as 1
     for (std::size_t i = 1; i < kNodeCount; ++i) {
-        const double s = nodeSines[i - 1];
+        // The engine's own sine, so every platform computes the same bits.
+        const double s = sinDouble(theta[i]);
         nodes.sineSquared[i] = s * s;
     }
     nodes.coefficient = kWeddleFactor * h;
     return nodes;
-}
-
-WeddleNodes weddleNodes(double phi) {
-    double angles[kWeddleAngles];
-    weddleAngles(phi, angles);
-    double sines[kWeddleAngles];
-    // The engine's own sine, so every platform computes the same bits.
-    for (std::size_t i = 0; i < kWeddleAngles; ++i) sines[i] = sinDouble(angles[i]);
-    return weddleNodesFromSines(phi, sines);
 }
 
 // Weighted sum of the 13 integrand values: the weight-1 terms, plus 5 times the weight-5
@@ -156,79 +160,42 @@ EllipticIntegrals completeEllipticIntegrals(double k2) {
 // base - z ((z^2 - a^2) + r^2) E / (R2 R1 R1 pi), where base is Lambda/pi outside (d < 0),
 // 1 - Lambda/pi inside and 1/2 below the rim; E, K are the complete integrals of
 // k^2 = 1 - (R1/R2)^2, and Lambda = E(phi|k'^2) K - (K - E) F(phi|k'^2) with
-// phi = arcsin(z/R1) is pi/2 times Heuman's Lambda function.
-void weddleAngles(double phi, double* angles) {
-    const double h = phi / 12.0;
-    const double twoH = h + h;
-    // Nodes come in pairs (0, h), (2h, 3h), ... (10h, 11h), each pair the previous one plus
-    // 2h, and 12h = 10h + 2h. Accumulating 2h rather than forming i*h decides the last bits
-    // of every node, so it is kept. angles[i] is node i + 1 (node 0 is at 0).
-    std::array<double, kNodeCount> theta{};
-    theta[0] = 0.0;
-    theta[1] = h;
-    for (std::size_t i = 2; i < 12; i += 2) {
-        theta[i] = theta[i - 2] + twoH;
-        theta[i + 1] = theta[i - 1] + twoH;
-    }
-    theta[12] = theta[10] + twoH;
-    for (std::size_t i = 1; i < kNodeCount; ++i) angles[i - 1] = theta[i];
-}
-
-CircleStage circleStage(double a, double r, double z) {
-    CircleStage stage;
-    stage.a = a;
-    stage.r = r;
-    stage.z = z;
+// phi = arcsin(z/R1) is pi/2 times Heuman's Lambda function. stress/CircleLevelsKernels.inc
+// performs these operations with a level in each lane.
+double circleFactor(double a, double r, double z) {
     if (r < kOnAxisOffset) {
         const double t = (z * z) / ((a * a) + (z * z));
-        stage.factor = 1.0 - t * std::sqrt(t);
-        stage.done = true;
-        return stage;
+        return 1.0 - t * std::sqrt(t);
     }
 
-    stage.d = a - r;
+    const double d = a - r;
     // Below the rim d*d is exactly 0 and R1 is z itself, not sqrt(z*z).
-    stage.r1 = stage.d == 0.0 ? z : std::sqrt(stage.d * stage.d + z * z);
+    const double r1 = d == 0.0 ? z : std::sqrt(d * d + z * z);
     // The point is at the rim and at the loaded surface: half the pressure. Nothing below
     // would change that, so it is not computed.
-    if (stage.r1 < kOnAxisOffset) {
-        stage.factor = 0.5;
-        stage.done = true;
-        return stage;
-    }
-    stage.r2 = std::sqrt((a + r) * (a + r) + z * z);
-    const double ratio = stage.r1 / stage.r2;
-    stage.kPrimeSquared = ratio * ratio;
-    stage.kSquared = 1.0 - stage.kPrimeSquared;
-    // Below the rim the base is 1/2 whatever Lambda is, so its integration is skipped there.
-    stage.needsLambda = stage.d != 0.0;
-    stage.phi = kHalfPi;
-    if (stage.needsLambda && z != stage.r1) {
-        stage.needsAtan2 = true;
-        stage.sine = z / stage.r1;
-        stage.cosine = std::sqrt(1.0 - stage.sine * stage.sine);
-    }
-    return stage;
-}
+    if (r1 < kOnAxisOffset) return 0.5;
+    const double r2 = std::sqrt((a + r) * (a + r) + z * z);
 
-double circleFactorFinish(const CircleStage& stage, const double* nodeSines) {
-    if (stage.done) return stage.factor;
-    const double a = stage.a;
-    const double r = stage.r;
-    const double z = stage.z;
-    const double r1 = stage.r1;
-    const double r2 = stage.r2;
-    const EllipticIntegrals complete = completeEllipticIntegrals(stage.kSquared);
+    const double ratio = r1 / r2;
+    const double kPrimeSquared = ratio * ratio;
+    const double kSquared = 1.0 - kPrimeSquared;
+    const EllipticIntegrals complete = completeEllipticIntegrals(kSquared);
     const double bigE = complete.secondKind;
     const double bigK = complete.firstKind;
 
     double base = 0.5;
-    if (stage.needsLambda) {
-        const EllipticIntegrals incomplete =
-            integrate(weddleNodesFromSines(stage.phi, nodeSines), stage.kPrimeSquared);
+    // Below the rim the base is 1/2 whatever Lambda is, so its integration is skipped there.
+    if (d != 0.0) {
+        double phi = kHalfPi;
+        if (z != r1) {
+            const double sine = z / r1;
+            // The engine's own atan2, so every platform computes the same bits.
+            phi = atan2Double(sine, std::sqrt(1.0 - sine * sine));
+        }
+        const EllipticIntegrals incomplete = ellipticIntegrals(phi, kPrimeSquared);
         const double lambda =
             incomplete.secondKind * bigK - (bigK - bigE) * incomplete.firstKind;
-        base = stage.d < 0.0 ? lambda / kPi : 1.0 - lambda / kPi;
+        base = d < 0.0 ? lambda / kPi : 1.0 - lambda / kPi;
     }
 
     // In this order: the quotient, times z, times E, over R1 pi.
@@ -237,20 +204,6 @@ double circleFactorFinish(const CircleStage& stage, const double* nodeSines) {
     term = term * bigE;
     term = term / (r1 * kPi);
     return base - term;
-}
-
-double circleFactor(double a, double r, double z) {
-    CircleStage stage = circleStage(a, r, z);
-    if (stage.done) return stage.factor;
-    // The engine's own atan2 and sine, so every platform computes the same bits.
-    if (stage.needsAtan2) stage.phi = atan2Double(stage.sine, stage.cosine);
-    double sines[kWeddleAngles] = {};
-    if (stage.needsLambda) {
-        double angles[kWeddleAngles];
-        weddleAngles(stage.phi, angles);
-        for (std::size_t i = 0; i < kWeddleAngles; ++i) sines[i] = sinDouble(angles[i]);
-    }
-    return circleFactorFinish(stage, sines);
 }
 
 }  // namespace morvex

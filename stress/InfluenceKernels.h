@@ -49,25 +49,7 @@ struct WeddleNodes {
 // The nodes of the complete integrals, upper limit pi/2 (computed once, with sinDouble).
 const WeddleNodes& completeWeddleNodes();
 
-// circleFactor in three stages: circleStage, then phi = atan2Double(sine, cosine) where
-// needsAtan2, then the sines of the 12 weddleAngles(phi) where needsLambda, then
-// circleFactorFinish. circleFactor itself is these stages; stress/CircleLevels performs the
-// same operations with a level in each lane, and its tests hold the two equal to the bit.
-struct CircleStage {
-    double a = 0.0, r = 0.0, z = 0.0;
-    bool done = false;          // the factor is known already (on the axis, or the rim at the surface)
-    double factor = 0.0;
-    double d = 0.0, r1 = 0.0, r2 = 0.0, kPrimeSquared = 0.0, kSquared = 0.0;
-    bool needsLambda = false;   // off the rim: Heuman's Lambda is integrated up to phi
-    bool needsAtan2 = false;    // phi = atan2(sine, cosine); otherwise pi/2
-    double sine = 0.0, cosine = 0.0;
-    double phi = 0.0;
-};
-inline constexpr std::size_t kWeddleAngles = 12;
-CircleStage circleStage(double a, double r, double z);
-// The 12 node angles of the rule over [0, phi] (node 0, at 0, has none).
-void weddleAngles(double phi, double* angles);
-// `nodeSines`: the sines of weddleAngles(stage.phi), read only when stage.needsLambda.
-double circleFactorFinish(const CircleStage& stage, const double* nodeSines);
+// The rule's node angles after node 0 (which is at 0).
+inline constexpr std::size_t kWeddleAngles = kWeddleNodes - 1;
 
 }  // namespace morvex
