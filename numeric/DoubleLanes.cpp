@@ -17,6 +17,7 @@
 
 #include "numeric/AccurateMath.h"
 #include "numeric/DoubleKernels.h"
+#include "numeric/DoubleVectors.h"
 #include "numeric/PortableMath.h"
 
 namespace morvex {
@@ -24,13 +25,6 @@ namespace morvex {
 namespace {
 
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
-
-using Double2 = double __attribute__((vector_size(16)));
-using Mask2 = long long __attribute__((vector_size(16)));
-using Double4 = double __attribute__((vector_size(32)));
-using Mask4 = long long __attribute__((vector_size(32)));
-using Double8 = double __attribute__((vector_size(64)));
-using Mask8 = long long __attribute__((vector_size(64)));
 
 // The sign bit of a double, for magnitudes.
 constexpr long long kSignBit = static_cast<long long>(0x8000000000000000ull);

@@ -11,6 +11,7 @@
 #endif
 
 #include "numeric/DoubleLanes.h"
+#include "numeric/DoubleVectors.h"
 #include "stress/InfluenceKernels.h"
 #include "stress/LevelKernels.h"
 
@@ -71,13 +72,6 @@ struct CircleBatch {
 };
 
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
-
-using Double2 = double __attribute__((vector_size(16)));
-using Mask2 = long long __attribute__((vector_size(16)));
-using Double4 = double __attribute__((vector_size(32)));
-using Mask4 = long long __attribute__((vector_size(32)));
-using Double8 = double __attribute__((vector_size(64)));
-using Mask8 = long long __attribute__((vector_size(64)));
 
 // One copy of the kernels per instruction set, each compiled for its set, with that set's
 // square root.
