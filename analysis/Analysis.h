@@ -25,6 +25,9 @@ struct Analysis {
     const std::vector<Diagnostic>& diagnostics() const { return results.diagnostics; }
 };
 
+// The most threads a front end asks for (hosts and the command line refuse more).
+inline constexpr std::uint32_t kMaxThreads = 1024;
+
 // How the points are computed; the results are the same bits whatever is chosen.
 struct AnalysisOptions {
     std::uint32_t threads = 0;                     // worker threads; 0: one per core

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "analysis/Analysis.h"
+
 namespace morvex {
 
 std::string withExtension(const std::string& path, const std::string& extension) {
@@ -37,11 +39,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
             const std::string& value = args[++i];
             if (arg == "--threads") {
-                constexpr std::uint32_t kMostThreads = 1024;
-                std::uint32_t count = 0;
+                            std::uint32_t count = 0;
                 const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), count);
-                if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMostThreads) {
-                    error.message = "--threads needs a count from 0 (one per core) to 1024, not '" + value + "'";
+                if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMaxThreads) {
+                    error.message = "--threads needs a count from 0 (one per core) to " + std::to_string(kMaxThreads) + ", not '" + value + "'";
                     return std::nullopt;
                 }
                 line.threads = count;

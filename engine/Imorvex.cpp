@@ -24,13 +24,12 @@ morvex::LegacyState& persistentState() {
 // alone); MORVEX_INSTRUCTION_SET scalar, sse2, avx2 or avx512 to choose the kernels' vector
 // width (a name this processor lacks, or no name: the widest it has). Neither changes a byte.
 morvex::AnalysisOptions hostOptions() {
-    constexpr std::uint32_t kMostThreads = 1024;
     morvex::AnalysisOptions options;
     options.threads = 1;
     if (const auto text = morvex::environmentValue("MORVEX_THREADS")) {
         std::uint32_t count = 0;
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), count);
-        if (error == std::errc() && end == text->data() + text->size() && count <= kMostThreads) options.threads = count;
+        if (error == std::errc() && end == text->data() + text->size() && count <= morvex::kMaxThreads) options.threads = count;
     }
     if (const auto name = morvex::environmentValue("MORVEX_INSTRUCTION_SET")) {
         const auto set = morvex::instructionSetNamed(*name);
