@@ -18,15 +18,14 @@
 namespace morvex {
 namespace {
 
-constexpr double kSnap = 1e-5;  // a circle's base snapping, compared in double
 
 // Levels a batch holds: its arrays and node angles live on the stack (about 16 KiB).
 constexpr std::size_t kBatchLevels = 64;
 
-// The depth below the base, snapped to 0 within kSnap; negative above the base.
+// The depth below the base, snapped to 0 within kSnapDistance; negative above the base.
 float depthBelowBase(float depth, float elevation) {
     float z = depth - elevation;
-    if (std::fabs(static_cast<double>(z)) < kSnap) z = 0.0f;  // a level this close is the base
+    if (std::fabs(static_cast<double>(z)) < kSnapDistance) z = 0.0f;  // a level this close is the base
     return z;
 }
 
@@ -197,6 +196,8 @@ void addCircleLevels(InstructionSet set, float radius, float offset, float eleva
                      std::span<const float> levelDepth, std::span<float> column) {
     assert(levelDepth.size() == column.size());
     assert(isSupported(set));
+    // a point this close to the rim is taken as exactly below it
+    if (std::fabs(static_cast<double>(radius - offset)) < kSnapDistance) offset = radius;
     if (set == InstructionSet::Scalar) return addCircleScalar(radius, offset, elevation, loading, levelDepth, column);
     for (std::size_t first = 0; first < levelDepth.size(); first += kBatchLevels) {
         const std::size_t count = std::min(kBatchLevels, levelDepth.size() - first);

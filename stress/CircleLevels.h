@@ -17,8 +17,9 @@ namespace morvex {
 void circleFactors(InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n);
 
 // Adds truncatedIncrement(circleFactor(radius, offset, z) x 100000, loading) at every level
-// at or below the base, z = depth - elevation (a level within 1e-5 of the base is at it).
-// `offset` is the point's distance from the centre, already snapped to the rim.
+// at or below the base, z = depth - elevation (a level within kSnapDistance of the base is at
+// it). `offset` is the point's distance from the centre; within kSnapDistance of the rim it
+// is taken as the radius.
 // Preconditions: the spans have one size, `set` is supported.
 void addCircleLevels(InstructionSet set, float radius, float offset, float elevation, float loading,
                      std::span<const float> levelDepth, std::span<float> column);

@@ -16,14 +16,13 @@
 namespace morvex {
 namespace {
 
-constexpr double kSnap = 1e-5;  // a pile group's base snapping, compared in double
 
-// The least float not below kSnap: for a float z, static_cast<double>(z) < kSnap exactly when
+// The least float not below kSnapDistance: for a float z, static_cast<double>(z) < kSnapDistance exactly when
 // z < kSnapFloat, so the lanes compare in float.
 constexpr float kSnapFloat = 0x1.4f8b5ap-17f;
-static_assert(static_cast<double>(kSnapFloat) >= kSnap &&
-                  static_cast<double>(std::bit_cast<float>(std::bit_cast<std::uint32_t>(kSnapFloat) - 1u)) < kSnap,
-              "kSnapFloat is the least float not below kSnap");
+static_assert(static_cast<double>(kSnapFloat) >= kSnapDistance &&
+                  static_cast<double>(std::bit_cast<float>(std::bit_cast<std::uint32_t>(kSnapFloat) - 1u)) < kSnapDistance,
+              "kSnapFloat is the least float not below kSnapDistance");
 
 void addRectangleScalar(const PointPosition& position, float elevation, float loading, std::span<const float> levelDepth,
                         std::span<float> column) {
@@ -44,7 +43,7 @@ void addPileGroupScalar(const PileGroup& group, std::int32_t pileType, std::span
     for (std::size_t k = 0; k < levelDepth.size(); ++k) {
         const float depth = levelDepth[k];
         const float z = depth - group.elevation;
-        if (static_cast<double>(z) < kSnap) continue;
+        if (static_cast<double>(z) < kSnapDistance) continue;
         const float factor = pileGroupFactor(group, pileType, depth, point);
         float stress = group.loading * factor;
         if (!reached && factor > 0.0f) {

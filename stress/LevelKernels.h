@@ -14,6 +14,10 @@
 
 namespace morvex {
 
+// Distances this close (compared in double) count as equal where a load meets a level or a
+// point: a circle's rim, a circle's or pile group's base.
+inline constexpr double kSnapDistance = 1e-5;
+
 // A rectangle's or circle's factor enters the stress with five decimals cut toward zero:
 // (0.00001 x loading) x trunc(factor x 100000), in single precision. Inline: the circle
 // loop calls it once a level.

@@ -9,8 +9,6 @@
 namespace morvex {
 namespace {
 
-constexpr double kSnap = 1e-5;  // a circle's rim snapping, compared in double
-
 void addRectangle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                   std::span<float> column) {
     const LoadedArea& area = *prepared.area;
@@ -24,9 +22,7 @@ void addCircle(const PreparedArea& prepared, InstructionSet set, std::span<const
     const float radius = prepared.radius;
     const float dx = area.x - point.x;
     const float dy = area.y - point.y;
-    float offset = std::sqrt(dx * dx + dy * dy);
-    // a point this close to the rim is taken as exactly below it
-    if (std::fabs(static_cast<double>(radius - offset)) < kSnap) offset = radius;
+    const float offset = std::sqrt(dx * dx + dy * dy);
     addCircleLevels(set, radius, offset, area.elevation, area.loading, levelDepth, column);
 }
 
