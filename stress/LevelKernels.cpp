@@ -17,8 +17,8 @@ namespace morvex {
 namespace {
 
 
-// The least float not below kSnapDistance: for a float z, static_cast<double>(z) < kSnapDistance exactly when
-// z < kSnapFloat, so the lanes compare in float.
+// The least float not below kSnapDistance: for a float z, static_cast<double>(z) <
+// kSnapDistance exactly when z < kSnapFloat, so the lanes compare in float.
 constexpr float kSnapFloat = 0x1.4f8b5ap-17f;
 static_assert(static_cast<double>(kSnapFloat) >= kSnapDistance &&
                   static_cast<double>(std::bit_cast<float>(std::bit_cast<std::uint32_t>(kSnapFloat) - 1u)) < kSnapDistance,
