@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     DiscardSink quiet;
     RunResult result;
     try {
-        AnalysisOptions options;
+        Options options;
         options.threads = line->threads;
         options.instructionSet = line->instructionSet;
         result = runLegacyAnalysis(*state, line->echo ? static_cast<RecordSink&>(console) : quiet,

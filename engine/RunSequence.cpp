@@ -39,6 +39,7 @@ RunStatus statusOf(DiagnosticKind kind) {
         case DiagnosticKind::BadShape:
         case DiagnosticKind::OffBoundary: return RunStatus::AreaErrors;
         case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
+        case DiagnosticKind::FileUnreadable: return RunStatus::FileOpenFailed;
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }
@@ -84,7 +85,7 @@ void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult&
 
 // Steps after the files are open: read, check, analyse, render. Returns the run's status
 // with its message; the problem and results go to `run`.
-void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const AnalysisOptions& options, RunResult& run) {
+void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Options& options, RunResult& run) {
     writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
 
     Problem& problem = run.problem;
@@ -130,8 +131,8 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         return;
     }
 
-    Analysis analysis = analyse(problem, options);
-    const SoilProfile& profile = analysis.profile;
+    Results results = analyse(problem, options);
+    const SoilProfile& profile = results.profile;
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
     const auto groupCount = static_cast<std::int32_t>(problem.pileGroups.size());
     const auto pointCount = static_cast<std::int32_t>(problem.points.size());
@@ -143,10 +144,10 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
         return;
     }
-    if (!analysis.computed) {
+    if (!results.computed) {
         // Every data error the analysis finds has been refused above.
         run.status = RunStatus::InternalFailure;
-        run.message = analysis.diagnostics().empty() ? "THE ANALYSIS DID NOT RUN" : analysis.diagnostics().front().message;
+        run.message = results.diagnostics.empty() ? "THE ANALYSIS DID NOT RUN" : results.diagnostics.front().message;
         return;
     }
     writeTable4(channels.output, problem);
@@ -156,7 +157,6 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         writePlotAreaHeader(channels.plot, 0);
     }
 
-    const Results& results = analysis.results;
     writeStressProgress(channels.log, areaCount, groupCount, pointCount);
     if (pointCount > 0) {
         writeTable6(channels.output, problem, profile, results);
@@ -167,13 +167,13 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
     if (pointCount > 0) writeTable7(channels.output, channels.plot, problem, profile, results);
     writePlotEnd(channels.plot);
     writePageEject(channels.output);
-    run.results = std::move(analysis.results);
+    run.results = std::move(results);
 }
 
 }  // namespace
 
 RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
-                            const AnalysisOptions& options) {
+                            const Options& options) {
     ChannelTable channels(console);
     RunManifest& manifest = state.manifest;
 

@@ -10,8 +10,8 @@
 #include "analysis/Analysis.h"
 #include "engine/RunStatus.h"
 #include "input/ProblemReader.h"
-#include "model/Problem.h"
-#include "model/Results.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -41,6 +41,6 @@ struct RunResult {
 // `options` decides how the points are computed (threads, vector width), never a byte of
 // the outputs.
 RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
-                            const AnalysisOptions& options = {});
+                            const Options& options = {});
 
 }  // namespace morvex
