@@ -9,6 +9,7 @@
 #endif
 #include "morvex/morvex_api.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -209,6 +211,9 @@ morvex_status countOut(Handle* handle, std::size_t* count, std::size_t value) {
     return MORVEX_STATUS_OK;
 }
 
+// For the calls that have no handle to record a message in.
+morvex_problem* const kNoHandle = nullptr;
+
 template <typename T>
 void put(T* out, T value) {
     if (out != nullptr) *out = value;
@@ -218,11 +223,7 @@ void put(T* out, T value) {
 }  // namespace morvex
 
 using morvex::guarded;
-
-namespace {
-// For the calls that have no handle to record a message in.
-morvex_problem* const kNoHandle = nullptr;
-}  // namespace
+using morvex::kNoHandle;
 
 extern "C" {
 

@@ -48,8 +48,8 @@ static void closeLibrary(void) { dlclose(library); }
 #endif
 
 typedef morvex_status(MORVEX_API_CALL* TextOf)(char*, size_t, size_t*);
-typedef morvex_status(MORVEX_API_CALL* ReadFile)(const char*, morvex_problem**);
-typedef morvex_status(MORVEX_API_CALL* ReadText)(const char*, size_t, morvex_problem**);
+typedef morvex_status(MORVEX_API_CALL* ReadPath)(const char*, morvex_problem**);
+typedef morvex_status(MORVEX_API_CALL* ReadBytes)(const char*, size_t, morvex_problem**);
 typedef morvex_status(MORVEX_API_CALL* ProblemText)(morvex_problem*, char*, size_t, size_t*);
 typedef morvex_status(MORVEX_API_CALL* ProblemIndexText)(morvex_problem*, size_t, char*, size_t, size_t*);
 typedef morvex_status(MORVEX_API_CALL* ProblemFree)(morvex_problem*);
@@ -77,9 +77,9 @@ static const char* const kInterface[] = {
 
 static struct {
     TextOf version;
-    ReadFile readFile;
-    ReadText readText;
-    ReadText readJsonText;
+    ReadPath readFile;
+    ReadBytes readText;
+    ReadBytes readJsonText;
     ProblemText writeJson;
     ProblemText problemLastError;
     ProblemFree problemFree;
@@ -106,9 +106,9 @@ static int findInterface(void) {
     }
     if (!found) return 0;
     api.version = (TextOf)find("morvex_version");
-    api.readFile = (ReadFile)find("morvex_problem_read_file");
-    api.readText = (ReadText)find("morvex_problem_read_text");
-    api.readJsonText = (ReadText)find("morvex_problem_read_json_text");
+    api.readFile = (ReadPath)find("morvex_problem_read_file");
+    api.readText = (ReadBytes)find("morvex_problem_read_text");
+    api.readJsonText = (ReadBytes)find("morvex_problem_read_json_text");
     api.writeJson = (ProblemText)find("morvex_problem_write_json");
     api.problemLastError = (ProblemText)find("morvex_problem_last_error");
     api.problemFree = (ProblemFree)find("morvex_problem_free");
