@@ -1,6 +1,7 @@
 # morvex.dll as Windows hosts load it: named morvex.dll (not MinGW's libmorvex.dll),
-# exporting IMORVEX alone under its plain name, with morvex.def and the import library
-# morvex.lib beside it. Included from the top-level CMakeLists.txt for WIN32 targets.
+# exporting IMORVEX and the C interface (morvex_api.h) alone under their plain names, with
+# morvex.def and the import library morvex.lib beside it. Included from the top-level
+# CMakeLists.txt for WIN32 targets.
 
 set_target_properties(morvex PROPERTIES PREFIX "" OUTPUT_NAME morvex IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
@@ -40,4 +41,5 @@ add_custom_command(TARGET morvex POST_BUILD
 # library and the header.
 install(TARGETS morvex RUNTIME DESTINATION . ARCHIVE DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvex.def DESTINATION .)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex.h DESTINATION include/morvex)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex.h ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex_api.h
+        DESTINATION include/morvex)
