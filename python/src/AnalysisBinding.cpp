@@ -5,6 +5,8 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -21,6 +23,9 @@ namespace py = pybind11;
 
 namespace morvex {
 namespace {
+
+// How often the script hears of progress, and how soon Ctrl-C is noticed.
+constexpr std::chrono::milliseconds kReportInterval{100};
 
 std::uint32_t threadsFrom(long long threads) {
     if (threads < 0 || threads > std::numeric_limits<std::uint32_t>::max()) {
@@ -41,7 +46,18 @@ std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long lon
     Options options;
     options.threads = threadsFrom(threads);
     options.instructionSet = instructionSetFrom(instructionSet);
-    options.progress = [&progress](std::size_t done, std::size_t total) {
+    // The GIL is taken at most every kReportInterval (and for the final count): taking it
+    // after every point would make the analysis wait on any busy Python thread each time.
+    std::chrono::steady_clock::time_point lastReport = std::chrono::steady_clock::now();
+    std::size_t lastDone = 0;
+    bool finishReported = false;
+    options.progress = [&](std::size_t done, std::size_t total) {
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        // The engine reports the last point, then the end: the script hears of it once.
+        if (done < total ? done == lastDone || now - lastReport < kReportInterval : finishReported) return;
+        finishReported = done == total;
+        lastReport = now;
+        lastDone = done;
         const py::gil_scoped_acquire held;
         // Signals first: a KeyboardInterrupt from the script's handler stops the analysis
         // even without a callback. A Python exception thrown here (error_already_set) ends
@@ -80,7 +96,7 @@ void bindAnalysis(py::module_& module) {
                "threads: worker threads, the caller's among them (0: one per core). The results are the same "
                "bits whatever the count.\n"
                "progress: None or a callable progress(done, total), called on the calling thread with the GIL "
-               "held as points are finished, and once at the end with done == total. An exception it raises "
+               "held every 0.1 s or so while points are finished, and last with done == total. An exception it raises "
                "stops the analysis and propagates; so does KeyboardInterrupt.\n"
                "instruction_set: None (the widest this processor has) or 'scalar', 'sse2', 'avx2', 'avx512'; the "
                "same bits whichever is chosen.\n\n"
