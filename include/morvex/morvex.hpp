@@ -3,7 +3,7 @@
 //
 //     morvex::ProblemRead read = morvex::readLegacyProblem("warehouse.dat");
 //     if (!read.ok()) { /* read.errors: line, field and message of each data error */ }
-//     morvex::Results results = morvex::analyse(read.problem, {.threads = 0});
+//     morvex::Results results = morvex::analyse(read.problem);  // on every core
 //     float largest = *std::max_element(results.totalSettlements().begin(), results.totalSettlements().end());
 //
 // Units follow the problem's unit system: U.S. (feet, ksf, lb/ft3, kips; settlements in
