@@ -37,6 +37,8 @@ from ._morvex import (
     SoilLayer,
     __version__,
     analyse,
+    read_json,
+    read_json_text,
     read_legacy,
     read_legacy_text,
 )
@@ -64,6 +66,8 @@ __all__ = [
     "analyse",
     "load_extent",
     "plot",
+    "read_json",
+    "read_json_text",
     "read_legacy",
     "read_legacy_text",
     "units_of",

@@ -26,13 +26,19 @@ std::string diagnosticText(const Diagnostic& diagnostic) {
     }
     std::string text;
     std::string_view message = diagnostic.message;
+    // The readers' messages open with the line or the item themselves; each is said once.
+    const auto dropOpening = [&message](const std::string& opening) {
+        if (message.starts_with(opening)) message.remove_prefix(opening.size());
+    };
     if (diagnostic.line > 0) {
         text = "line " + std::to_string(diagnostic.line);
-        // The report's message opens with the line too; it is said once.
-        const std::string lineOpening = "LINE " + std::to_string(diagnostic.line) + " OF THE INPUT DATA FILE: ";
-        if (message.starts_with(lineOpening)) message.remove_prefix(lineOpening.size());
+        dropOpening("LINE " + std::to_string(diagnostic.line) + " OF THE INPUT DATA FILE: ");  // input data file
+        dropOpening(text + ": ");                                                             // JSON text
     }
-    if (!diagnostic.field.empty()) text += (text.empty() ? "" : ", ") + diagnostic.field;
+    if (!diagnostic.field.empty()) {
+        text += (text.empty() ? "" : ", ") + diagnostic.field;
+        dropOpening(diagnostic.field + ": ");  // a JSON pointer
+    }
     return text.empty() ? std::string(message) : text + ": " + std::string(message);
 }
 
@@ -63,7 +69,9 @@ void bindDiagnostics(py::module_& module) {
         .def_readonly("kind", &Diagnostic::kind, "DiagnosticKind")
         .def_property_readonly("is_error", &Diagnostic::isError, "True for a data error, False for a warning")
         .def_readonly("line", &Diagnostic::line, "line of the input data file (0: none)")
-        .def_readonly("item", &Diagnostic::field, "the item and record concerned (reader errors), else ''")
+        .def_readonly("item", &Diagnostic::field,
+                      "the item concerned (reader errors): the item and record of the input data file, or the JSON "
+                      "pointer of a JSON problem; else ''")
         .def_readonly("message", &Diagnostic::message, "data errors: the one-line text of the report")
         .def_readonly("point", &Diagnostic::point, "settlement point (position in the problem)")
         .def_readonly("sublayer", &Diagnostic::sublayer)

@@ -268,6 +268,9 @@ void bindProblemClass(py::module_& module) {
             [](Problem& p, const py::object& points) { p.points = pointsFrom(points); },
             "list of SettlementPoint (a copy). Assign SettlementPoints, (x, y, start_layer) tuples or an (n, 3) "
             "array; points given by coordinates are numbered 1..n")
+        .def("to_json", &writeProblemJson,
+             "The problem as a JSON document (str): every float with the fewest digits that read back to the "
+             "same float, so read_json_text(problem.to_json()) == problem.")
         .def("copy", [](const Problem& p) { return p; }, "An independent copy of the problem.")
         .def("__copy__", [](const Problem& p) { return p; })
         .def("__deepcopy__", [](const Problem& p, const py::object&) { return p; }, py::arg("memo"))
@@ -298,6 +301,29 @@ void bindReaders(py::module_& module) {
             return std::move(read.problem);
         },
         py::arg("text"), "Reads the text of an input data file; raises InputError as read_legacy does.");
+    module.def(
+        "read_json",
+        [](const std::filesystem::path& path) {
+            ProblemRead read;
+            {
+                const py::gil_scoped_release released;
+                read = readProblemJsonFile(path);
+            }
+            if (!read.ok()) raiseReadErrors(path, read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("path"),
+        "Reads a problem in the JSON problem format (docs/problem-json.md) from a file.\n\n"
+        "Raises InputError whose records name the JSON pointer of each bad item (and the line of text that is "
+        "not valid JSON), or OSError when the file cannot be read.");
+    module.def(
+        "read_json_text",
+        [](const std::string& text) {
+            ProblemRead read = readProblemJson(text);
+            if (!read.ok()) raiseInputError(read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("text"), "Reads a problem from a JSON document; raises InputError as read_json does.");
 }
 
 }  // namespace
