@@ -15,6 +15,7 @@ import numpy as np
 from matplotlib.axes import Axes
 from matplotlib.figure import Figure
 from matplotlib.patches import Polygon
+from matplotlib.ticker import MaxNLocator
 
 from ._footprints import footprints
 from ._morvex import Problem, Results
@@ -22,10 +23,11 @@ from ._records import units_of
 
 __all__ = ["grid_of", "plan", "profile"]
 
-# Above this many points a plan shows them as a faint dot pattern: markers would hide the
-# contours.
+# Above this many grid points a plan outlines the grid: markers would hide the contours.
 _MARKED_POINTS = 400
 _LABELLED_POINTS = 60
+# Light for little settlement, dark for much: the loads' outlines stay legible on both.
+_COLOURS = "YlGnBu"
 
 
 def grid_of(x: np.ndarray, y: np.ndarray) -> tuple[np.ndarray, np.ndarray, np.ndarray] | None:
@@ -63,8 +65,51 @@ def _draw_loads(ax: Axes, problem: Problem) -> None:
                         **styles[shape.kind])
         labelled.add(legend)
         ax.add_patch(patch)
-        ax.annotate(shape.label, shape.centre, ha="center", va="center", fontsize=8, fontweight="bold", zorder=5,
-                    bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none", alpha=0.75))
+        # The id above the outline, so the inside stays clear for contours and marks.
+        top = shape.outline[np.argmax(shape.outline[:, 1])]
+        ax.annotate(shape.label, (shape.centre[0], top[1]), xytext=(0, 3), textcoords="offset points", ha="center",
+                    va="bottom", fontsize=8, fontweight="bold", zorder=5,
+                    bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none", alpha=0.8))
+
+
+def _figure_for(problem: Problem, x: np.ndarray, y: np.ndarray) -> Axes:
+    """A new figure shaped to the plan: points and loads at equal scale, room for the bar."""
+    outlines = [shape.outline for shape in footprints(problem)]
+    corners = np.vstack(outlines + [np.column_stack([x, y])]) if len(x) or outlines else np.zeros((1, 2))
+    width, height = np.ptp(corners, axis=0)
+    ratio = float(np.clip(height / width, 0.35, 1.6)) if width > 0 and height > 0 else 0.8
+    _, ax = plt.subplots(figsize=(9.0, 2.2 + 7.0 * ratio), layout="constrained")
+    return ax
+
+
+def _frame(ax: Axes, problem: Problem, x: np.ndarray, y: np.ndarray) -> None:
+    """Limits around every point and load with a margin, so a grid's outline and the loads at
+    its edge stay clear of the frame (filled contours would otherwise fill it edge to edge)."""
+    outlines = [shape.outline for shape in footprints(problem)]
+    if len(x):
+        outlines.append(np.column_stack([x, y]).astype(np.float64))
+    if not outlines:
+        return
+    corners = np.vstack(outlines)
+    low, high = corners.min(axis=0), corners.max(axis=0)
+    pad = 0.04 * max(float(np.max(high - low)), 1.0)
+    ax.set_xlim(low[0] - pad, high[0] + pad)
+    ax.set_ylim(low[1] - pad, high[1] + pad)
+
+
+def _mark_largest(ax: Axes, x: np.ndarray, y: np.ndarray, total: np.ndarray, unit: str, annotate: bool) -> None:
+    finite = np.isfinite(total)
+    if not finite.any():
+        return
+    largest = int(np.argmax(np.where(finite, total, -np.inf)))
+    ax.plot(x[largest], y[largest], marker="x", markersize=8, markeredgewidth=2, color="red", zorder=6,
+            linestyle="none", label=f"largest settlement: {total[largest]:.3g} {unit}")
+    if not annotate:
+        return
+    ax.annotate(f"{total[largest]:.3g} {unit}", (x[largest], y[largest]), xytext=(14, -16),
+                textcoords="offset points", fontsize=8, color="red", fontweight="bold", zorder=6,
+                arrowprops=dict(arrowstyle="-", color="red", linewidth=0.8),
+                bbox=dict(boxstyle="round,pad=0.2", facecolor="white", edgecolor="red", linewidth=0.6))
 
 
 def plan(problem: Problem, results: Results | None = None, ax: Axes | None = None, contours: bool = True) -> Axes:
@@ -72,15 +117,13 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
 
     Loaded areas are drawn to scale (rectangles turned by their slope, the tangent of the
     angle of the XLEN side to the x axis; circles of diameter x_length) and pile groups by
-    their footprint, each labelled with its id. The settlement points are marked. With
-    ``results`` whose points form a grid (see ``with_grid``) and ``contours`` true, the
-    total settlement is drawn as filled contours with a colour bar in the settlement unit;
-    other points are coloured by their total and labelled with it. The largest settlement
-    is marked. Axes in ft or m with equal scale.
+    their footprint, each labelled with its id. With ``results`` whose points form a grid
+    (see ``with_grid``) and ``contours`` true, the total settlement is drawn as filled
+    contours with a colour bar in the settlement unit, and the grid's points are marked
+    (a large grid by its outline); other points are coloured by their total and labelled
+    with it. The largest settlement is marked. Axes in ft or m at equal scale.
     """
     units = units_of(problem.unit_system)
-    if ax is None:
-        _, ax = plt.subplots(figsize=(9.0, 7.5), layout="constrained")
     if results is not None:
         x, y, total = results.x, results.y, results.total
     else:
@@ -88,45 +131,58 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
         x = np.array([p.x for p in points], dtype=np.float32)
         y = np.array([p.y for p in points], dtype=np.float32)
         total = None
+    own_figure = ax is None
+    if ax is None:
+        ax = _figure_for(problem, x, y)
 
     settlement_label = f"total settlement ({units.settlement})"
     grid = grid_of(x, y) if total is not None and contours else None
     if grid is not None:
         xs, ys, index = grid
         values = total[index]
-        filled = ax.contourf(xs, ys, values, levels=14, cmap="viridis_r", zorder=1)
-        lines = ax.contour(xs, ys, values, levels=filled.levels[1::2], colors="white", linewidths=0.6, zorder=2)
-        ax.clabel(lines, fmt="%.3g", fontsize=7, colors="white")
-        ax.figure.colorbar(filled, ax=ax, label=settlement_label, shrink=0.9)
-    if len(x) > 0:
-        if grid is not None or (total is None and len(x) > _MARKED_POINTS):
-            ax.plot(x, y, linestyle="none", marker=".", markersize=1.5 if len(x) > _MARKED_POINTS else 3,
-                    color="black", alpha=0.35 if len(x) > _MARKED_POINTS else 0.8, zorder=4,
-                    label="settlement points")
-        elif total is not None:
-            marks = ax.scatter(x, y, c=total, cmap="viridis_r", s=36, edgecolors="black", linewidths=0.6, zorder=4,
-                               label="settlement points")
-            ax.figure.colorbar(marks, ax=ax, label=settlement_label, shrink=0.9)
-            if len(x) <= _LABELLED_POINTS:
-                for px, py, value in zip(x, y, total):
-                    ax.annotate(f"{value:.3g}", (px, py), xytext=(4, 4), textcoords="offset points", fontsize=7,
-                                zorder=5)
+        finite = values[np.isfinite(values)]
+        low = min(0.0, float(finite.min())) if finite.size else 0.0
+        high = float(finite.max()) if finite.size else 1.0
+        levels = MaxNLocator(nbins=12).tick_values(low, high if high > low else low + 1.0)
+        filled = ax.contourf(xs, ys, values, levels=levels, cmap=_COLOURS, zorder=1)
+        lines = ax.contour(xs, ys, values, levels=levels[1::2], colors="black", linewidths=0.4, alpha=0.6, zorder=2)
+        ax.clabel(lines, fmt="%g", fontsize=7, inline_spacing=2)
+        ax.figure.colorbar(filled, ax=ax, label=settlement_label, shrink=0.85, pad=0.02)
+        if len(x) > _MARKED_POINTS:
+            outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
+            ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
+                    label=f"settlement points: grid of {len(xs)} × {len(ys)}")
         else:
-            ax.plot(x, y, linestyle="none", marker="o", markersize=4, color="black", zorder=4,
+            ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
                     label="settlement points")
-    if total is not None and len(total) > 0 and np.isfinite(total).any():
-        largest = int(np.nanargmax(np.where(np.isfinite(total), total, -np.inf)))
-        ax.plot(x[largest], y[largest], marker="v", markersize=9, color="red", markeredgecolor="black", zorder=6,
-                linestyle="none", label=f"largest: {total[largest]:.3g} {units.settlement}")
+    elif total is not None and len(x) > 0:
+        marks = ax.scatter(x, y, c=total, cmap=_COLOURS, s=40, edgecolors="black", linewidths=0.6, zorder=4,
+                           label="settlement points")
+        ax.figure.colorbar(marks, ax=ax, label=settlement_label, shrink=0.85, pad=0.02)
+        if len(x) <= _LABELLED_POINTS:
+            for px, py, value in zip(x, y, total):
+                ax.annotate(f"{value:.3g}", (px, py), xytext=(4, 4), textcoords="offset points", fontsize=7,
+                            zorder=5)
+    elif len(x) > 0:
+        ax.plot(x, y, linestyle="none", marker="o", markersize=4 if len(x) <= _MARKED_POINTS else 1, color="black",
+                zorder=4, label="settlement points")
+    if total is not None and len(total) > 0:
+        labelled = grid is None and len(x) <= _LABELLED_POINTS  # its value is written beside it already
+        _mark_largest(ax, x, y, total, units.settlement, annotate=not labelled)
 
     _draw_loads(ax, problem)
-    ax.set_aspect("equal", adjustable="datalim")
-    ax.autoscale_view()
+    ax.set_aspect("equal", adjustable="box")
+    _frame(ax, problem, x, y)
     ax.set_xlabel(f"x ({units.length})")
     ax.set_ylabel(f"y ({units.length})")
     ax.set_title(_title(problem), fontsize=11)
     ax.grid(True, linewidth=0.3, alpha=0.5)
-    ax.legend(loc="upper right", fontsize=8, framealpha=0.9)
+    if own_figure:
+        # Below the plan, in a strip the layout keeps for it, where it covers nothing.
+        ax.figure.get_layout_engine().set(rect=(0.0, 0.08, 1.0, 0.92))
+        ax.figure.legend(*ax.get_legend_handles_labels(), loc="lower center", bbox_to_anchor=(0.5, 0.01), ncol=2, fontsize=8, frameon=False)
+    else:
+        ax.legend(loc="best", fontsize=8, framealpha=0.9)
     return ax
 
 
