@@ -93,7 +93,7 @@ def with_grid(
     grid_x, grid_y = np.meshgrid(x, y)  # (len(ys), len(xs)): x along each row
     points = np.column_stack([grid_x.ravel(), grid_y.ravel(), np.full(grid_x.size, float(start_layer))])
     gridded = problem.copy()
-    gridded.points = points
+    gridded.points = points  # type: ignore[assignment]  # mypy types a setter as its getter
     return gridded
 
 

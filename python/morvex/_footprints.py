@@ -6,6 +6,7 @@ import math
 from typing import NamedTuple
 
 import numpy as np
+import numpy.typing as npt
 
 from ._morvex import SHAPE_CIRCLE, LoadedArea, PileGroup, Problem
 
@@ -15,14 +16,15 @@ class Footprint(NamedTuple):
 
     label: str
     kind: str  # "rectangle", "circle" or "pile group"
-    outline: np.ndarray
+    outline: npt.NDArray[np.float64]
     centre: tuple[float, float]
 
 
 _CIRCLE_SEGMENTS = 96
 
 
-def rectangle_corners(x: float, y: float, x_length: float, y_length: float, slope: float) -> np.ndarray:
+def rectangle_corners(x: float, y: float, x_length: float, y_length: float,
+                      slope: float) -> npt.NDArray[np.float64]:
     """Corners of a rectangle whose XLEN side makes the angle atan(slope) with the x axis.
 
     The engine's corner order: the corner at (-XLEN/2, -YLEN/2) of the rectangle's own axes
@@ -31,8 +33,8 @@ def rectangle_corners(x: float, y: float, x_length: float, y_length: float, slop
     root = math.sqrt(slope * slope + 1.0)
     cosine, sine = 1.0 / root, slope / root
     local = np.array([[-1, -1], [1, -1], [1, 1], [-1, 1]], dtype=float) * [x_length / 2, y_length / 2]
-    turned = local @ np.array([[cosine, sine], [-sine, cosine]])
-    return turned + [x, y]
+    corners: npt.NDArray[np.float64] = local @ np.array([[cosine, sine], [-sine, cosine]]) + np.array([x, y])
+    return corners
 
 
 def area_footprint(area: LoadedArea) -> Footprint:

@@ -12,6 +12,7 @@ from typing import Sequence
 
 import matplotlib.pyplot as plt
 import numpy as np
+import numpy.typing as npt
 from matplotlib.axes import Axes
 from matplotlib.figure import Figure
 from matplotlib.patches import Polygon
@@ -30,18 +31,20 @@ _LABELLED_POINTS = 60
 _COLOURS = "YlGnBu"
 
 
-def grid_of(x: np.ndarray, y: np.ndarray) -> tuple[np.ndarray, np.ndarray, np.ndarray] | None:
+def grid_of(
+    x: npt.ArrayLike, y: npt.ArrayLike
+) -> tuple[npt.NDArray[np.float32], npt.NDArray[np.float32], npt.NDArray[np.int64]] | None:
     """``(xs, ys, index)`` when the points (x[k], y[k]) are every pair of ``xs`` × ``ys``
     once, in any order, with at least two values each; ``index[j, i]`` is the point at
     ``(xs[i], ys[j])``, so ``values[index]`` is a (len(ys), len(xs)) grid. Else None."""
-    x = np.asarray(x)
-    y = np.asarray(y)
-    xs, column = np.unique(x, return_inverse=True)
-    ys, row = np.unique(y, return_inverse=True)
-    if len(xs) < 2 or len(ys) < 2 or len(xs) * len(ys) != len(x):
+    x_values = np.asarray(x)
+    y_values = np.asarray(y)
+    xs, column = np.unique(x_values, return_inverse=True)
+    ys, row = np.unique(y_values, return_inverse=True)
+    if len(xs) < 2 or len(ys) < 2 or len(xs) * len(ys) != len(x_values):
         return None
     index = np.full((len(ys), len(xs)), -1, dtype=np.int64)
-    index[row, column] = np.arange(len(x))
+    index[row, column] = np.arange(len(x_values))
     if (index < 0).any():  # a pair given twice, another missing
         return None
     return xs, ys, index
@@ -72,7 +75,7 @@ def _draw_loads(ax: Axes, problem: Problem) -> None:
                     bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none", alpha=0.8))
 
 
-def _figure_for(problem: Problem, x: np.ndarray, y: np.ndarray) -> Axes:
+def _figure_for(problem: Problem, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32]) -> Axes:
     """A new figure shaped to the plan: points and loads at equal scale, room for the bar."""
     outlines = [shape.outline for shape in footprints(problem)]
     corners = np.vstack(outlines + [np.column_stack([x, y])]) if len(x) or outlines else np.zeros((1, 2))
@@ -82,7 +85,7 @@ def _figure_for(problem: Problem, x: np.ndarray, y: np.ndarray) -> Axes:
     return ax
 
 
-def _frame(ax: Axes, problem: Problem, x: np.ndarray, y: np.ndarray) -> None:
+def _frame(ax: Axes, problem: Problem, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32]) -> None:
     """Limits around every point and load with a margin, so a grid's outline and the loads at
     its edge stay clear of the frame (filled contours would otherwise fill it edge to edge)."""
     outlines = [shape.outline for shape in footprints(problem)]
@@ -97,7 +100,8 @@ def _frame(ax: Axes, problem: Problem, x: np.ndarray, y: np.ndarray) -> None:
     ax.set_ylim(low[1] - pad, high[1] + pad)
 
 
-def _mark_largest(ax: Axes, x: np.ndarray, y: np.ndarray, total: np.ndarray, unit: str, annotate: bool) -> None:
+def _mark_largest(ax: Axes, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32], total: npt.NDArray[np.float32],
+                  unit: str, annotate: bool) -> None:
     finite = np.isfinite(total)
     if not finite.any():
         return
@@ -138,6 +142,7 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
     settlement_label = f"total settlement ({units.settlement})"
     grid = grid_of(x, y) if total is not None and contours else None
     if grid is not None:
+        assert total is not None
         xs, ys, index = grid
         values = total[index]
         finite = values[np.isfinite(values)]
@@ -180,7 +185,8 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
     if own_figure:
         # Below the plan, in a strip the layout keeps for it, where it covers nothing.
         ax.figure.get_layout_engine().set(rect=(0.0, 0.08, 1.0, 0.92))
-        ax.figure.legend(*ax.get_legend_handles_labels(), loc="lower center", bbox_to_anchor=(0.5, 0.01), ncol=2, fontsize=8, frameon=False)
+        ax.figure.legend(*ax.get_legend_handles_labels(), loc="lower center", bbox_to_anchor=(0.5, 0.01), ncol=2,
+                         fontsize=8, frameon=False)
     else:
         ax.legend(loc="best", fontsize=8, framealpha=0.9)
     return ax
