@@ -25,9 +25,8 @@
 #include "textio/RecordWriter.h"
 
 namespace morvex {
-namespace {
 
-RunStatus statusOf(DiagnosticKind kind) {
+RunStatus runStatusOf(DiagnosticKind kind) {
     switch (kind) {
         case DiagnosticKind::EndOfInput:
         case DiagnosticKind::BadValue: return RunStatus::InputReadError;
@@ -45,6 +44,8 @@ RunStatus statusOf(DiagnosticKind kind) {
     }
     return RunStatus::InternalFailure;
 }
+
+namespace {
 
 RunResult failure(RunStatus status, std::string message) {
     RunResult result;
@@ -79,7 +80,7 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
 void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult& run) {
     TeeSink both(channels.output, channels.log);
     writeDataError(both, error.message);
-    run.status = statusOf(error.kind);
+    run.status = runStatusOf(error.kind);
     run.message = error.message;
 }
 
@@ -145,9 +146,12 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
         return;
     }
     if (!results.computed) {
-        // Every data error the analysis finds has been refused above.
+        // Every data error the analysis finds has been refused above; what is left is a front
+        // end's cancellation.
         run.status = RunStatus::InternalFailure;
-        run.message = results.diagnostics.empty() ? "THE ANALYSIS DID NOT RUN" : results.diagnostics.front().message;
+        run.message = results.cancelled               ? "THE ANALYSIS WAS CANCELLED"
+                      : results.diagnostics.empty() ? "THE ANALYSIS DID NOT RUN"
+                                                    : results.diagnostics.front().message;
         return;
     }
     writeTable4(channels.output, problem);
@@ -173,7 +177,7 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
 }  // namespace
 
 RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
-                            const Options& options) {
+                            const Options& options, const WriteTargets* targets) {
     ChannelTable channels(console);
     RunManifest& manifest = state.manifest;
 
@@ -194,7 +198,10 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
         writeFormatted<"(1X,A)">(console, message);
         return failure(RunStatus::SameFileTwice, std::move(message));
     }
-    if (!channels.output.open(manifest.outputPath)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
+    const std::string& outputFile = targets != nullptr ? targets->outputPath : manifest.outputPath;
+    const std::string& plotFile = targets != nullptr ? targets->plotPath : manifest.plotPath;
+    const std::string& logFile = targets != nullptr ? targets->logPath : manifest.logPath;
+    if (!channels.output.open(outputFile)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
     writePreamble(channels.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
                   localDateTime());
 
@@ -211,8 +218,8 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
     std::optional<std::string> inputBytes = readWholeFile(manifest.inputPath);
     if (!inputBytes) return openFailure(console, "INPUT DATA FILE", manifest.inputPath);
     channels.input.assign(std::move(*inputBytes));
-    if (!channels.plot.open(manifest.plotPath)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
-    if (!channels.log.open(manifest.logPath)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
+    if (!channels.plot.open(plotFile)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
+    if (!channels.log.open(logFile)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
     channels.manifest.assign(std::string());
 
     RunResult run;
