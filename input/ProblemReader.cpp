@@ -117,6 +117,12 @@ private:
                 TracedValue{i < names.size() ? names.begin()[i] : std::string_view(), place.line, place.column,
                             std::string(place.text)});
         }
+        if (outcome.result == ReadOutcome::Result::BadValue) {
+            TracedValue& faulty = record.values[outcome.item];
+            faulty.line = outcome.line;
+            faulty.column = outcome.column;
+            faulty.text = std::string(outcome.text);
+        }
         record.firstLine = outcome.firstLine;
         record.lastLine = outcome.line;
         record.complete = outcome.ok();

@@ -67,7 +67,7 @@ struct RecordTrace {
     std::size_t index = 0;         // 0-based layer, curve, point, area or pile group; a table point within its curve
     std::size_t curve = 0;         // CurvePoint: the 0-based curve
     std::string name;              // the record as the messages name it: "SOIL LAYER 2"
-    std::vector<TracedValue> values;  // one per item, in the record's order
+    std::vector<TracedValue> values;  // one per item, in the record's order; the faulty value of a bad one
     std::size_t firstLine = 0;     // the lines the read took, blank lines before its values included
     std::size_t lastLine = 0;
     bool complete = false;         // every item read; false for the record a data error stopped
