@@ -402,10 +402,10 @@ TEST(ListReader, SurvivesArbitraryBytes) {
         for (char& byte : bytes) {
             byte = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
         }
-        RecordSource source(bytes);
+        RecordSource lines(bytes);
         std::vector<std::string_view> records;
-        for (std::string_view record; source.next(record);) records.push_back(record);
-        source.assign(bytes);
+        for (std::string_view record; lines.next(record);) records.push_back(record);
+        RecordSource source(bytes);
         RecordSource placed(bytes);  // the same statements read with their places
 
         std::int32_t integer = 0, placedInteger = 0;
