@@ -12,6 +12,7 @@
 #include "input/ProblemReader.h"
 #include "model/ProblemCheck.h"
 #include "morvex/analysis.hpp"
+#include "platform/FloatEnvironment.h"
 #include "soil/SublayerBuilder.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
@@ -401,6 +402,9 @@ std::string_view lintName(LintKind kind) {
 }
 
 InputCheck checkInputFile(std::string_view text) {
+    // The run reads in the environment IMORVEX pins (its unit conversions round), so the check
+    // reads in it too, whatever its caller's rounding mode.
+    const PinnedFloatEnvironment pinned;
     RecordSource input{std::string(text)};
     DiscardSink console;
     std::array<float, kMaxLayers + 1> depthTable{};

@@ -51,7 +51,8 @@ struct InputCheck {
     std::vector<LintWarning> warnings;
 };
 
-// Reads `text` as the legacy run would, with its checks, and lints it. Every lint warning
+// Reads `text` as the legacy run would (in its pinned floating-point environment, whatever the
+// caller's), with its checks, and lints it. Every lint warning
 // looks at the records the reader took, so a file stopped by a data error is linted up to
 // it; a point's influence is computed (by the analysis) only for a file without data errors.
 // Throws std::bad_alloc when the analysis does not fit in memory.

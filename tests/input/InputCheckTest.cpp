@@ -1,6 +1,7 @@
 #include "input/InputCheck.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
@@ -279,6 +280,19 @@ TEST(InputCheck, ErrorsOfTheChecksArePlacedAtTheirValuesInTheRunsOrder) {
         EXPECT_EQ(error.message, expected[i].message);
     }
     EXPECT_TRUE(check.warnings.empty());  // no analysis, so no influence to judge
+}
+
+// 100 percent is 100 * 0.01f: 1.0 rounded to nearest, just below it rounded down.
+TEST(InputCheck, ReadsAsTheRunDoesWhateverTheCallersRoundingMode) {
+    const std::string text = fixture({{12, "100 1.0"}});
+    const int callerRounding = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    const InputCheck check = checkInputFile(text);
+    const int roundingAfter = std::fegetround();
+    std::fesetround(callerRounding);
+    EXPECT_EQ(roundingAfter, FE_DOWNWARD);
+    ASSERT_EQ(check.errors.size(), 1u);
+    EXPECT_EQ(check.errors[0].kind, DiagnosticKind::StrainTooLarge);
 }
 
 // The legacy run's status for the first error of a check.
