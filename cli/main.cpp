@@ -1,7 +1,9 @@
 // morvex: settlement analyses from the shell. `run` takes input data files (or folders of them)
 // through the same run sequence as the library's IMORVEX, each on a problem instance of its
 // own and without names.dat; `check` reads and checks them without writing anything.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "cli/ProgressBar.h"
 #include "cli/Summary.h"
 #include "engine/RunSequence.h"
+#include "input/CheckListing.h"
+#include "input/InputCheck.h"
+#include "platform/FileAccess.h"
 #include "morvex/morvex.hpp"
 
 namespace {
@@ -30,14 +35,25 @@ int checkInputs(const CommandLine& line) {
     }
     int worst = 0;
     for (const InputJob& job : jobs) {
-        const ProblemRead read = readLegacyProblem(job.input);
-        for (const Diagnostic& error : read.errors) {
-            std::fprintf(stderr, "%s:%zu: error: %s\n", job.input.c_str(), error.line, error.message.c_str());
-            const int status = error.kind == DiagnosticKind::FileUnreadable ? toInt(RunStatus::InputMissing)
-                                                                            : toInt(runStatusOf(error.kind));
-            worst = std::max(worst, status);
+        if (fileKind(job.input) != FileKind::Regular) {
+            const bool missing = fileKind(job.input) == FileKind::Missing;
+            std::fprintf(stderr, "morvex: %s: %s\n", job.input.c_str(),
+                         missing ? "THE INPUT DATA FILE DOES NOT EXIST" : "THE INPUT DATA FILE IS NOT A FILE");
+            worst = std::max(worst, toInt(missing ? RunStatus::InputMissing : RunStatus::FileOpenFailed));
+            continue;
         }
-        if (!line.quiet) std::printf("%s: %s\n", job.input.c_str(), read.ok() ? "ok" : "data errors");
+        const std::optional<std::string> text = readWholeFile(job.input);
+        if (!text) {
+            std::fprintf(stderr, "morvex: %s: CANNOT READ THE INPUT DATA FILE\n", job.input.c_str());
+            worst = std::max(worst, toInt(RunStatus::FileOpenFailed));
+            continue;
+        }
+        const InputCheck check = checkInputFile(*text);
+        std::string listing = formatCheck(job.input, *text, check);
+        if (line.quiet && check.errors.empty() && check.warnings.empty()) listing.clear();
+        std::fputs(listing.c_str(), stdout);
+        // The run stops at its first data error, so that one decides its status.
+        if (!check.errors.empty()) worst = std::max(worst, toInt(runStatusOf(check.errors.front().kind)));
     }
     return worst;
 }

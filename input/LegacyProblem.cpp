@@ -6,12 +6,15 @@
 #include "model/ProblemCheck.h"
 #include "morvex/morvex.hpp"
 #include "platform/FileAccess.h"
+#include "platform/FloatEnvironment.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
 
 namespace morvex {
 
 ProblemRead readLegacyProblemText(std::string_view text) {
+    // The unit conversions round as the legacy run's do, whatever the caller's rounding mode.
+    const PinnedFloatEnvironment pinned;
     ProblemRead read;
     RecordSource input{std::string(text)};
     DiscardSink console;

@@ -19,6 +19,7 @@
 #include "model/ProblemCheck.h"
 #include "morvex/morvex.hpp"
 #include "platform/FileAccess.h"
+#include "platform/FloatEnvironment.h"
 
 namespace morvex {
 namespace {
@@ -286,6 +287,8 @@ std::size_t lineAt(std::string_view text, std::size_t offset) {
 }  // namespace
 
 ProblemRead readProblemJson(std::string_view json) {
+    // Decimal to double to float, rounded to nearest whatever the caller's rounding mode.
+    const PinnedFloatEnvironment pinned;
     Json document;
     try {
         document = Json::parse(json.begin(), json.end());
@@ -400,6 +403,7 @@ Json problemJson(const Problem& problem) {
 }
 
 std::string writeProblemJson(const Problem& problem) {
+    const PinnedFloatEnvironment pinned;
     return problemJson(problem).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

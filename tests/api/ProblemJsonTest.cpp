@@ -1,6 +1,7 @@
 // The JSON problem format: a legacy problem written and read back is the same problem bit for
 // bit, and so analyses to the same bits; mistakes are refused with the item's pointer.
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -176,6 +177,25 @@ TEST(ProblemJson, MistakesNameTheirItem) {
     const ProblemRead missing = readProblemJsonFile("no/such/problem.json");
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_EQ(missing.errors[0].kind, DiagnosticKind::FileUnreadable);
+}
+
+// The caller's rounding mode reaches neither the decimal conversions nor the unit conversions.
+TEST(ProblemJson, ReadingIgnoresTheCallersRoundingMode) {
+    const fs::path input = fs::path(MORVEX_SOURCE_DIR) / "examples/tanks-si/tanks.dat";
+    const ProblemRead legacy = readLegacyProblem(input);
+    ASSERT_TRUE(legacy.ok());
+    const std::string json = writeProblemJson(legacy.problem);
+    for (const int mode : {FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO}) {
+        const int previous = std::fegetround();
+        std::fesetround(mode);
+        const ProblemRead legacyAgain = readLegacyProblem(input);
+        const ProblemRead jsonAgain = readProblemJson(json);
+        const std::string written = writeProblemJson(legacy.problem);
+        std::fesetround(previous);
+        EXPECT_EQ(difference(legacy.problem, legacyAgain.problem), "") << mode;
+        EXPECT_EQ(difference(legacy.problem, jsonAgain.problem), "") << mode;
+        EXPECT_EQ(written, json) << mode;
+    }
 }
 
 TEST(ProblemJson, TextsThatAreNotUtf8AreKeptAsLatin1) {

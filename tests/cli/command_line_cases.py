@@ -23,6 +23,11 @@ def fresh_folder():
     shutil.copy(os.path.join(SOURCE, "examples", "pier-us", "pier.dat"), os.path.join(WORK, "pier.dat"))
     with open(os.path.join(WORK, "short.dat"), "w") as out:  # ends inside the first layer record
         out.write("T\nT\n1\n1 1 0 0\n1 10.0\n")
+    layers = "T\nT\n1\n2 1 1 0\n1 10.0 120 1 1\n2 {} 120 1 1\n1 1\nC\n0.5\n1 0 0 1\n0\n0\n"
+    with open(os.path.join(WORK, "comma.dat"), "w") as out:  # a decimal comma shifts the layer record
+        out.write(layers.format("8,5"))
+    with open(os.path.join(WORK, "order.dat"), "w") as out:  # legal, but the second layer vanishes
+        out.write(layers.format("8.5"))
 
 
 def listing():
@@ -64,6 +69,13 @@ CASES = [
      None, "pier.dat: wrote pier.out, pier.plt, pier.log, pier.points.csv, pier.sublayers.csv, pier.json, pier.svg"),
     ("a run that stops on a data error writes no data outputs",
      ["short.dat", "--csv", "--svg"], 23, ["short.out"], ["short.points.csv", "short.svg"], None, None),
+    ("check reads and writes nothing; the bundled examples are clean",
+     ["check", "examples"], 0, [], ["examples/pier-us/pier.out"], None,
+     "examples/warehouse-us/warehouse.dat: no data errors, no warnings"),
+    ("check quotes a decimal comma at its line and column and exits with the run's status",
+     ["check", "comma.dat"], 25, [], ["comma.out"], None, "comma.dat:6:3: warning: '8,5' LOOKS LIKE A DECIMAL COMMA"),
+    ("layer bottoms out of order run as before; check warns and still exits 0",
+     ["check", "order.dat"], 0, [], ["order.out"], None, "[layer-order]"),
     ("an unknown option is a usage error and runs nothing",
      ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
     ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
@@ -115,7 +127,7 @@ def interrupted_run():
     problems = []
     if child.returncode != 130:
         problems.append(f"exit status {child.returncode}, expected 130")
-    left = listing() - {"circles.dat", "pier.dat", "short.dat"}
+    left = listing() - {"circles.dat", "pier.dat", "short.dat", "comma.dat", "order.dat"}
     left = {name for name in left if not name.startswith("examples/")}
     if left:
         problems.append(f"files left: {sorted(left)}")
