@@ -37,7 +37,7 @@ fi
 
 echo "== test suite with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)"
 # Release without NDEBUG: every assertion holds under hostile input too.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DMORVEX_SANITIZE=ON -DMORVEX_BUILD_BENCH=OFF \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Release -DMORVEX_SANITIZE=ON -DMORVEX_BUILD_TESTS=ON -DMORVEX_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow" \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g" -DCMAKE_C_FLAGS_RELEASE="-O1 -g" >/dev/null
 cmake --build build-sanitize -j "$JOBS"
