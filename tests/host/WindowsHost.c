@@ -18,6 +18,7 @@
 #include <string.h>
 
 #include "morvex/morvex.h"
+#include "ProcessResources.h"
 
 typedef int32_t(MORVEX_CALL* Imorvex)(int32_t, int32_t);
 
@@ -172,6 +173,34 @@ static const char kInput[] =
     "HOST TEST\r\n\r\n1\r\n1 1 1 1\r\n1 2.0 120.0 1 1.0\r\n1 1\r\nSLOPE CURVE\r\n5.0\r\n"
     "1 0.0 0.0 1\r\nA1\r\n1 0.0 0.0 2.0 2.0 0.0 1.0 0.0\r\n0\r\n1\r\n";
 
+/* The runs a long-lived host makes: after a warm-up that meets every allocation a run makes,
+   a thousand more, each returning 0, leave the process with the handles it had and about
+   the private bytes (a leak of 10 KB a run would add 10 MB). A lock makes its event at its
+   first contended wait, which on a busy machine may come only after the warm-up: a handle or
+   two made once are allowed, where one left by each run would be a thousand. The console
+   echo goes to a file, whose handle is open throughout. */
+static void repeatedRuns(Imorvex imorvex) {
+    enum { kWarmUpRuns = 100, kRuns = 1000 };
+    const long long kHandlesMadeOnce = 2;
+    const long long kMemoryGrowthLimit = 8LL << 20;
+    ErrorCapture capture = captureStandardError("console.bin");
+    long long handles, privateBytes, handlesAfter, privateBytesAfter;
+    int i, failed = 0;
+    for (i = 0; i < kWarmUpRuns; ++i) failed += imorvex(4, i) != 0;
+    handles = processHandleCount();
+    privateBytes = processPrivateBytes();
+    for (i = 0; i < kRuns; ++i) failed += imorvex(4, i) != 0;
+    handlesAfter = processHandleCount();
+    privateBytesAfter = processPrivateBytes();
+    endCapture(capture);
+    check(failed == 0, "every repeated run returns 0");
+    check(handles > 0 && privateBytes > 0, "the process's handles and private bytes can be read");
+    check(handlesAfter >= handles && handlesAfter - handles <= kHandlesMadeOnce, "a thousand runs leave no handle open");
+    check(privateBytesAfter - privateBytes < kMemoryGrowthLimit, "a thousand runs keep the private bytes");
+    printf("WindowsHost: %d runs after %d: %lld handles before, %lld after; private bytes %lld KB before, %lld KB after\n",
+           kRuns, kWarmUpRuns, handles, handlesAfter, privateBytes >> 10, privateBytesAfter >> 10);
+}
+
 static int hostChecks(void) {
     HMODULE library;
     Imorvex imorvex = loadImorvex(&library);
@@ -221,10 +250,8 @@ static int hostChecks(void) {
 
     /* Files closed: Windows refuses to delete a file that is still open. */
     for (i = 0; i < 3; ++i) check(DeleteFileA(outputs[i]) != 0, "an output file is closed after the call");
-    capture = captureStandardError("console.bin");
-    for (i = 0; i < 200; ++i) status = imorvex(4, (int32_t)i);
-    endCapture(capture);
-    check(status == 0 && fileSize("out.txt") > 0, "repeated runs in one process");
+    repeatedRuns(imorvex);
+    check(fileSize("out.txt") > 0, "the repeated runs write the report");
     for (i = 0; i < 3; ++i) check(DeleteFileA(outputs[i]) != 0, "output files closed after repeated runs");
 
     /* Unloaded and loaded again, the library runs as before. */
