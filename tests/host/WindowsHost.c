@@ -6,7 +6,8 @@
      morvex_windows_host --golden DIR    one golden case: the run's files and the bytes
                                          written on the standard error handle must match
                                          DIR/expected (date and directory lines masked),
-                                         whatever rounding the host set with _controlfp */
+                                         whatever rounding, x87 precision or flush-to-zero
+                                         the host set */
 #include <windows.h>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <xmmintrin.h>
 
 #include "morvex/morvex.h"
 #include "ProcessResources.h"
@@ -307,17 +309,71 @@ static void compareWithExpected(const char* expectedPath, const char* actual, si
     free(expected);
 }
 
-/* The rounding a host may have set with _controlfp before its call. The run's bytes do not
-   depend on it, and the host's control word is as it set it when the call returns. */
-static const struct {
+/* The floating-point environment a host may have set before its call: a rounding chosen with
+   _controlfp, the x87 precision cut to 24 bits (as Direct3D 9 leaves it unless asked to keep
+   the FPU's), flush-to-zero in MXCSR (as graphics and audio code sets it). The run's bytes
+   do not depend on it, and the host finds every setting as it left it when the call returns. */
+typedef struct {
     const char* name;
-    unsigned int rounding;
-} kHostRoundings[] = {
-    {"default rounding", _RC_NEAR},
-    {"rounding up", _RC_UP},
-    {"rounding down", _RC_DOWN},
-    {"rounding toward zero", _RC_CHOP},
+    unsigned int rounding; /* _RC_NEAR, _RC_UP, _RC_DOWN or _RC_CHOP */
+    int singlePrecision;   /* x87 precision control at 24 bits (_PC_24) */
+    int flushToZero;       /* MXCSR flush-to-zero */
+} HostEnvironment;
+
+static const HostEnvironment kHostEnvironments[] = {
+    {"default environment", _RC_NEAR, 0, 0},
+    {"rounding up", _RC_UP, 0, 0},
+    {"rounding down", _RC_DOWN, 0, 0},
+    {"rounding toward zero", _RC_CHOP, 0, 0},
+    {"flush to zero", _RC_NEAR, 0, 1},
+    {"rounding toward zero, flush to zero", _RC_CHOP, 0, 1},
+    {"x87 precision 24 bits", _RC_NEAR, 1, 0},
+    {"x87 precision 24 bits, rounding up, flush to zero", _RC_UP, 1, 1},
 };
+
+/* Only 32-bit x86 programs set the x87 precision: the x64 runtime ignores _MCW_PC, so those
+   rows are skipped there, and say so. */
+#if defined(_M_IX86) || defined(__i386__)
+static const int kX87PrecisionControl = 1;
+#else
+static const int kX87PrecisionControl = 0;
+#endif
+
+/* What the host sees of its environment: the runtime's control word and both registers
+   whole, MXCSR's sticky flags included. */
+typedef struct {
+    unsigned int control;
+    unsigned short x87ControlWord;
+    unsigned int mxcsr;
+} FloatState;
+
+static FloatState currentFloatState(void) {
+    FloatState state;
+    state.control = _controlfp(0, 0);
+    __asm__ __volatile__("fnstcw %0" : "=m"(state.x87ControlWord) : : "memory");
+    state.mxcsr = _mm_getcsr();
+    return state;
+}
+
+static void setFloatRegisters(FloatState state) {
+    __asm__ __volatile__("fldcw %0" : : "m"(state.x87ControlWord) : "memory");
+    _mm_setcsr(state.mxcsr);
+}
+
+static void setHostEnvironment(const HostEnvironment* environment) {
+    _controlfp(environment->rounding, _MCW_RC);
+    if (environment->singlePrecision) _controlfp(_PC_24, _MCW_PC);
+    if (environment->flushToZero) _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+}
+
+/* The host's settings took: a row that left the environment as it was would test nothing. */
+static int environmentTook(const HostEnvironment* environment, FloatState state) {
+    const unsigned short kX87PrecisionField = 0x0300; /* 00: 24-bit significand */
+    if ((state.control & _MCW_RC) != environment->rounding) return 0;
+    if (environment->singlePrecision && (state.x87ControlWord & kX87PrecisionField) != 0) return 0;
+    if (environment->flushToZero && (state.mxcsr & _MM_FLUSH_ZERO_MASK) == 0) return 0;
+    return 1;
+}
 
 /* Copies the case's files, not its expected folder, into the current directory. */
 static int copyCaseFiles(const char* caseDir) {
@@ -340,9 +396,10 @@ static int copyCaseFiles(const char* caseDir) {
 }
 
 /* One run of the case with the DLL loaded afresh (its problem instance is new, as in the
-   process the expected files come from), the host's rounding set; 0 when it cannot run. */
-static int goldenRun(const char* caseDir, unsigned int rounding, const char* label) {
+   process the expected files come from), in the host's environment; 0 when it cannot run. */
+static int goldenRun(const char* caseDir, const HostEnvironment* environment) {
     char pattern[MAX_PATH], expectedPath[MAX_PATH], consolePath[MAX_PATH + 8], statusText[16], name[MAX_PATH + 64];
+    const char* label = environment->name;
     WIN32_FIND_DATAA entry;
     HANDLE find;
     HMODULE library;
@@ -351,7 +408,7 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
     char *bytes, *masked;
     size_t size = 0, maskedSize = 0;
     int32_t status;
-    unsigned int controlBefore, controlAfter;
+    FloatState hostState, before, after;
     int compared = 0;
 
     /* Again for every run: the plot file and run log of a run that stops early keep the
@@ -364,16 +421,22 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
     snprintf(consolePath, sizeof consolePath, "%s.console", scratch);
     imorvex = loadImorvex(&library);
     capture = captureStandardError(consolePath);
-    _controlfp(rounding, _MCW_RC);
-    controlBefore = _controlfp(0, 0);
+    hostState = currentFloatState();
+    setHostEnvironment(environment);
+    before = currentFloatState();
     status = imorvex(4, 0);
-    controlAfter = _controlfp(0, 0);
-    _controlfp(_RC_NEAR, _MCW_RC);
+    after = currentFloatState();
+    setFloatRegisters(hostState);
     endCapture(capture);
     FreeLibrary(library);
-    snprintf(name, sizeof name, "%s: the host's control word is unchanged by the call", label);
-    check(controlAfter == controlBefore, name);
-    check((controlBefore & _MCW_RC) == rounding, "the host's rounding took");
+    snprintf(name, sizeof name, "%s: the host's settings took", label);
+    check(environmentTook(environment, before), name);
+    snprintf(name, sizeof name, "%s: the runtime's control word is unchanged by the call", label);
+    check(after.control == before.control, name);
+    snprintf(name, sizeof name, "%s: the x87 control word is unchanged by the call", label);
+    check(after.x87ControlWord == before.x87ControlWord, name);
+    snprintf(name, sizeof name, "%s: MXCSR is unchanged by the call", label);
+    check(after.mxcsr == before.mxcsr, name);
 
     snprintf(statusText, sizeof statusText, "%d\n", (int)status);
     snprintf(expectedPath, sizeof expectedPath, "%s\\expected\\status.txt", caseDir);
@@ -409,16 +472,22 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
 
 static int goldenCase(const char* caseDir) {
     size_t i;
-    int compared = 0;
+    int compared = 0, environments = 0;
     makeScratchDirectory();
-    for (i = 0; i < sizeof kHostRoundings / sizeof kHostRoundings[0]; ++i) {
-        compared = goldenRun(caseDir, kHostRoundings[i].rounding, kHostRoundings[i].name);
+    for (i = 0; i < sizeof kHostEnvironments / sizeof kHostEnvironments[0]; ++i) {
+        if (kHostEnvironments[i].singlePrecision && !kX87PrecisionControl) {
+            printf("WindowsHost: skipped on 64-bit Windows, whose runtime has no x87 precision control: %s\n",
+                   kHostEnvironments[i].name);
+            continue;
+        }
+        compared = goldenRun(caseDir, &kHostEnvironments[i]);
         if (compared == 0) return 2;
+        ++environments;
     }
     removeScratchDirectory();
     if (failures == 0) {
-        printf("WindowsHost: golden case %s: status, console and %d files match with every host rounding\n", caseDir,
-               compared);
+        printf("WindowsHost: golden case %s: status, console and %d files match in %d host environments\n", caseDir,
+               compared, environments);
     }
     return failures == 0 ? 0 : 1;
 }
