@@ -5,6 +5,9 @@
 #   - 32-bit: every return of that function is `ret $0x8` (__stdcall: the callee pops its
 #     two 4-byte arguments); 64-bit: plain `ret` (the caller owns the stack);
 #   - the DLL imports only KERNEL32.dll and msvcrt.dll (C++ runtime linked in statically);
+#   - the DLL carries no debug information or symbols, and its .gnu_debuglink names an
+#     unstripped twin beside it whose sections hold the same bytes (the function is found
+#     by the twin's symbols);
 #   - optionally, a host linked through the import library imports IMORVEX by its plain
 #     name from morvex.dll.
 # Usage: check-windows-dll.sh OBJDUMP morvex.dll [host-linked-with-morvex.lib.exe]
@@ -55,6 +58,26 @@ while IFS= read -r name; do
   esac
 done <<< "$imports"
 
+# Stripped: no debug sections, no symbol table, and the twin the debug link names is the
+# same image, so its symbols and debug information describe the shipped code.
+sections=$("$objdump" -h "$dll" | awk '$1 ~ /^[0-9]+$/ { print $2 }')
+debug_sections=$(grep '^\.debug' <<< "$sections" || true)
+[ -z "$debug_sections" ] || fail "the DLL carries debug sections: $(printf '%s' "$debug_sections" | tr '\n' ' ')"
+"$objdump" -t "$dll" | grep -q '^no symbols$' || fail "the DLL carries a symbol table"
+twin_name=$("$objdump" -Wk "$dll" 2>/dev/null | sed -n 's/^ *Separate debug info file: //p' | head -n 1)
+twin=$(dirname "$dll")/$twin_name
+symbols_from=$dll
+if [ -z "$twin_name" ] || [ ! -f "$twin" ]; then
+  fail "no unstripped twin named by the DLL's .gnu_debuglink (${twin_name:-none})"
+else
+  echo "unstripped twin: $twin_name ($(stat -c %s "$twin") bytes; this DLL $(stat -c %s "$dll"))"
+  symbols_from=$twin
+  for section in $(grep -v -e '^\.gnu_debuglink$' -e '^\.bss$' <<< "$sections"); do
+    cmp -s <("$objdump" -s -j "$section" "$dll" | tail -n +4) <("$objdump" -s -j "$section" "$twin" | tail -n +4) ||
+      fail "section $section differs between the DLL and $twin_name"
+  done
+fi
+
 # The exported address, then the function found there in the disassembly of .text.
 image_base=$(awk '$1 == "ImageBase" { print $2; exit }' <<< "$headers")
 rva=$(awk '/Export RVA$/ { print $(NF - 2); exit }' <<< "$headers")
@@ -63,7 +86,7 @@ if [ -z "$image_base" ] || [ -z "$rva" ]; then
 else
   address=$(printf '%x' $((16#$image_base + 16#$rva)))
   # Lines of the function's blocks: the one at the exported address and its .cold part.
-  body=$("$objdump" -d --no-show-raw-insn -j .text "$dll" | awk -v address="$address" -v symbol="$symbol" '
+  body=$("$objdump" -d --no-show-raw-insn -j .text "$symbols_from" | awk -v address="$address" -v symbol="$symbol" '
     /^[0-9a-f]+ <.*>:$/ {
       label = $2; sub(/^</, "", label); sub(/>:$/, "", label)
       start = $1; sub(/^0+/, "", start)
