@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/ProblemCheck.h"
+#include "platform/InstructionSet.h"
 #include "platform/FloatEnvironment.h"
 #include "settlement/Settlement.h"
 #include "soil/Overburden.h"
@@ -48,23 +49,32 @@ void computePoint(const Problem& problem, const SoilProfile& profile, const Prep
 
 // Every point, chunk by chunk, on `threads` threads (the caller's among them). A point's
 // rows are written by the one thread that computes it; the chunks' warnings are joined in
-// chunk order, so in point order.
-void computePoints(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads,
-                   std::uint32_t threads, Results& results) {
+// chunk order, so in point order. Returns false when cancelled.
+bool computePoints(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads,
+                   const Options& options, Results& results) {
     const std::size_t points = problem.points.size();
     const std::size_t chunks = (points + kChunkPoints - 1) / kChunkPoints;
     std::vector<std::vector<Diagnostic>> warnings(chunks);
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stopped{false};
     std::exception_ptr failure;
     std::mutex failureLock;
-    const auto work = [&] {
+    const auto cancelled = [&] { return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed); };
+    const auto work = [&](bool reports) {
         try {
             const PinnedFloatEnvironment pinned;
             for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
+                if (cancelled()) {
+                    stopped = true;
+                    break;
+                }
                 const std::size_t end = std::min(points, (chunk + 1) * kChunkPoints);
                 for (std::size_t p = chunk * kChunkPoints; p < end; ++p) {
                     computePoint(problem, profile, loads, p, results, warnings[chunk]);
                 }
+                const std::size_t finished = done += end - chunk * kChunkPoints;
+                if (reports && options.progress) options.progress(finished, points);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
@@ -72,23 +82,26 @@ void computePoints(const Problem& problem, const SoilProfile& profile, const Pre
             next = chunks;  // the others stop at their next chunk
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(threads, chunks) - (chunks > 0 ? 1 : 0);
+    const std::size_t helpers = std::min<std::size_t>(threadCount(options.threads), chunks) - (chunks > 0 ? 1 : 0);
     std::vector<std::thread> workers;
     workers.reserve(helpers);
     try {
-        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work);
+        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work, false);
     } catch (...) {
         next = chunks;
         for (std::thread& worker : workers) worker.join();
         throw;
     }
-    work();
+    work(true);
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);
+    if (stopped || cancelled()) return false;
     for (std::vector<Diagnostic>& chunk : warnings) {
         results.diagnostics.insert(results.diagnostics.end(), std::make_move_iterator(chunk.begin()),
                                    std::make_move_iterator(chunk.end()));
     }
+    if (options.progress) options.progress(points, points);
+    return true;
 }
 
 }  // namespace
@@ -99,14 +112,13 @@ std::uint32_t threadCount(std::uint32_t requested) {
     return cores > 0 ? cores : 1;
 }
 
-Analysis analyse(const Problem& problem, const AnalysisOptions& options) {
+Results analyse(const Problem& problem, const Options& options) {
     const PinnedFloatEnvironment pinned;
     const InstructionSet set = options.instructionSet.value_or(bestInstructionSet());
     if (!isSupported(set)) {
         throw std::invalid_argument("the instruction set " + std::string(instructionSetName(set)) +
                                     " is not supported by this processor");
     }
-    Analysis analysis;
     std::vector<Diagnostic> errors = checkProblem(problem);
     const bool curvesNamed = std::none_of(errors.begin(), errors.end(), [](const Diagnostic& error) {
         return error.kind == DiagnosticKind::BadReference && error.point == 0;
@@ -118,17 +130,28 @@ Analysis analyse(const Problem& problem, const AnalysisOptions& options) {
         error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxProfileSublayers) + " SUBLAYERS";
         errors.push_back(std::move(error));
     }
-    if (curvesNamed && fits) analysis.profile = buildSoilProfile(problem);
+    SoilProfile profile;
+    if (curvesNamed && fits) profile = buildSoilProfile(problem);
     if (!errors.empty()) {
-        analysis.results.diagnostics = std::move(errors);
-        return analysis;
+        Results refused;
+        refused.profile = std::move(profile);
+        refused.points = problem.points;
+        refused.diagnostics = std::move(errors);
+        return refused;
     }
 
-    const SoilProfile& profile = analysis.profile;
-    analysis.results = Results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
-    computePoints(problem, profile, prepareLoads(problem, set), threadCount(options.threads), analysis.results);
-    analysis.computed = true;
-    return analysis;
+    Results results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    results.profile = std::move(profile);
+    results.points = problem.points;
+    if (!computePoints(problem, results.profile, prepareLoads(problem, set), options, results)) {
+        Results cancelled;
+        cancelled.profile = std::move(results.profile);
+        cancelled.points = std::move(results.points);
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    results.computed = true;
+    return results;
 }
 
 }  // namespace morvex

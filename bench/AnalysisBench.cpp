@@ -11,6 +11,7 @@
 #include "analysis/Analysis.h"
 #include "engine/RunSequence.h"
 #include "input/ProblemReader.h"
+#include "platform/InstructionSet.h"
 
 namespace morvex {
 namespace {
@@ -65,16 +66,16 @@ void analyseProblem(benchmark::State& state, const Problem& problem) {
     const auto pointCount = problem.points.size();
     const auto loadCount = problem.areas.size() + problem.pileGroups.size();
     std::size_t levels = 0;
-    AnalysisOptions options;
+    Options options;
     options.threads = static_cast<std::uint32_t>(state.range(0));
     if (const char* name = std::getenv("MORVEX_INSTRUCTION_SET")) {
         const std::optional<InstructionSet> set = instructionSetNamed(name);
         if (set && isSupported(*set)) options.instructionSet = set;
     }
     for (auto _ : state) {
-        const Analysis analysis = analyse(problem, options);
+        const Results analysis = analyse(problem, options);
         levels = analysis.profile.levelDepth.size();
-        benchmark::DoNotOptimize(analysis.results.totalSettlement(pointCount / 2));
+        benchmark::DoNotOptimize(analysis.totalSettlement(pointCount / 2));
     }
     state.counters["levels/s"] = benchmark::Counter(static_cast<double>(loadCount) * static_cast<double>(pointCount) *
                                                         static_cast<double>(levels) *

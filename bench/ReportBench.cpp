@@ -6,9 +6,9 @@
 #include <cstddef>
 
 #include "input/ProblemReader.h"
-#include "model/Problem.h"
-#include "model/Results.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+#include "morvex/soil_profile.hpp"
 #include "report/RunLog.h"
 #include "report/SettlementTable.h"
 #include "report/StressTable.h"

@@ -2,9 +2,81 @@
 
 #include <charconv>
 
+#include <CLI/CLI.hpp>
+
 #include "analysis/Analysis.h"
 
 namespace morvex {
+
+namespace {
+
+constexpr const char* kDescription =
+    "Computes the consolidation settlement of layered soil under loaded areas and pile groups.\n"
+    "The input data file format is described in docs/input.md, the outputs in docs/outputs.md.";
+
+constexpr const char* kFooter =
+    "`morvex INPUT... [options]` is short for `morvex run INPUT... [options]`.\n"
+    "`morvex run --help` and `morvex check --help` describe each command; docs/cli.md has more.";
+
+constexpr const char* kRunFooter =
+    "Analyses each input data file (a folder stands for the *.dat files in it and its subfolders),\n"
+    "inputs in parallel, and writes beside each input (or into --outdir) its report (.out), plot\n"
+    "file (.plt) and run log (.log), plus the outputs asked for; each under a temporary name until\n"
+    "it is complete. Prints one summary row per input. The exit status is the worst (highest) run\n"
+    "status met: 0 when every run completed; 2 for a command line it cannot take; 130 when\n"
+    "interrupted.";
+
+constexpr const char* kCheckFooter =
+    "Reads and checks each input data file without writing anything: every data error with the\n"
+    "offending text quoted, and warnings for legal but suspicious input. The exit status is 0\n"
+    "when every input would run (warnings allowed), otherwise the worst data-error status.";
+
+std::string threadCountError(const std::string& value) {
+    return "--threads needs a count from 0 (one per core) to " + std::to_string(kMaxThreads) + ", not '" + value +
+           "'";
+}
+
+std::string parseThreads(const std::string& value, std::uint32_t& count) {
+    const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMaxThreads) {
+        return threadCountError(value);
+    }
+    return "";
+}
+
+std::string parseInstructionSet(const std::string& value, std::optional<InstructionSet>& set) {
+    set = instructionSetNamed(value);
+    if (!set) return "--instruction-set needs scalar, sse2, avx2 or avx512, not '" + value + "'";
+    if (!isSupported(*set)) return "this processor cannot run the instruction set " + value;
+    return "";
+}
+
+void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::string& instructionSet,
+                   std::vector<std::uint32_t>& grid) {
+    run.add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
+        ->required()
+        ->type_name("INPUT");
+    run.add_option("--outdir", line.outdir, "write every output into DIR (created when missing)")->type_name("DIR");
+    run.add_option("--report", line.reportPath, "the report's name, or - for standard output (one input)")
+        ->type_name("FILE");
+    run.add_option("--plot", line.plotPath, "the plot file's name, or - for standard output (one input)")
+        ->type_name("FILE");
+    run.add_option("--log", line.logPath, "the run log's name, or - for standard output (one input)")
+        ->type_name("FILE");
+    run.add_flag("--csv", line.csv, "also write NAME.points.csv and NAME.sublayers.csv");
+    run.add_flag("--json", line.json, "also write NAME.json: the problem and its results");
+    run.add_flag("--svg", line.svg, "also write NAME.svg: a plan view of the loads and points");
+    run.add_option("--grid", grid, "with --svg: contours from an extra NX x NY grid over the loads")
+        ->expected(2)
+        ->type_name("NX NY");
+    run.add_option("--threads", threads, "compute on N threads (0: one per core, the default)")->type_name("N");
+    run.add_option("--instruction-set", instructionSet, "scalar, sse2, avx2 or avx512 (default: the widest)")
+        ->type_name("NAME");
+    run.add_flag("--echo", line.echo, "show the console echo of each input on standard error");
+    run.add_flag("-q,--quiet", line.quiet, "print errors only: no progress, no summary");
+}
+
+}  // namespace
 
 std::string withExtension(const std::string& path, const std::string& extension) {
     const std::size_t separator = path.find_last_of("/\\");
@@ -17,77 +89,91 @@ std::string withExtension(const std::string& path, const std::string& extension)
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, CommandLineError& error) {
     CommandLine line;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        std::string* target = nullptr;
-        if (arg == "--help" || arg == "-h") {
-            line.help = true;
-            return line;
+    std::string threads;
+    std::string instructionSet;
+    std::vector<std::uint32_t> grid;
+
+    CLI::App app(kDescription, "morvex");
+    app.set_version_flag("--version", std::string("morvex ") + MORVEX_VERSION_TEXT);
+    app.require_subcommand(0, 1);
+    app.footer(kFooter);
+    CLI::App* run = app.add_subcommand("run", "analyse input data files and write their outputs");
+    run->footer(kRunFooter);
+    addRunOptions(*run, line, threads, instructionSet, grid);
+    CLI::App* check = app.add_subcommand("check", "check input data files without writing anything");
+    check->footer(kCheckFooter);
+    check->add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
+        ->required()
+        ->type_name("INPUT");
+    check->add_flag("-q,--quiet", line.quiet, "print errors and warnings only, no summary");
+
+    // The older form, `morvex INPUT [options]`, is a run.
+    std::vector<std::string> given = args;
+    const bool helpOrVersion = !given.empty() && (given[0] == "-h" || given[0] == "--help" || given[0] == "--version");
+    if (!given.empty() && !helpOrVersion && given[0] != "run" && given[0] != "check") given.insert(given.begin(), "run");
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(given.rbegin(), given.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        line.command = Command::Help;
+        line.help = app.help();
+        for (CLI::App* sub : {run, check}) {
+            if (sub->parsed()) line.help = sub->help();
         }
-        if (arg == "--version") {
-            line.version = true;
-            return line;
-        }
-        if (arg == "--echo") {
-            line.echo = true;
-            continue;
-        }
-        if (arg == "--threads" || arg == "--instruction-set") {
-            if (i + 1 >= args.size()) {
-                error.message = "option " + arg + " needs a value";
-                return std::nullopt;
-            }
-            const std::string& value = args[++i];
-            if (arg == "--threads") {
-                            std::uint32_t count = 0;
-                const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), count);
-                if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMaxThreads) {
-                    error.message = "--threads needs a count from 0 (one per core) to " + std::to_string(kMaxThreads) + ", not '" + value + "'";
-                    return std::nullopt;
-                }
-                line.threads = count;
-            } else {
-                const std::optional<InstructionSet> set = instructionSetNamed(value);
-                if (!set) {
-                    error.message = "--instruction-set needs scalar, sse2, avx2 or avx512, not '" + value + "'";
-                    return std::nullopt;
-                }
-                if (!isSupported(*set)) {
-                    error.message = "this processor cannot run the instruction set " + value;
-                    return std::nullopt;
-                }
-                line.instructionSet = set;
-            }
-            continue;
-        }
-        if (arg == "--report") target = &line.reportPath;
-        if (arg == "--plot") target = &line.plotPath;
-        if (arg == "--log") target = &line.logPath;
-        if (target != nullptr) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error.message = "option " + arg + " needs a file name";
-                return std::nullopt;
-            }
-            *target = args[++i];
-            continue;
-        }
-        if (arg.size() > 1 && arg[0] == '-') {
-            error.message = "unknown option " + arg + " (try --help)";
-            return std::nullopt;
-        }
-        if (!line.inputPath.empty()) {
-            error.message = "only one input data file can be given (found '" + line.inputPath + "' and '" + arg + "')";
-            return std::nullopt;
-        }
-        line.inputPath = arg;
-    }
-    if (line.inputPath.empty()) {
-        error.message = "no input data file given (try --help)";
+        return line;
+    } catch (const CLI::CallForVersion&) {
+        line.command = Command::Version;
+        return line;
+    } catch (const CLI::ParseError& e) {
+        error.message = std::string(e.what()) + " (try --help)";
         return std::nullopt;
     }
-    if (line.reportPath.empty()) line.reportPath = withExtension(line.inputPath, ".out");
-    if (line.plotPath.empty()) line.plotPath = withExtension(line.inputPath, ".plt");
-    if (line.logPath.empty()) line.logPath = withExtension(line.inputPath, ".log");
+    if (given.empty()) {
+        line.command = Command::Help;
+        line.help = app.help();
+        return line;
+    }
+    line.command = check->parsed() ? Command::Check : Command::Run;
+    if (line.command == Command::Check) return line;
+
+    if (!threads.empty()) {
+        error.message = parseThreads(threads, line.threads);
+        if (!error.message.empty()) return std::nullopt;
+    }
+    if (!instructionSet.empty()) {
+        error.message = parseInstructionSet(instructionSet, line.instructionSet);
+        if (!error.message.empty()) return std::nullopt;
+    }
+    if (!grid.empty()) {
+        if (grid[0] < 2 || grid[1] < 2 || grid[0] > 2000 || grid[1] > 2000) {
+            error.message = "--grid needs two counts from 2 to 2000";
+            return std::nullopt;
+        }
+        if (!line.svg) {
+            error.message = "--grid draws contours in the plan view: add --svg";
+            return std::nullopt;
+        }
+        line.gridColumns = grid[0];
+        line.gridRows = grid[1];
+    }
+    const bool named = !line.reportPath.empty() || !line.plotPath.empty() || !line.logPath.empty();
+    if (named && line.inputs.size() > 1) {
+        error.message = "--report, --plot and --log name the outputs of one input; use --outdir for many";
+        return std::nullopt;
+    }
+    for (const std::string* path : {&line.reportPath, &line.plotPath, &line.logPath}) {
+        if (!path->empty() && *path != "-" && !line.outdir.empty()) {
+            error.message = "--outdir and a named output (" + *path + ") cannot be combined";
+            return std::nullopt;
+        }
+    }
+    const int toStandardOutput = (line.reportPath == "-") + (line.plotPath == "-") + (line.logPath == "-");
+    if (toStandardOutput > 1) {
+        error.message = "only one output can go to standard output";
+        return std::nullopt;
+    }
     return line;
 }
 

@@ -1,4 +1,10 @@
-// The command-line host's arguments: morvex INPUT [--report FILE] [--plot FILE] [--log FILE]
+// The command-line host's arguments:
+//   morvex [run] INPUT... [--outdir DIR] [--report FILE] [--plot FILE] [--log FILE]
+//                [--csv] [--json] [--svg] [--grid NX NY] [--threads N] [--instruction-set NAME]
+//                [--echo] [--quiet]
+//   morvex check INPUT...
+//   morvex --help | --version
+// `morvex INPUT` alone (the older form) is `morvex run INPUT`.
 #pragma once
 
 #include <cstdint>
@@ -10,24 +16,34 @@
 
 namespace morvex {
 
+enum class Command : std::uint8_t { Run, Check, Help, Version };
+
 struct CommandLine {
-    std::string inputPath;
+    Command command = Command::Run;
+    std::vector<std::string> inputs;  // files or folders, as given
+    std::string outdir;               // empty: beside each input
+    // With one input only: names of the legacy outputs ("-": standard output); empty: the
+    // input's name with .out, .plt and .log.
     std::string reportPath;
     std::string plotPath;
     std::string logPath;
-    std::uint32_t threads = 0;  // 0: one per core
+    bool csv = false;
+    bool json = false;
+    bool svg = false;
+    std::uint32_t gridColumns = 0;  // --grid NX NY: 0 when not asked for
+    std::uint32_t gridRows = 0;
+    std::uint32_t threads = 0;      // 0: one per core
     std::optional<InstructionSet> instructionSet;  // default: the widest supported
-    bool echo = false;     // show the console echo of the input on standard error
-    bool help = false;
-    bool version = false;
+    bool echo = false;   // show the console echo of the input on standard error
+    bool quiet = false;  // no progress, no summary: errors only
+    std::string help;    // Command::Help: the text to print
 };
 
 struct CommandLineError {
     std::string message;
 };
 
-// Parses the arguments after the program name. Output paths not given are derived from
-// the input's name: its extension replaced by .out, .plt and .log.
+// Parses the arguments after the program name.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, CommandLineError& error);
 
 // The input path with its extension (if any) replaced by `extension`.

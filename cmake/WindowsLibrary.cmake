@@ -1,7 +1,7 @@
 # morvex.dll as Windows hosts load it: named morvex.dll (not MinGW's libmorvex.dll),
-# exporting IMORVEX alone under its plain name and stripped, with morvex.def, the import
-# library morvex.lib and the unstripped morvex.debug.dll beside it. Included from the
-# top-level CMakeLists.txt for WIN32 targets.
+# exporting IMORVEX and the C interface (morvex_api.h) alone under their plain names and
+# stripped, with morvex.def, the import library morvex.lib and the unstripped
+# morvex.debug.dll beside it. Included from the top-level CMakeLists.txt for WIN32 targets.
 
 set_target_properties(morvex PROPERTIES PREFIX "" OUTPUT_NAME morvex IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
@@ -37,10 +37,10 @@ add_custom_command(TARGET morvex POST_BUILD
   WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:morvex>
   VERBATIM)
 
-# Hosts load a DLL without debug information: the statically linked C++ runtime brings DWARF
-# sections and a COFF symbol table, a third of the file. morvex.debug.dll beside it is the
-# image as linked, symbols and all; the stripped DLL names it in .gnu_debuglink, where gdb
-# looks, and its code and data are the same bytes at the same addresses.
+# Hosts load a DLL without debug information: the statically linked C++ runtime brings
+# DWARF sections and a COFF symbol table, over a third of the file. morvex.debug.dll beside
+# it is the image as linked, symbols and all; the stripped DLL names it in .gnu_debuglink,
+# where gdb looks, and its code and data are the same bytes at the same addresses.
 if(NOT CMAKE_OBJCOPY)
   find_program(CMAKE_OBJCOPY NAMES ${MORVEX_MINGW_TRIPLE}-objcopy objcopy REQUIRED)
 endif()
@@ -54,4 +54,5 @@ add_custom_command(TARGET morvex POST_BUILD
 # library and the header.
 install(TARGETS morvex RUNTIME DESTINATION . ARCHIVE DESTINATION .)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/morvex.def DESTINATION .)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex.h DESTINATION include/morvex)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex.h ${CMAKE_CURRENT_SOURCE_DIR}/include/morvex/morvex_api.h
+        DESTINATION include/morvex)

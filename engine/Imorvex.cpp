@@ -10,6 +10,7 @@
 #include "engine/RunSequence.h"
 #include "platform/Environment.h"
 #include "platform/FloatEnvironment.h"
+#include "platform/InstructionSet.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ morvex::LegacyState& persistentState() {
 // MORVEX_THREADS a count of threads, 0 for one per core (anything else: the caller's thread
 // alone); MORVEX_INSTRUCTION_SET scalar, sse2, avx2 or avx512 to choose the kernels' vector
 // width (a name this processor lacks, or no name: the widest it has). Neither changes a byte.
-morvex::AnalysisOptions hostOptions() {
-    morvex::AnalysisOptions options;
+morvex::Options hostOptions() {
+    morvex::Options options;
     options.threads = 1;
     if (const auto text = morvex::environmentValue("MORVEX_THREADS")) {
         std::uint32_t count = 0;

@@ -25,9 +25,8 @@
 #include "textio/RecordWriter.h"
 
 namespace morvex {
-namespace {
 
-RunStatus statusOf(DiagnosticKind kind) {
+RunStatus runStatusOf(DiagnosticKind kind) {
     switch (kind) {
         case DiagnosticKind::EndOfInput:
         case DiagnosticKind::BadValue: return RunStatus::InputReadError;
@@ -39,11 +38,14 @@ RunStatus statusOf(DiagnosticKind kind) {
         case DiagnosticKind::BadShape:
         case DiagnosticKind::OffBoundary: return RunStatus::AreaErrors;
         case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
+        case DiagnosticKind::FileUnreadable: return RunStatus::FileOpenFailed;
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }
     return RunStatus::InternalFailure;
 }
+
+namespace {
 
 RunResult failure(RunStatus status, std::string message) {
     RunResult result;
@@ -78,13 +80,13 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
 void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult& run) {
     TeeSink both(channels.output, channels.log);
     writeDataError(both, error.message);
-    run.status = statusOf(error.kind);
+    run.status = runStatusOf(error.kind);
     run.message = error.message;
 }
 
 // Steps after the files are open: read, check, analyse, render. Returns the run's status
 // with its message; the problem and results go to `run`.
-void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const AnalysisOptions& options, RunResult& run) {
+void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Options& options, RunResult& run) {
     writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
 
     Problem& problem = run.problem;
@@ -130,8 +132,8 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         return;
     }
 
-    Analysis analysis = analyse(problem, options);
-    const SoilProfile& profile = analysis.profile;
+    Results results = analyse(problem, options);
+    const SoilProfile& profile = results.profile;
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
     const auto groupCount = static_cast<std::int32_t>(problem.pileGroups.size());
     const auto pointCount = static_cast<std::int32_t>(problem.points.size());
@@ -143,10 +145,13 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
         return;
     }
-    if (!analysis.computed) {
-        // Every data error the analysis finds has been refused above.
+    if (!results.computed) {
+        // Every data error the analysis finds has been refused above; what is left is a front
+        // end's cancellation.
         run.status = RunStatus::InternalFailure;
-        run.message = analysis.diagnostics().empty() ? "THE ANALYSIS DID NOT RUN" : analysis.diagnostics().front().message;
+        run.message = results.cancelled               ? "THE ANALYSIS WAS CANCELLED"
+                      : results.diagnostics.empty() ? "THE ANALYSIS DID NOT RUN"
+                                                    : results.diagnostics.front().message;
         return;
     }
     writeTable4(channels.output, problem);
@@ -156,7 +161,6 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
         writePlotAreaHeader(channels.plot, 0);
     }
 
-    const Results& results = analysis.results;
     writeStressProgress(channels.log, areaCount, groupCount, pointCount);
     if (pointCount > 0) {
         writeTable6(channels.output, problem, profile, results);
@@ -167,13 +171,13 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Anal
     if (pointCount > 0) writeTable7(channels.output, channels.plot, problem, profile, results);
     writePlotEnd(channels.plot);
     writePageEject(channels.output);
-    run.results = std::move(analysis.results);
+    run.results = std::move(results);
 }
 
 }  // namespace
 
 RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
-                            const AnalysisOptions& options) {
+                            const Options& options, const WriteTargets* targets) {
     ChannelTable channels(console);
     RunManifest& manifest = state.manifest;
 
@@ -194,7 +198,10 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
         writeFormatted<"(1X,A)">(console, message);
         return failure(RunStatus::SameFileTwice, std::move(message));
     }
-    if (!channels.output.open(manifest.outputPath)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
+    const std::string& outputFile = targets != nullptr ? targets->outputPath : manifest.outputPath;
+    const std::string& plotFile = targets != nullptr ? targets->plotPath : manifest.plotPath;
+    const std::string& logFile = targets != nullptr ? targets->logPath : manifest.logPath;
+    if (!channels.output.open(outputFile)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
     writePreamble(channels.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
                   localDateTime());
 
@@ -211,8 +218,8 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
     std::optional<std::string> inputBytes = readWholeFile(manifest.inputPath);
     if (!inputBytes) return openFailure(console, "INPUT DATA FILE", manifest.inputPath);
     channels.input.assign(std::move(*inputBytes));
-    if (!channels.plot.open(manifest.plotPath)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
-    if (!channels.log.open(manifest.logPath)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
+    if (!channels.plot.open(plotFile)) return openFailure(console, "PLOT OUTPUT FILE", manifest.plotPath);
+    if (!channels.log.open(logFile)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
     channels.manifest.assign(std::string());
 
     RunResult run;

@@ -10,8 +10,8 @@
 #include "analysis/Analysis.h"
 #include "engine/RunStatus.h"
 #include "input/ProblemReader.h"
-#include "model/Problem.h"
-#include "model/Results.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -36,11 +36,24 @@ struct RunResult {
     Results results;      // the computed results, when the run got that far
 };
 
+// The status the legacy run ends with for a data error of this kind (InternalFailure for a
+// warning, which ends no run).
+RunStatus runStatusOf(DiagnosticKind kind);
+
+// Where a front end has the report, plot file and run log really written, when not under the
+// manifest's names (which the report still prints and the same-file rule still compares): the
+// command line writes to temporary names and renames them once the run is complete.
+struct WriteTargets {
+    std::string outputPath;
+    std::string plotPath;
+    std::string logPath;
+};
+
 // Runs the whole sequence. Every file it opens is closed before it returns; it throws
 // only on failures it cannot describe (memory), which the entry point catches.
 // `options` decides how the points are computed (threads, vector width), never a byte of
 // the outputs.
 RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
-                            const AnalysisOptions& options = {});
+                            const Options& options = {}, const WriteTargets* targets = nullptr);
 
 }  // namespace morvex

@@ -154,6 +154,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         if (!reader.read(what, {"THE NUMBER", "THE NUMBER OF POINTS"}, curve.number, declaredPoints)) {
             return reader.take();
         }
+        const std::size_t headerLine = channels.input.lineNumber();
         std::string_view record;
         if (!reader.readText("THE TITLE OF " + what, record)) return reader.take();
         curve.title = std::string(record.substr(0, kCurveTitleWidth));
@@ -164,7 +165,12 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
             continue;
         }
         if (declaredPoints > kMaxCurvePoints) {
-            ReaderOutcome outcome;
+            // The run stops here with its own status and no text in the report; the error is
+            // described for the front ends that list errors.
+            reader.fail(DiagnosticKind::CurveTooLong, headerLine, "THE NUMBER OF POINTS OF " + what,
+                        lineText(headerLine) + "NUMBER OF POINTS OF " + what + " = " +
+                            std::to_string(declaredPoints) + " IS MORE THAN " + std::to_string(kMaxCurvePoints));
+            ReaderOutcome outcome = reader.take();
             outcome.result = ReadResult::CurveTooLong;
             return outcome;
         }

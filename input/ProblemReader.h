@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "model/Diagnostic.h"
-#include "model/Problem.h"
+#include "morvex/diagnostic.hpp"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
 

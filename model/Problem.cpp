@@ -1,4 +1,4 @@
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 
 namespace morvex {
 

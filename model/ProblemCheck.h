@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "model/Diagnostic.h"
-#include "model/Problem.h"
+#include "morvex/diagnostic.hpp"
+#include "morvex/problem.hpp"
 
 namespace morvex {
 

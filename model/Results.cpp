@@ -1,4 +1,4 @@
-#include "model/Results.h"
+#include "morvex/results.hpp"
 
 namespace morvex {
 

@@ -1,4 +1,4 @@
-#include "model/SoilProfile.h"
+#include "morvex/soil_profile.hpp"
 
 namespace morvex {
 

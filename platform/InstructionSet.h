@@ -1,20 +1,14 @@
-// The vector instruction sets the kernels can run on, and the best one this processor has.
-// Every set computes the same bits: the vector kernels perform the scalar kernels' IEEE
-// operations in the same order in every lane.
+// Which vector instruction sets this processor and build can run, the best of them, and
+// their names.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-namespace morvex {
+#include "morvex/instruction_set.hpp"
 
-enum class InstructionSet : std::uint8_t {
-    Scalar,  // the reference kernels, one value at a time
-    SSE2,    // 4 floats / 2 doubles; the baseline of every x86 build, the 32-bit DLL's too
-    AVX2,    // 8 floats / 4 doubles
-    AVX512,  // 16 floats / 8 doubles (AVX-512 F, DQ and VL)
-};
+namespace morvex {
 
 // Whether this processor and build can run `set` (Scalar always).
 bool isSupported(InstructionSet set);

@@ -2,7 +2,7 @@
 // plot output file. Pile groups are in neither.
 #pragma once
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

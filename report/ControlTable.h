@@ -1,7 +1,7 @@
 // Table 1 of the report: the problem's control parameters, on the first page.
 #pragma once
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -2,7 +2,7 @@
 // and either its slope line or its table of strain against pressure.
 #pragma once
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "model/Diagnostic.h"
-#include "model/Problem.h"
+#include "morvex/diagnostic.hpp"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

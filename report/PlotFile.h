@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/Problem.h"
-#include "model/Results.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -1,7 +1,7 @@
 // Table 4 of the report: the settlement points with their coordinates and starting layers.
 #pragma once
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 
 namespace morvex {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/Diagnostic.h"
+#include "morvex/diagnostic.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

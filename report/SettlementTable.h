@@ -3,9 +3,9 @@
 // written group by group.
 #pragma once
 
-#include "model/Problem.h"
-#include "model/Results.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+#include "morvex/soil_profile.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -2,9 +2,9 @@
 // settlement point, paged by point group and then by sublayer run.
 #pragma once
 
-#include "model/Problem.h"
-#include "model/Results.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+#include "morvex/soil_profile.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

@@ -2,8 +2,8 @@
 // overburden pressure and initial strain. It follows Table 1 on the same page.
 #pragma once
 
-#include "model/Problem.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/soil_profile.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {

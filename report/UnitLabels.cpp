@@ -1,6 +1,6 @@
 #include "report/UnitLabels.h"
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 
 namespace morvex {
 

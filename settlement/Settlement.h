@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "model/Diagnostic.h"
-#include "model/Problem.h"
-#include "model/SoilProfile.h"
+#include "morvex/diagnostic.hpp"
+#include "morvex/problem.hpp"
+#include "morvex/soil_profile.hpp"
 
 namespace morvex {
 

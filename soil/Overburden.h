@@ -1,7 +1,7 @@
 // Overburden pressure at each sublayer's midpoint.
 #pragma once
 
-#include "model/SoilProfile.h"
+#include "morvex/soil_profile.hpp"
 
 namespace morvex {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "model/Problem.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/soil_profile.hpp"
 
 namespace morvex {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "platform/InstructionSet.h"
 #include "stress/RectangleArea.h"
 

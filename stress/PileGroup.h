@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 #include "stress/RectangleArea.h"
 
 namespace morvex {

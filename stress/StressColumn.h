@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "model/Problem.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/soil_profile.hpp"
 #include "platform/InstructionSet.h"
 #include "stress/LevelKernels.h"
 #include "stress/RectangleArea.h"

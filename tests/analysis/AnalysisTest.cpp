@@ -12,6 +12,7 @@
 
 #include "engine/RunSequence.h"
 #include "input/ProblemReader.h"
+#include "platform/InstructionSet.h"
 #include "support/ProblemBuilder.h"
 #include "support/ScratchDirectory.h"
 #include "textio/RecordSink.h"
@@ -222,21 +223,21 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
         Problem legacySized = site(pileType);
         legacySized.points = legacyShare(grid);
 
-        const Analysis all = analyse(large);
-        const Analysis share = analyse(legacySized);
+        const Results all = analyse(large);
+        const Results share = analyse(legacySized);
         ASSERT_TRUE(all.computed);
         ASSERT_TRUE(share.computed);
-        ASSERT_EQ(all.results.pointCount(), kGridPoints);
-        ASSERT_EQ(all.results.sublayerCount(), 20u);
-        ASSERT_EQ(all.results.levelCount(), 41u);
-        ASSERT_EQ(share.results.pointCount(), kLegacyPoints);
+        ASSERT_EQ(all.pointCount(), kGridPoints);
+        ASSERT_EQ(all.sublayerCount(), 20u);
+        ASSERT_EQ(all.levelCount(), 41u);
+        ASSERT_EQ(share.pointCount(), kLegacyPoints);
 
-        const auto allWarnings = warningsByPoint(all.results);
-        const auto shareWarnings = warningsByPoint(share.results);
+        const auto allWarnings = warningsByPoint(all);
+        const auto shareWarnings = warningsByPoint(share);
         for (std::size_t i = 0; i < kLegacyPoints; ++i) {
             const std::size_t p = sharedGridIndex(i);
             SCOPED_TRACE(::testing::Message() << "grid point " << p + 1);
-            EXPECT_TRUE(samePoint(all.results, p, share.results, i));
+            EXPECT_TRUE(samePoint(all, p, share, i));
             ASSERT_EQ(allWarnings[p].size(), shareWarnings[i].size());
             for (std::size_t w = 0; w < allWarnings[p].size(); ++w) {
                 EXPECT_TRUE(sameWarning(*allWarnings[p][w], *shareWarnings[i][w])) << "warning " << w;
@@ -244,10 +245,10 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
         }
 
         // The shared points cover settlements, both kinds of warning and late starts.
-        const std::span<const float> totals = share.results.totalSettlements();
+        const std::span<const float> totals = share.totalSettlements();
         EXPECT_GT(*std::max_element(totals.begin(), totals.end()), 1.0f);
         const auto countKind = [&](DiagnosticKind kind) {
-            return std::count_if(share.diagnostics().begin(), share.diagnostics().end(),
+            return std::count_if(share.diagnostics.begin(), share.diagnostics.end(),
                                  [kind](const Diagnostic& warning) { return warning.kind == kind; });
         };
         EXPECT_GT(countKind(DiagnosticKind::StressAboveCurve), 0);
@@ -257,12 +258,12 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
         ASSERT_EQ(lateStart % kShareSpacing, 0u);
         ASSERT_EQ(grid[lateStart].startLayer, 2);
         for (std::size_t s = 0; s < 5; ++s) {
-            EXPECT_EQ(all.results.averageIncrease(lateStart)[s], 0.0f);
-            EXPECT_EQ(all.results.finalStrain(lateStart)[s], 0.0f);
-            EXPECT_EQ(all.results.sublayerSettlement(lateStart)[s], 0.0f);
+            EXPECT_EQ(all.averageIncrease(lateStart)[s], 0.0f);
+            EXPECT_EQ(all.finalStrain(lateStart)[s], 0.0f);
+            EXPECT_EQ(all.sublayerSettlement(lateStart)[s], 0.0f);
         }
-        EXPECT_GT(all.results.averageIncrease(lateStart)[5], 0.0f);
-        EXPECT_GT(all.results.sublayerSettlement(lateStart)[5], 0.0f);
+        EXPECT_GT(all.averageIncrease(lateStart)[5], 0.0f);
+        EXPECT_GT(all.sublayerSettlement(lateStart)[5], 0.0f);
     }
 }
 
@@ -271,28 +272,28 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
 TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
     Problem problem = site(2);
     problem.points = legacyShare(gridPoints());
-    AnalysisOptions reference;
+    Options reference;
     reference.threads = 1;
     reference.instructionSet = InstructionSet::Scalar;
-    const Analysis expected = analyse(problem, reference);
+    const Results expected = analyse(problem, reference);
     ASSERT_TRUE(expected.computed);
     for (const InstructionSet set :
          {InstructionSet::Scalar, InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512}) {
         if (!isSupported(set)) continue;
         for (const std::uint32_t threads : {1u, 2u, 3u, 8u, 0u}) {
             SCOPED_TRACE(::testing::Message() << instructionSetName(set) << ", threads " << threads);
-            AnalysisOptions options;
+            Options options;
             options.threads = threads;
             options.instructionSet = set;
-            const Analysis actual = analyse(problem, options);
-            ASSERT_EQ(actual.results.pointCount(), expected.results.pointCount());
-            for (std::size_t p = 0; p < expected.results.pointCount(); ++p) {
-                ASSERT_TRUE(samePoint(expected.results, p, actual.results, p)) << "point " << p + 1;
+            const Results actual = analyse(problem, options);
+            ASSERT_EQ(actual.pointCount(), expected.pointCount());
+            for (std::size_t p = 0; p < expected.pointCount(); ++p) {
+                ASSERT_TRUE(samePoint(expected, p, actual, p)) << "point " << p + 1;
             }
-            ASSERT_EQ(actual.diagnostics().size(), expected.diagnostics().size());
-            for (std::size_t w = 0; w < expected.diagnostics().size(); ++w) {
-                EXPECT_EQ(actual.diagnostics()[w].point, expected.diagnostics()[w].point);
-                EXPECT_TRUE(sameWarning(expected.diagnostics()[w], actual.diagnostics()[w])) << "warning " << w;
+            ASSERT_EQ(actual.diagnostics.size(), expected.diagnostics.size());
+            for (std::size_t w = 0; w < expected.diagnostics.size(); ++w) {
+                EXPECT_EQ(actual.diagnostics[w].point, expected.diagnostics[w].point);
+                EXPECT_TRUE(sameWarning(expected.diagnostics[w], actual.diagnostics[w])) << "warning " << w;
             }
         }
     }
@@ -304,20 +305,20 @@ TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
         SCOPED_TRACE(::testing::Message() << "pile type " << pileType);
         Problem problem = site(pileType);
         problem.points = legacyShare(grid);
-        const Analysis analysis = analyse(problem);
+        const Results analysis = analyse(problem);
         ASSERT_TRUE(analysis.computed);
 
         const RunResult run = runLegacy(problem);
         ASSERT_EQ(run.status, RunStatus::Done) << run.message;
         ASSERT_EQ(run.results.pointCount(), kLegacyPoints);
-        ASSERT_EQ(run.results.sublayerCount(), analysis.results.sublayerCount());
+        ASSERT_EQ(run.results.sublayerCount(), analysis.sublayerCount());
         for (std::size_t p = 0; p < kLegacyPoints; ++p) {
-            EXPECT_TRUE(samePoint(analysis.results, p, run.results, p)) << "point " << p + 1;
+            EXPECT_TRUE(samePoint(analysis, p, run.results, p)) << "point " << p + 1;
         }
-        ASSERT_EQ(run.results.diagnostics.size(), analysis.diagnostics().size());
+        ASSERT_EQ(run.results.diagnostics.size(), analysis.diagnostics.size());
         for (std::size_t w = 0; w < run.results.diagnostics.size(); ++w) {
-            EXPECT_EQ(run.results.diagnostics[w].point, analysis.diagnostics()[w].point);
-            EXPECT_TRUE(sameWarning(analysis.diagnostics()[w], run.results.diagnostics[w])) << "warning " << w;
+            EXPECT_EQ(run.results.diagnostics[w].point, analysis.diagnostics[w].point);
+            EXPECT_TRUE(sameWarning(analysis.diagnostics[w], run.results.diagnostics[w])) << "warning " << w;
         }
     }
 }
@@ -342,12 +343,12 @@ TEST(Analysis, DataErrorsComeBackWithNothingComputed) {
         Problem problem = site(2);
         problem.points = {{1, 0.0f, 0.0f, 1}, {2, 3.0f, 3.0f, 2}};
         c.spoil(problem);
-        const Analysis analysis = analyse(problem);
+        const Results analysis = analyse(problem);
         EXPECT_FALSE(analysis.computed);
-        EXPECT_EQ(analysis.results.pointCount(), 0u);
+        EXPECT_EQ(analysis.pointCount(), 0u);
         EXPECT_EQ(analysis.profile.sublayerCount(), c.sublayers);
-        ASSERT_EQ(analysis.diagnostics().size(), 1u);
-        const Diagnostic& error = analysis.diagnostics()[0];
+        ASSERT_EQ(analysis.diagnostics.size(), 1u);
+        const Diagnostic& error = analysis.diagnostics[0];
         EXPECT_TRUE(error.isError());
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_EQ(error.message, c.message);
@@ -368,7 +369,7 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
     problem.points = {{1,   0.0f,   0.0f,  1},
                       {2, 100.0f, 100.0f,  3},
                       {3, 100.0f, 100.0f,  2}};
-    const Analysis analysis = analyse(problem);
+    const Results analysis = analyse(problem);
     ASSERT_TRUE(analysis.computed);
     const struct {
         std::int32_t point, sublayer;
@@ -383,10 +384,10 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
         {3, 3, DiagnosticKind::StressAboveCurve, 2, 0.01f},
         {3, 4, DiagnosticKind::StressAboveCurve, 2, 0.01f},
     };
-    ASSERT_EQ(analysis.diagnostics().size(), std::size(expected));
+    ASSERT_EQ(analysis.diagnostics.size(), std::size(expected));
     for (std::size_t w = 0; w < std::size(expected); ++w) {
         SCOPED_TRACE(w);
-        const Diagnostic& warning = analysis.diagnostics()[w];
+        const Diagnostic& warning = analysis.diagnostics[w];
         EXPECT_FALSE(warning.isError());
         EXPECT_EQ(warning.point, expected[w].point);
         EXPECT_EQ(warning.sublayer, expected[w].sublayer);
@@ -396,13 +397,13 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
         // the final stress: the overburden plus the point's average increase
         const auto p = static_cast<std::size_t>(warning.point - 1);
         const auto s = static_cast<std::size_t>(warning.sublayer - 1);
-        EXPECT_EQ(warning.stress, analysis.profile.sublayers[s].overburden + analysis.results.averageIncrease(p)[s]);
+        EXPECT_EQ(warning.stress, analysis.profile.sublayers[s].overburden + analysis.averageIncrease(p)[s]);
     }
     // the load reaches point 1's warned sublayers, so their stresses are more than the overburden
-    EXPECT_GT(analysis.results.averageIncrease(0)[0], 0.0f);
-    EXPECT_GT(analysis.results.averageIncrease(0)[3], 0.0f);
+    EXPECT_GT(analysis.averageIncrease(0)[0], 0.0f);
+    EXPECT_GT(analysis.averageIncrease(0)[3], 0.0f);
     // warnings do not stop the computation
-    EXPECT_GT(analysis.results.totalSettlement(0), 0.0f);
+    EXPECT_GT(analysis.totalSettlement(0), 0.0f);
 }
 
 }  // namespace

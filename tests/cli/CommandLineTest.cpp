@@ -1,9 +1,23 @@
 #include "cli/CommandLine.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
+
+#include "cli/InputList.h"
+#include "cli/ProgressBar.h"
+#include "cli/Summary.h"
+#include "support/ScratchDirectory.h"
 
 namespace morvex {
 namespace {
+
+CommandLine parsed(const std::vector<std::string>& args) {
+    CommandLineError error;
+    const auto line = parseCommandLine(args, error);
+    EXPECT_TRUE(line) << error.message;
+    return line.value_or(CommandLine{});
+}
 
 TEST(CommandLine, DerivesOutputNamesFromTheInput) {
     const struct { const char* input; const char* report; const char* plot; const char* log; } cases[] = {
@@ -15,55 +29,117 @@ TEST(CommandLine, DerivesOutputNamesFromTheInput) {
         {"C:\\jobs\\pier.inp", "C:\\jobs\\pier.out", "C:\\jobs\\pier.plt", "C:\\jobs\\pier.log"},
     };
     for (const auto& c : cases) {
-        CommandLineError error;
-        const auto line = parseCommandLine({c.input}, error);
-        ASSERT_TRUE(line) << c.input;
-        EXPECT_EQ(line->reportPath, c.report);
-        EXPECT_EQ(line->plotPath, c.plot);
-        EXPECT_EQ(line->logPath, c.log);
+        InputListError error;
+        const std::vector<InputJob> jobs = listInputs(parsed({c.input}), error);
+        ASSERT_EQ(jobs.size(), 1u) << c.input;
+        EXPECT_EQ(jobs[0].report, c.report);
+        EXPECT_EQ(jobs[0].plot, c.plot);
+        EXPECT_EQ(jobs[0].log, c.log);
     }
 }
 
-TEST(CommandLine, OptionsOverrideTheDefaults) {
-    CommandLineError error;
-    const auto line = parseCommandLine({"--plot", "p.txt", "in.dat", "--echo", "--log", "l.txt"}, error);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->inputPath, "in.dat");
-    EXPECT_EQ(line->reportPath, "in.out");
-    EXPECT_EQ(line->plotPath, "p.txt");
-    EXPECT_EQ(line->logPath, "l.txt");
-    EXPECT_TRUE(line->echo);
-}
+TEST(CommandLine, TheOlderFormIsARunAndOptionsOverrideTheDefaults) {
+    const CommandLine line = parsed({"--plot", "p.txt", "in.dat", "--echo", "--log", "l.txt"});
+    EXPECT_EQ(line.command, Command::Run);
+    EXPECT_EQ(line.inputs, std::vector<std::string>{"in.dat"});
+    EXPECT_EQ(line.plotPath, "p.txt");
+    EXPECT_EQ(line.logPath, "l.txt");
+    EXPECT_TRUE(line.echo);
+    InputListError error;
+    const std::vector<InputJob> jobs = listInputs(line, error);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].report, "in.out");
+    EXPECT_EQ(jobs[0].plot, "p.txt");
 
-TEST(CommandLine, TakesAThreadCountAndAnInstructionSet) {
-    CommandLineError error;
-    const auto defaults = parseCommandLine({"in.dat"}, error);
-    ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->threads, 0u);
-    EXPECT_FALSE(defaults->instructionSet);
-    const auto line = parseCommandLine({"in.dat", "--threads", "8", "--instruction-set", "scalar"}, error);
-    ASSERT_TRUE(line) << error.message;
-    EXPECT_EQ(line->threads, 8u);
-    EXPECT_EQ(line->instructionSet, InstructionSet::Scalar);
+    const CommandLine full = parsed({"run", "a.dat", "b.dat", "--outdir", "results", "--csv", "--svg", "--grid",
+                                     "40", "30", "--threads", "8", "--instruction-set", "scalar", "-q"});
+    EXPECT_EQ(full.inputs.size(), 2u);
+    EXPECT_TRUE(full.csv && full.svg && full.quiet && !full.json);
+    EXPECT_EQ(full.gridColumns, 40u);
+    EXPECT_EQ(full.gridRows, 30u);
+    EXPECT_EQ(full.threads, 8u);
+    EXPECT_EQ(full.instructionSet, InstructionSet::Scalar);
+    const std::vector<InputJob> outdir = listInputs(full, error);
+    ASSERT_EQ(outdir.size(), 2u);
+    EXPECT_EQ(outdir[1].report, (std::filesystem::path("results") / "b.out").string());
+
+    EXPECT_EQ(parsed({"check", "a.dat"}).command, Command::Check);
+    EXPECT_EQ(parsed({"--version"}).command, Command::Version);
+    EXPECT_EQ(parsed({}).command, Command::Help);
+    const CommandLine help = parsed({"run", "--help"});
+    EXPECT_EQ(help.command, Command::Help);
+    EXPECT_NE(help.help.find("--outdir"), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWhatItCannotRun) {
     const struct { std::vector<std::string> args; const char* message; } cases[] = {
-        {{}, "no input data file given (try --help)"},
-        {{"a.dat", "b.dat"}, "only one input data file can be given (found 'a.dat' and 'b.dat')"},
-        {{"a.dat", "--report"}, "option --report needs a file name"},
-        {{"--verbose", "a.dat"}, "unknown option --verbose (try --help)"},
-        {{"a.dat", "--threads"}, "option --threads needs a value"},
+        {{"run"}, "inputs is required"},
+        {{"a.dat", "--report"}, "--report"},
+        {{"--verbose", "a.dat"}, "--verbose"},
         {{"a.dat", "--threads", "-1"}, "--threads needs a count from 0 (one per core) to 1024, not '-1'"},
         {{"a.dat", "--threads", "1025"}, "--threads needs a count from 0 (one per core) to 1024, not '1025'"},
         {{"a.dat", "--threads", "4x"}, "--threads needs a count from 0 (one per core) to 1024, not '4x'"},
         {{"a.dat", "--instruction-set", "avx"}, "--instruction-set needs scalar, sse2, avx2 or avx512, not 'avx'"},
+        {{"a.dat", "b.dat", "--report", "r.out"}, "--report, --plot and --log name the outputs of one input"},
+        {{"a.dat", "--report", "-", "--log", "-"}, "only one output can go to standard output"},
+        {{"a.dat", "--grid", "10", "10"}, "--grid draws contours in the plan view: add --svg"},
+        {{"a.dat", "--svg", "--grid", "1", "10"}, "--grid needs two counts from 2 to 2000"},
     };
     for (const auto& c : cases) {
         CommandLineError error;
-        EXPECT_FALSE(parseCommandLine(c.args, error));
-        EXPECT_EQ(error.message, c.message);
+        EXPECT_FALSE(parseCommandLine(c.args, error)) << c.message;
+        EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(CommandLine, FoldersStandForTheirInputFilesAndOutputsNeverCollide) {
+    testing::ScratchDirectory scratch;
+    std::filesystem::create_directories("jobs/b");
+    std::filesystem::create_directories("empty");
+    for (const char* name : {"jobs/z.dat", "jobs/a.DAT", "jobs/b/c.dat", "jobs/names.dat", "jobs/notes.txt"}) {
+        scratch.write(name, "x");
+    }
+    InputListError error;
+    const std::vector<InputJob> jobs = listInputs(parsed({"jobs"}), error);
+    ASSERT_EQ(jobs.size(), 3u) << error.message;
+    EXPECT_EQ(std::filesystem::path(jobs[0].input), std::filesystem::path("jobs/a.DAT"));
+    EXPECT_EQ(std::filesystem::path(jobs[1].input), std::filesystem::path("jobs/b/c.dat"));
+    EXPECT_EQ(std::filesystem::path(jobs[2].input), std::filesystem::path("jobs/z.dat"));
+
+    EXPECT_TRUE(listInputs(parsed({"empty"}), error).empty());
+    EXPECT_NE(error.message.find("no input data files"), std::string::npos);
+    scratch.write("jobs/b/z.dat", "x");
+    error = {};
+    EXPECT_TRUE(listInputs(parsed({"jobs", "--outdir", "all"}), error).empty());
+    EXPECT_NE(error.message.find("would overwrite"), std::string::npos);
+}
+
+TEST(CommandLine, SummaryNamesEachInputAndTheWorstStatusWins) {
+    InputOutcome done;
+    done.input = "site.dat";
+    done.points = 9;
+    done.largest = 8;
+    done.largestTotal = 11.5089f;
+    done.largestPoint = 9;
+    done.unit = "in";
+    done.warnings = 10;
+    InputOutcome failed;
+    failed.input = "bad.dat";
+    failed.status = RunStatus::InputReadError;
+    const std::string table = summaryTable({done, failed});
+    EXPECT_EQ(table,
+              "input     status  points  largest  at point  unit  warnings\n"
+              "site.dat       0       9   11.509         9    in        10\n"
+              "bad.dat       23       -        -         -     -         -\n"
+              "2 inputs: 1 completed, 1 failed; 10 warnings\n");
+    EXPECT_EQ(worstStatus({done, failed}), 23);
+    EXPECT_EQ(worstStatus({done}), 0);
+}
+
+TEST(CommandLine, ProgressLineShowsTheBarTheCountsAndTheTimeLeft) {
+    EXPECT_EQ(ProgressBar::line(1, 4, 300, 1000, 0.25, 10.0, 8), "[##......] 25%  300/1000 points  1/4 inputs  30 s left");
+    EXPECT_EQ(ProgressBar::line(0, 1, 10, 250, 0.04, 0.5, 4), "[....] 4%  10/250 points");
+    EXPECT_EQ(ProgressBar::line(0, 1, 100, 250, 0.4, 120.0, 4), "[#...] 40%  100/250 points  3 min 0 s left");
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_P(Golden, EveryThreadCountAndInstructionSetWritesTheSameBytes) {
             }
             LegacyState state;
             StringSink console;
-            AnalysisOptions options;
+            Options options;
             options.threads = threads;
             options.instructionSet = set;
             const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile, options);

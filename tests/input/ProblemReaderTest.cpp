@@ -131,7 +131,10 @@ TEST(ProblemReader, CurvePointLimits) {
         ReaderRun run(kTitle + "1\n1 2 0 0\n1 30.0 100 1 1\n1 49\nTOO LONG\n" + table48 + "2 1\nX\n1\n");
         const ReaderOutcome outcome = run.readAll();
         EXPECT_EQ(outcome.result, ReadResult::CurveTooLong);
-        EXPECT_TRUE(outcome.errors.empty());  // the front end words this one itself
+        ASSERT_EQ(outcome.errors.size(), 1u);  // for the interfaces; the legacy run has its own status
+        EXPECT_EQ(outcome.errors[0].line, 6u);
+        EXPECT_EQ(outcome.errors[0].message,
+                  "LINE 6 OF THE INPUT DATA FILE: NUMBER OF POINTS OF COMPRESSIBILITY CURVE 1 = 49 IS MORE THAN 48");
         const std::string& echo = run.console.bytes();
         EXPECT_EQ(echo.substr(echo.size() - 62), "TOO LONG" + std::string(52, ' ') + "\r\n");
     }

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/Problem.h"
-#include "model/Results.h"
-#include "model/SoilProfile.h"
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+#include "morvex/soil_profile.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex::reportfixture {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 
 namespace morvex {
 namespace {

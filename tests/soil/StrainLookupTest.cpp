@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/SoilProfile.h"
+#include "morvex/soil_profile.hpp"
 #include "support/ProblemBuilder.h"
 
 namespace morvex {

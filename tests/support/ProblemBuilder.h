@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "model/Problem.h"
+#include "morvex/problem.hpp"
 
 namespace morvex::testing {
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "morvex/visibility.hpp"
+
 namespace morvex {
 
 struct Sublayer {
@@ -18,7 +20,7 @@ struct Sublayer {
     float initialStrain = 0.0f;     // fraction; 0 on slope curves
 };
 
-struct SoilProfile {
+struct MORVEX_CXX_API SoilProfile {
     std::vector<Sublayer> sublayers;
     // Level 2s is the top of sublayer s (0-based), 2s+1 its midpoint, 2s+2 its bottom; the
     // profile without sublayers still has the one level at the ground surface.

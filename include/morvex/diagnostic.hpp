@@ -23,6 +23,7 @@ enum class DiagnosticKind : std::uint8_t {
     BadReference,       // a layer's curve or a point's starting layer names nothing
     StrainTooLarge,     // a table strain of 100 percent or more
     BadPileType,        // pile groups with a pile type other than 1, 2 or 3
+    FileUnreadable,     // the problem's file is missing or cannot be read
 };
 
 struct Diagnostic {

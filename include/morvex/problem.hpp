@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "morvex/visibility.hpp"
+
 namespace morvex {
 
 // Unit system codes; every unit-dependent choice tests for kUnitSystemSI, so any other code
@@ -19,9 +21,9 @@ inline constexpr std::int32_t kUnitSystemSI = 2;
 enum AreaShape : std::int32_t { kShapeRectangle = 1, kShapeCircle = 2 };
 
 // Pressure of a unit weight: 9.80665 (S.I., mass density to weight) or 1.0.
-float gravityFactor(std::int32_t unitSystem);
+MORVEX_CXX_API float gravityFactor(std::int32_t unitSystem);
 // Length unit to settlement unit: 1000 (metres to millimetres) or 12 (feet to inches).
-float lengthFactor(std::int32_t unitSystem);
+MORVEX_CXX_API float lengthFactor(std::int32_t unitSystem);
 
 struct SoilLayer {
     std::int32_t number = 0;        // label from the input; echoed only

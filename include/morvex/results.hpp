@@ -1,7 +1,8 @@
-// What an analysis computes, per settlement point: the stress increase at every level below
-// it, the average increase, final strain and settlement of every sublayer, and the total.
-// Each point owns its rows, stored point after point, so memory grows with points x sublayers
-// and a point's rows can be filled apart from every other point's.
+// What an analysis returns: the soil profile it derived and, per settlement point, the stress
+// increase at every level below it, the average increase, final strain and settlement of every
+// sublayer, and the total; or the data errors that stopped it. Each point owns its rows,
+// stored point after point, so memory grows with points x levels and a point's rows can be
+// filled apart from every other point's.
 #pragma once
 
 #include <cstddef>
@@ -9,20 +10,35 @@
 #include <span>
 #include <vector>
 
-#include "model/Diagnostic.h"
+#include "morvex/diagnostic.hpp"
+#include "morvex/problem.hpp"
+#include "morvex/soil_profile.hpp"
+#include "morvex/visibility.hpp"
 
 namespace morvex {
 
-class Results {
+class MORVEX_CXX_API Results {
 public:
     Results() = default;
+    // Rows of zeros for `pointCount` points.
     Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t levelCount);
+
+    // The sublayers and levels the rows are numbered by: built whenever every layer names a
+    // curve and the profile fits, even when a data error stopped the computation.
+    SoilProfile profile;
+    // The points computed, as the problem gave them (their x, y and starting layer).
+    std::vector<SettlementPoint> points;
+    // False when a data error (in `diagnostics`) or a cancellation stopped the analysis: the
+    // rows are then empty.
+    bool computed = false;
+    bool cancelled = false;
 
     std::size_t pointCount() const { return totalSettlement_.size(); }
     std::size_t sublayerCount() const { return sublayerCount_; }
     std::size_t levelCount() const { return levelCount_; }
 
-    // Point p (0-based). Levels and sublayers as the soil profile numbers them. Above a
+    // Point p (0-based). Levels and sublayers as the soil profile numbers them; stresses in
+    // ksf (U.S.) or kPa (S.I.), positive in compression. Above a
     // point's starting sublayer the average, the strain and the settlement are 0.
     std::span<float> stressIncrease(std::size_t p) { return row(stressIncrease_, p, levelCount_); }
     std::span<const float> stressIncrease(std::size_t p) const { return row(stressIncrease_, p, levelCount_); }
@@ -39,7 +55,8 @@ public:
     float totalSettlement(std::size_t p) const { return totalSettlement_[p]; }
     std::span<const float> totalSettlements() const { return totalSettlement_; }
 
-    // Warnings in point order, and within a point from the top down.
+    // The data errors (nothing computed), or the warnings of the computation in point order
+    // and within a point from the top down.
     std::vector<Diagnostic> diagnostics;
 
 private:

@@ -1,0 +1,7 @@
+#include "morvex/morvex.hpp"
+
+namespace morvex {
+
+std::string_view version() { return MORVEX_VERSION_TEXT; }
+
+}  // namespace morvex

@@ -1,0 +1,41 @@
+// The `run` command: every input through the legacy run sequence (inputs in parallel, each
+// with its own state), outputs under temporary names until complete, and what each run gave.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/InputList.h"
+#include "cli/ProgressBar.h"
+#include "engine/RunStatus.h"
+
+namespace morvex {
+
+struct InputOutcome {
+    std::string input;
+    RunStatus status = RunStatus::Done;
+    std::string message;          // for a status other than 0
+    std::size_t points = 0;
+    std::optional<std::size_t> largest;  // index of the point of the largest finite total
+    float largestTotal = 0.0f;
+    std::int32_t largestPoint = 0;       // its number
+    std::string unit;                    // "in" or "mm"
+    std::size_t warnings = 0;
+    std::vector<std::string> written;    // final names of the outputs written
+    std::vector<std::string> unwritten;  // outputs that could not be given their final names
+    std::string echo;                    // the console echo, when asked for
+    bool interrupted = false;
+};
+
+// Runs the jobs on up to `line.threads` threads in all (0: one per core): several inputs at
+// once, the threads shared among them. Outcomes in the jobs' order. `stop` cancels the runs
+// still going; their outputs are discarded.
+std::vector<InputOutcome> runInputs(const std::vector<InputJob>& jobs, const CommandLine& line, ProgressBar& progress,
+                                    const std::atomic<bool>& stop);
+
+}  // namespace morvex

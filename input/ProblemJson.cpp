@@ -1,0 +1,400 @@
+// The JSON problem format: the Problem's own fields under their own names, in its own units
+// (fractions for strains, mass densities for S.I. unit weights), with no capacity. Reading is
+// strict: an unknown item, a value of the wrong type, an out-of-range number or an over-long
+// text is an error naming the item's JSON pointer, so a misspelt item cannot be silently
+// ignored. Floats are written with the fewest digits that read back to the same float.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "model/ProblemCheck.h"
+#include "morvex/morvex.hpp"
+#include "platform/FileAccess.h"
+
+namespace morvex {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kFormatVersion = 1;
+constexpr std::size_t kTitleWidth = 68;
+constexpr std::size_t kCurveTitleWidth = 60;
+constexpr std::size_t kIdWidth = 4;
+
+// The float's shortest decimal form read as a double: the JSON library writes that double
+// with its own shortest form, the same digits, and reading those digits back as a double
+// and rounding to float gives the float again.
+double shortestDouble(float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
+Json number(float value) { return Json(shortestDouble(value)); }
+
+// Texts come from files of any code page: valid UTF-8 is written as it is, anything else is
+// taken as Latin-1 (each byte its own character), so no character is lost or replaced.
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::string textOut(std::string_view text) {
+    if (isUtf8(text)) return std::string(text);
+    std::string utf8;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+const char* shapeName(std::int32_t shape) {
+    return shape == kShapeRectangle ? "rectangle" : shape == kShapeCircle ? "circle" : nullptr;
+}
+
+// One error per read: the first found, with the pointer of the item.
+struct JsonError {
+    std::string pointer;
+    std::string message;
+    std::size_t line = 0;
+};
+
+class Fields {
+public:
+    Fields(const Json& object, std::string pointer) : object_(object), pointer_(std::move(pointer)) {
+        if (!object_.is_object()) throw JsonError{pointer_, "expected an object"};
+    }
+
+    // Every key of the object must be one of `known`.
+    void only(std::initializer_list<const char*> known) const {
+        const std::set<std::string> names(known.begin(), known.end());
+        for (const auto& [key, value] : object_.items()) {
+            if (names.count(key) == 0) throw JsonError{pointer_ + "/" + key, "unknown item '" + key + "'"};
+        }
+    }
+
+    const Json* find(const char* key) const {
+        const auto it = object_.find(key);
+        return it == object_.end() ? nullptr : &*it;
+    }
+    std::string at(const char* key) const { return pointer_ + "/" + key; }
+
+    float real(const char* key, std::optional<float> fallback = std::nullopt) const {
+        const Json* value = find(key);
+        if (value == nullptr) return required(key, fallback);
+        if (!value->is_number()) throw JsonError{at(key), "expected a number"};
+        const double wide = value->get<double>();
+        const auto narrow = static_cast<float>(wide);
+        if (!std::isfinite(narrow)) throw JsonError{at(key), "the number is beyond the range of a float"};
+        return narrow;
+    }
+
+    std::int32_t integer(const char* key, std::optional<std::int32_t> fallback = std::nullopt) const {
+        const Json* value = find(key);
+        if (value == nullptr) return required(key, fallback);
+        return integerValue(*value, at(key));
+    }
+
+    std::string text(const char* key, std::size_t width, std::optional<std::string> fallback) const {
+        const Json* value = find(key);
+        if (value == nullptr) return required(key, std::move(fallback));
+        return textValue(*value, at(key), width);
+    }
+
+    static std::int32_t integerValue(const Json& value, const std::string& pointer) {
+        if (!value.is_number_integer()) throw JsonError{pointer, "expected an integer"};
+        constexpr auto kLow = std::numeric_limits<std::int32_t>::min();
+        constexpr auto kHigh = std::numeric_limits<std::int32_t>::max();
+        const bool fits = value.is_number_unsigned()
+                              ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kHigh)
+                              : value.get<std::int64_t>() >= kLow && value.get<std::int64_t>() <= kHigh;
+        if (!fits) throw JsonError{pointer, "the integer is beyond the range of 32 bits"};
+        return static_cast<std::int32_t>(value.get<std::int64_t>());
+    }
+
+    static std::string textValue(const Json& value, const std::string& pointer, std::size_t width) {
+        if (!value.is_string()) throw JsonError{pointer, "expected a string"};
+        std::string result = value.get<std::string>();
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            result.begin(), result.end(), [](char c) { return (static_cast<unsigned char>(c) >> 6) != 0x2; }));
+        if (characters > width) {
+            throw JsonError{pointer, "the text is longer than " + std::to_string(width) + " characters"};
+        }
+        return result;
+    }
+
+private:
+    template <typename T>
+    T required(const char* key, std::optional<T> fallback) const {
+        if (!fallback) throw JsonError{at(key), "the item '" + std::string(key) + "' is missing"};
+        return *fallback;
+    }
+
+    const Json& object_;
+    std::string pointer_;
+};
+
+// An array item (empty when absent and optional), its elements handed to `each` with
+// their pointers.
+template <typename Each>
+void forEachElement(const Fields& fields, const char* key, bool optional, Each each) {
+    const Json* value = fields.find(key);
+    if (value == nullptr) {
+        if (optional) return;
+        throw JsonError{fields.at(key), "the item '" + std::string(key) + "' is missing"};
+    }
+    if (!value->is_array()) throw JsonError{fields.at(key), "expected an array"};
+    for (std::size_t i = 0; i < value->size(); ++i) each((*value)[i], fields.at(key) + "/" + std::to_string(i), i);
+}
+
+std::int32_t unitSystemOf(const Json& value, const std::string& pointer) {
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        if (name == "US") return kUnitSystemUS;
+        if (name == "SI") return kUnitSystemSI;
+        throw JsonError{pointer, "expected \"US\", \"SI\" or an integer code"};
+    }
+    return Fields::integerValue(value, pointer);
+}
+
+std::int32_t shapeOf(const Json& value, const std::string& pointer) {
+    if (value.is_string()) {
+        const std::string name = value.get<std::string>();
+        if (name == "rectangle") return kShapeRectangle;
+        if (name == "circle") return kShapeCircle;
+        throw JsonError{pointer, "expected \"rectangle\", \"circle\" or an integer code"};
+    }
+    return Fields::integerValue(value, pointer);
+}
+
+Problem problemOf(const Json& document) {
+    const Fields top(document, "");
+    top.only({"format", "version", "title", "unitSystem", "layers", "curves", "points", "areas", "pileType",
+              "pileGroups"});
+    if (const Json* format = top.find("format"); format != nullptr && *format != "morvex-problem") {
+        throw JsonError{"/format", "expected \"morvex-problem\""};
+    }
+    if (top.find("version") != nullptr && top.integer("version") != kFormatVersion) {
+        throw JsonError{"/version", "this library reads version " + std::to_string(kFormatVersion)};
+    }
+
+    Problem problem;
+    if (const Json* title = top.find("title")) {
+        if (!title->is_array() || title->size() > 2) throw JsonError{"/title", "expected an array of up to two strings"};
+        for (std::size_t i = 0; i < title->size(); ++i) {
+            problem.title[i] = Fields::textValue((*title)[i], "/title/" + std::to_string(i), kTitleWidth);
+        }
+    }
+    if (const Json* units = top.find("unitSystem")) {
+        problem.unitSystem = unitSystemOf(*units, "/unitSystem");
+    } else {
+        throw JsonError{"/unitSystem", "the item 'unitSystem' is missing"};
+    }
+
+    forEachElement(top, "layers", false, [&](const Json& item, const std::string& pointer, std::size_t i) {
+        const Fields f(item, pointer);
+        f.only({"number", "bottomDepth", "unitWeight", "curve", "thicknessFactor"});
+        SoilLayer layer;
+        layer.number = f.integer("number", static_cast<std::int32_t>(i + 1));
+        layer.bottomDepth = f.real("bottomDepth");
+        layer.unitWeight = f.real("unitWeight");
+        layer.curveNumber = f.integer("curve");
+        layer.thicknessFactor = f.real("thicknessFactor", 1.0f);
+        problem.layers.push_back(layer);
+    });
+    forEachElement(top, "curves", false, [&](const Json& item, const std::string& pointer, std::size_t i) {
+        const Fields f(item, pointer);
+        f.only({"number", "title", "slope", "table"});
+        CompressibilityCurve curve;
+        curve.number = f.integer("number", static_cast<std::int32_t>(i + 1));
+        curve.title = f.text("title", kCurveTitleWidth, std::string());
+        curve.slope = f.real("slope", 0.0f);
+        forEachElement(f, "table", true, [&](const Json& row, const std::string& rowPointer, std::size_t) {
+            const Fields r(row, rowPointer);
+            r.only({"strain", "pressure"});
+            curve.table.push_back(CurvePoint{r.real("strain"), r.real("pressure")});
+        });
+        problem.curves.push_back(std::move(curve));
+    });
+    forEachElement(top, "points", true, [&](const Json& item, const std::string& pointer, std::size_t i) {
+        const Fields f(item, pointer);
+        f.only({"number", "x", "y", "startLayer"});
+        SettlementPoint point;
+        point.number = f.integer("number", static_cast<std::int32_t>(i + 1));
+        point.x = f.real("x");
+        point.y = f.real("y");
+        point.startLayer = f.integer("startLayer", 1);
+        problem.points.push_back(point);
+    });
+    forEachElement(top, "areas", true, [&](const Json& item, const std::string& pointer, std::size_t) {
+        const Fields f(item, pointer);
+        f.only({"id", "shape", "x", "y", "xLength", "yLength", "slope", "loading", "elevation"});
+        LoadedArea area;
+        area.id = f.text("id", kIdWidth, std::string());
+        const Json* shape = f.find("shape");
+        if (shape == nullptr) throw JsonError{f.at("shape"), "the item 'shape' is missing"};
+        area.shape = shapeOf(*shape, f.at("shape"));
+        area.x = f.real("x");
+        area.y = f.real("y");
+        area.xLength = f.real("xLength");
+        area.yLength = f.real("yLength", 0.0f);
+        area.slope = f.real("slope", 0.0f);
+        area.loading = f.real("loading");
+        area.elevation = f.real("elevation", 0.0f);
+        problem.areas.push_back(std::move(area));
+    });
+    problem.pileType = top.integer("pileType", 0);
+    forEachElement(top, "pileGroups", true, [&](const Json& item, const std::string& pointer, std::size_t) {
+        const Fields f(item, pointer);
+        f.only({"x", "y", "xLength", "yLength", "elevation", "pileValue1", "pileValue2", "loading"});
+        PileGroup group;
+        group.x = f.real("x");
+        group.y = f.real("y");
+        group.xLength = f.real("xLength");
+        group.yLength = f.real("yLength");
+        group.elevation = f.real("elevation", 0.0f);
+        group.pileValue1 = f.real("pileValue1");
+        group.pileValue2 = f.real("pileValue2", 0.0f);
+        group.loading = f.real("loading");
+        problem.pileGroups.push_back(group);
+    });
+    return problem;
+}
+
+ProblemRead failedRead(DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
+    ProblemRead read;
+    Diagnostic error;
+    error.kind = kind;
+    error.line = line;
+    error.field = std::move(field);
+    error.message = std::move(message);
+    read.errors.push_back(std::move(error));
+    return read;
+}
+
+// Line of a byte offset of the text, counted from 1.
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+}  // namespace
+
+ProblemRead readProblemJson(std::string_view json) {
+    Json document;
+    try {
+        document = Json::parse(json.begin(), json.end());
+    } catch (const Json::parse_error& error) {
+        // The library counts the offending byte from 1; the line is where it lies.
+        const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        const std::size_t line = lineAt(json, offset);
+        return failedRead(DiagnosticKind::BadValue, line, "",
+                          "line " + std::to_string(line) + ": not valid JSON: " + error.what());
+    }
+    try {
+        ProblemRead read;
+        read.problem = problemOf(document);
+        read.errors = checkProblem(read.problem);
+        return read;
+    } catch (const JsonError& error) {
+        const std::string where = error.pointer.empty() ? "/" : error.pointer;
+        return failedRead(DiagnosticKind::BadValue, 0, where, where + ": " + error.message);
+    }
+}
+
+ProblemRead readProblemJsonFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    const std::optional<std::string> bytes = readWholeFile(name);
+    if (!bytes) return failedRead(DiagnosticKind::FileUnreadable, 0, name, "cannot read the problem file '" + name + "'");
+    return readProblemJson(*bytes);
+}
+
+std::string writeProblemJson(const Problem& problem) {
+    Json document;
+    document["format"] = "morvex-problem";
+    document["version"] = kFormatVersion;
+    document["title"] = Json::array({textOut(problem.title[0]), textOut(problem.title[1])});
+    if (problem.unitSystem == kUnitSystemUS) {
+        document["unitSystem"] = "US";
+    } else if (problem.unitSystem == kUnitSystemSI) {
+        document["unitSystem"] = "SI";
+    } else {
+        document["unitSystem"] = problem.unitSystem;
+    }
+    Json& layers = document["layers"] = Json::array();
+    for (const SoilLayer& layer : problem.layers) {
+        layers.push_back({{"number", layer.number},
+                          {"bottomDepth", number(layer.bottomDepth)},
+                          {"unitWeight", number(layer.unitWeight)},
+                          {"curve", layer.curveNumber},
+                          {"thicknessFactor", number(layer.thicknessFactor)}});
+    }
+    Json& curves = document["curves"] = Json::array();
+    for (const CompressibilityCurve& curve : problem.curves) {
+        Json item = {{"number", curve.number}, {"title", textOut(curve.title)}, {"slope", number(curve.slope)}};
+        Json& table = item["table"] = Json::array();
+        for (const CurvePoint& point : curve.table) {
+            table.push_back({{"strain", number(point.strain)}, {"pressure", number(point.pressure)}});
+        }
+        curves.push_back(std::move(item));
+    }
+    Json& points = document["points"] = Json::array();
+    for (const SettlementPoint& point : problem.points) {
+        points.push_back(
+            {{"number", point.number}, {"x", number(point.x)}, {"y", number(point.y)}, {"startLayer", point.startLayer}});
+    }
+    Json& areas = document["areas"] = Json::array();
+    for (const LoadedArea& area : problem.areas) {
+        Json item = {{"id", textOut(area.id)}};
+        if (const char* name = shapeName(area.shape)) {
+            item["shape"] = name;
+        } else {
+            item["shape"] = area.shape;
+        }
+        item["x"] = number(area.x);
+        item["y"] = number(area.y);
+        item["xLength"] = number(area.xLength);
+        item["yLength"] = number(area.yLength);
+        item["slope"] = number(area.slope);
+        item["loading"] = number(area.loading);
+        item["elevation"] = number(area.elevation);
+        areas.push_back(std::move(item));
+    }
+    document["pileType"] = problem.pileType;
+    Json& groups = document["pileGroups"] = Json::array();
+    for (const PileGroup& group : problem.pileGroups) {
+        groups.push_back({{"x", number(group.x)},
+                          {"y", number(group.y)},
+                          {"xLength", number(group.xLength)},
+                          {"yLength", number(group.yLength)},
+                          {"elevation", number(group.elevation)},
+                          {"pileValue1", number(group.pileValue1)},
+                          {"pileValue2", number(group.pileValue2)},
+                          {"loading", number(group.loading)}});
+    }
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace morvex

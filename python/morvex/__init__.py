@@ -1,0 +1,119 @@
+"""morvex: foundation settlement under loaded areas and pile groups, from Python.
+
+Read a problem, analyse it on every core, and get numpy arrays back::
+
+    import morvex
+    problem = morvex.read_legacy("examples/warehouse-us/warehouse.dat")
+    grid = morvex.with_grid(problem, xs, ys)          # points on a plan grid
+    results = morvex.analyse(grid)                    # GIL released, all cores
+    results.total                                     # float32, one per point (in or mm)
+    morvex.plot.plan(grid, results)                   # loads, points and contours
+
+Units follow the problem's unit system (``problem.units``): U.S. (ft, ksf, settlements in
+inches) or S.I. (m, kPa, settlements in mm). Depths are measured down from the ground.
+"""
+
+from __future__ import annotations
+
+from typing import Sequence
+
+import numpy as np
+import numpy.typing as npt
+
+from ._morvex import (
+    SHAPE_CIRCLE,
+    SHAPE_RECTANGLE,
+    UNIT_SYSTEM_SI,
+    UNIT_SYSTEM_US,
+    CompressibilityCurve,
+    CurvePoint,
+    Diagnostic,
+    DiagnosticKind,
+    LoadedArea,
+    PileGroup,
+    Problem,
+    Results,
+    SettlementPoint,
+    SoilLayer,
+    __version__,
+    analyse,
+    read_json,
+    read_json_text,
+    read_legacy,
+    read_legacy_text,
+)
+from ._footprints import footprints
+from ._records import InputError, Units, units_of
+
+__all__ = [
+    "SHAPE_CIRCLE",
+    "SHAPE_RECTANGLE",
+    "UNIT_SYSTEM_SI",
+    "UNIT_SYSTEM_US",
+    "CompressibilityCurve",
+    "CurvePoint",
+    "Diagnostic",
+    "DiagnosticKind",
+    "InputError",
+    "LoadedArea",
+    "PileGroup",
+    "Problem",
+    "Results",
+    "SettlementPoint",
+    "SoilLayer",
+    "Units",
+    "__version__",
+    "analyse",
+    "load_extent",
+    "plot",
+    "read_json",
+    "read_json_text",
+    "read_legacy",
+    "read_legacy_text",
+    "units_of",
+    "with_grid",
+]
+
+
+def with_grid(
+    problem: Problem,
+    xs: Sequence[float] | npt.ArrayLike,
+    ys: Sequence[float] | npt.ArrayLike,
+    start_layer: int = 1,
+) -> Problem:
+    """A copy of ``problem`` whose settlement points are the plan grid ``xs`` × ``ys``.
+
+    Point ``k = j * len(xs) + i`` (0-based) lies at ``(xs[i], ys[j])``: x varies fastest,
+    so ``results.total.reshape(len(ys), len(xs))`` is the grid with a row per y. Points are
+    numbered 1..n and every point's settlement sum begins at layer ``start_layer``. The
+    coordinates are rounded to float32, as the engine holds them.
+    """
+    x = np.asarray(xs, dtype=np.float64).ravel()
+    y = np.asarray(ys, dtype=np.float64).ravel()
+    grid_x, grid_y = np.meshgrid(x, y)  # (len(ys), len(xs)): x along each row
+    points = np.column_stack([grid_x.ravel(), grid_y.ravel(), np.full(grid_x.size, float(start_layer))])
+    gridded = problem.copy()
+    gridded.points = points  # type: ignore[assignment]  # mypy types a setter as its getter
+    return gridded
+
+
+def load_extent(problem: Problem, margin: float = 0.0) -> tuple[float, float, float, float]:
+    """The plan box ``(x_min, x_max, y_min, y_max)`` of every loaded area and pile group
+    footprint (rotated rectangles by their corners, circles by their diameter), widened by
+    ``margin`` on each side; ft or m. Raises ValueError for a problem without loads."""
+    shapes = footprints(problem)
+    if not shapes:
+        raise ValueError("the problem has no loaded areas or pile groups")
+    corners = np.vstack([shape.outline for shape in shapes])
+    x_min, y_min = corners.min(axis=0)
+    x_max, y_max = corners.max(axis=0)
+    return (float(x_min) - margin, float(x_max) + margin, float(y_min) - margin, float(y_max) + margin)
+
+
+def __getattr__(name: str) -> object:
+    # morvex.plot imports matplotlib, which scripts that only compute need not load.
+    if name == "plot":
+        import importlib
+
+        return importlib.import_module(".plot", __name__)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -1,0 +1,214 @@
+"""Types of the extension module morvex._morvex (re-exported by the package morvex)."""
+
+from __future__ import annotations
+
+import os
+from typing import Any, Callable, ClassVar, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from ._records import Units
+
+__version__: str
+
+UNIT_SYSTEM_US: int
+UNIT_SYSTEM_SI: int
+SHAPE_RECTANGLE: int
+SHAPE_CIRCLE: int
+
+class DiagnosticKind:
+    """What a Diagnostic reports (a pybind11 enum): two warnings, then the data errors."""
+
+    STRESS_ABOVE_CURVE: ClassVar[DiagnosticKind]
+    STRESS_BELOW_CURVE: ClassVar[DiagnosticKind]
+    CURVE_TOO_LONG: ClassVar[DiagnosticKind]
+    BAD_SHAPE: ClassVar[DiagnosticKind]
+    OFF_BOUNDARY: ClassVar[DiagnosticKind]
+    CURVE_PRESSURE: ClassVar[DiagnosticKind]
+    BAD_VALUE: ClassVar[DiagnosticKind]
+    END_OF_INPUT: ClassVar[DiagnosticKind]
+    COUNT_OUT_OF_RANGE: ClassVar[DiagnosticKind]
+    BAD_REFERENCE: ClassVar[DiagnosticKind]
+    STRAIN_TOO_LARGE: ClassVar[DiagnosticKind]
+    BAD_PILE_TYPE: ClassVar[DiagnosticKind]
+    FILE_UNREADABLE: ClassVar[DiagnosticKind]
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+    def __int__(self) -> int: ...
+
+class Diagnostic:
+    """A data error of a problem or a warning of its analysis; positions count from 1, 0
+    where one does not apply."""
+
+    @property
+    def kind(self) -> DiagnosticKind: ...
+    @property
+    def is_error(self) -> bool: ...
+    @property
+    def line(self) -> int:
+        """Line of the input data file (0: none)."""
+    @property
+    def item(self) -> str:
+        """The item and record (input data file) or the JSON pointer concerned; '' for none."""
+    @property
+    def message(self) -> str: ...
+    @property
+    def point(self) -> int: ...
+    @property
+    def sublayer(self) -> int: ...
+    @property
+    def curve(self) -> int: ...
+    @property
+    def area(self) -> int: ...
+    @property
+    def stress(self) -> float:
+        """Warnings: the final stress, ksf or kPa."""
+    @property
+    def pressure(self) -> float:
+        """Warnings: the table's largest or smallest pressure, ksf or kPa."""
+
+class SoilLayer:
+    number: int
+    bottom_depth: float  # ft or m below the ground surface
+    unit_weight: float  # lb/ft3 (U.S.) or mass density kg/m3 (S.I.)
+    curve_number: int  # 1..len(curves)
+    thickness_factor: float
+    def __init__(self, *, number: int = 0, bottom_depth: float = 0.0, unit_weight: float = 0.0,
+                 curve_number: int = 0, thickness_factor: float = 1.0) -> None: ...
+
+class CurvePoint:
+    strain: float  # fraction
+    pressure: float  # ksf or kPa
+    def __init__(self, strain: float, pressure: float) -> None: ...
+
+class CompressibilityCurve:
+    number: int
+    title: str
+    slope: float  # > 0: strain per log10 cycle; < 0: strain per unit pressure
+    table: list[CurvePoint]  # a copy; assign a list back
+    @property
+    def is_table(self) -> bool: ...
+    def __init__(self, *, number: int = 0, title: str = "", slope: float = 0.0,
+                 table: Sequence[CurvePoint] = ...) -> None: ...
+
+class SettlementPoint:
+    number: int
+    x: float  # ft or m
+    y: float
+    start_layer: int  # 1..len(layers)
+    def __init__(self, *, number: int = 0, x: float = 0.0, y: float = 0.0, start_layer: int = 1) -> None: ...
+
+class LoadedArea:
+    id: str
+    shape: int  # SHAPE_RECTANGLE or SHAPE_CIRCLE
+    x: float  # centre, ft or m
+    y: float
+    x_length: float  # rectangle: the XLEN side; circle: the diameter
+    y_length: float
+    slope: float  # tangent of the XLEN side's angle to the x axis
+    loading: float  # ksf or kPa
+    elevation: float  # depth of the base
+    def __init__(self, *, id: str = "", shape: int = 1, x: float = 0.0, y: float = 0.0, x_length: float = 0.0,
+                 y_length: float = 0.0, slope: float = 0.0, loading: float = 0.0, elevation: float = 0.0) -> None: ...
+
+class PileGroup:
+    x: float
+    y: float
+    x_length: float
+    y_length: float
+    elevation: float  # depth of the pile caps
+    pile_value1: float
+    pile_value2: float
+    loading: float  # kips or kN
+    def __init__(self, *, x: float = 0.0, y: float = 0.0, x_length: float = 0.0, y_length: float = 0.0,
+                 elevation: float = 0.0, pile_value1: float = 0.0, pile_value2: float = 0.0,
+                 loading: float = 0.0) -> None: ...
+
+PointsLike = Union[Sequence[Union[SettlementPoint, tuple[float, float, int]]], npt.NDArray[np.floating[Any]]]
+
+class Problem:
+    """A settlement problem; its lists are copies: change a record, then assign the list back."""
+
+    unit_system: int
+    pile_type: int
+    layers: list[SoilLayer]
+    curves: list[CompressibilityCurve]
+    areas: list[LoadedArea]
+    pile_groups: list[PileGroup]
+    def __init__(self) -> None: ...
+    @property
+    def title(self) -> tuple[str, str]: ...
+    @title.setter
+    def title(self, lines: Sequence[str]) -> None: ...
+    @property
+    def points(self) -> list[SettlementPoint]: ...
+    @points.setter
+    def points(self, points: PointsLike) -> None: ...
+    @property
+    def units(self) -> Units: ...
+    def to_json(self) -> str: ...
+    def copy(self) -> Problem: ...
+    def __copy__(self) -> Problem: ...
+    def __deepcopy__(self, memo: object) -> Problem: ...
+
+class Results:
+    """Per point (axis 0) and per sublayer (axis 1) float32 arrays, read-only."""
+
+    @property
+    def x(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def y(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def number(self) -> npt.NDArray[np.int32]: ...
+    @property
+    def start_sublayer(self) -> npt.NDArray[np.int32]: ...
+    @property
+    def total(self) -> npt.NDArray[np.float32]:
+        """(points,) total settlement, inches or mm."""
+    @property
+    def settlement(self) -> npt.NDArray[np.float32]:
+        """(points, sublayers) settlement of each sublayer, inches or mm."""
+    @property
+    def stress(self) -> npt.NDArray[np.float32]:
+        """(points, sublayers) average stress increase, ksf or kPa."""
+    @property
+    def strain(self) -> npt.NDArray[np.float32]:
+        """(points, sublayers) final strain, a fraction."""
+    @property
+    def level_stress(self) -> npt.NDArray[np.float32]:
+        """(points, levels) stress increase at each level, ksf or kPa."""
+    @property
+    def depth(self) -> npt.NDArray[np.float32]:
+        """(sublayers,) mid depths, ft or m; broadcasts along axis 1."""
+    @property
+    def thickness(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def overburden(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def level_depth(self) -> npt.NDArray[np.float32]: ...
+    @property
+    def warnings(self) -> list[Diagnostic]: ...
+    @property
+    def unit_system(self) -> int: ...
+    @property
+    def units(self) -> Units: ...
+    @property
+    def point_count(self) -> int: ...
+    @property
+    def sublayer_count(self) -> int: ...
+    @property
+    def level_count(self) -> int: ...
+
+def read_legacy(path: str | os.PathLike[str]) -> Problem: ...
+def read_legacy_text(text: str) -> Problem: ...
+def read_json(path: str | os.PathLike[str]) -> Problem: ...
+def read_json_text(text: str) -> Problem: ...
+def analyse(
+    problem: Problem,
+    threads: int = 0,
+    progress: Callable[[int, int], object] | None = None,
+    instruction_set: str | None = None,
+) -> Results: ...

@@ -1,0 +1,40 @@
+"""Records of the package written in Python: the exception of data errors and unit names."""
+
+from __future__ import annotations
+
+from typing import TYPE_CHECKING, NamedTuple, Sequence
+
+if TYPE_CHECKING:
+    from ._morvex import Diagnostic
+
+
+class InputError(ValueError):
+    """A problem with data errors: the input data file, or a problem built in code.
+
+    ``errors`` lists the Diagnostic records, each with ``line`` (of the input data file, 0
+    when the error belongs to no line), ``item`` (the item and record concerned) and
+    ``message``. ``str()`` shows them one per line with their line and item.
+    """
+
+    def __init__(self, errors: Sequence[Diagnostic]) -> None:
+        self.errors: list[Diagnostic] = list(errors)
+        super().__init__("\n".join(str(error) for error in self.errors))
+
+
+class Units(NamedTuple):
+    """Unit names of a unit system, for labels: ``f"depth ({units.length})"``."""
+
+    length: str
+    stress: str
+    settlement: str
+    force: str
+    unit_weight: str
+
+
+US_UNITS = Units(length="ft", stress="ksf", settlement="in", force="kips", unit_weight="lb/ft³")
+SI_UNITS = Units(length="m", stress="kPa", settlement="mm", force="kN", unit_weight="kg/m³")
+
+
+def units_of(unit_system: int) -> Units:
+    """The units of a unit system: S.I. for 2, U.S. for any other code (as the engine does)."""
+    return SI_UNITS if unit_system == 2 else US_UNITS

@@ -1,0 +1,262 @@
+"""Plots of a problem and its results with matplotlib, ready for a report: titles, axis
+labels with units, equal plan scale, colour bars.
+
+``plan(problem, results)`` draws the loads to scale, the settlement points and, when the
+points form a grid, filled contours of total settlement. ``profile(results, point)`` draws
+the stress increase and the settlement below one point against depth.
+"""
+
+from __future__ import annotations
+
+from typing import Sequence
+
+import matplotlib.pyplot as plt
+import numpy as np
+import numpy.typing as npt
+from matplotlib.axes import Axes
+from matplotlib.figure import Figure
+from matplotlib.patches import Polygon
+from matplotlib.ticker import MaxNLocator
+
+from ._footprints import footprints
+from ._morvex import Problem, Results
+from ._records import units_of
+
+__all__ = ["grid_of", "plan", "profile"]
+
+# Above this many grid points a plan outlines the grid: markers would hide the contours.
+_MARKED_POINTS = 400
+_LABELLED_POINTS = 60
+# Light for little settlement, dark for much: the loads' outlines stay legible on both.
+_COLOURS = "YlGnBu"
+
+
+def grid_of(
+    x: npt.ArrayLike, y: npt.ArrayLike
+) -> tuple[npt.NDArray[np.float32], npt.NDArray[np.float32], npt.NDArray[np.int64]] | None:
+    """``(xs, ys, index)`` when the points (x[k], y[k]) are every pair of ``xs`` × ``ys``
+    once, in any order, with at least two values each; ``index[j, i]`` is the point at
+    ``(xs[i], ys[j])``, so ``values[index]`` is a (len(ys), len(xs)) grid. Else None."""
+    x_values = np.asarray(x)
+    y_values = np.asarray(y)
+    xs, column = np.unique(x_values, return_inverse=True)
+    ys, row = np.unique(y_values, return_inverse=True)
+    if len(xs) < 2 or len(ys) < 2 or len(xs) * len(ys) != len(x_values):
+        return None
+    index = np.full((len(ys), len(xs)), -1, dtype=np.int64)
+    index[row, column] = np.arange(len(x_values))
+    if (index < 0).any():  # a pair given twice, another missing
+        return None
+    return xs, ys, index
+
+
+def _title(problem: Problem) -> str:
+    lines = [line.strip() for line in problem.title if line.strip()]
+    return "\n".join(lines) if lines else "Settlement plan"
+
+
+def _draw_loads(ax: Axes, problem: Problem) -> None:
+    styles = {
+        "rectangle": dict(facecolor="none", edgecolor="black", linewidth=1.4),
+        "circle": dict(facecolor="none", edgecolor="black", linewidth=1.4),
+        "pile group": dict(facecolor="none", edgecolor="black", linewidth=1.2, linestyle="--", hatch="xx"),
+    }
+    labelled = set()
+    for shape in footprints(problem):
+        legend = "pile group" if shape.kind == "pile group" else "loaded area"
+        patch = Polygon(shape.outline, closed=True, label=None if legend in labelled else legend, zorder=3,
+                        **styles[shape.kind])
+        labelled.add(legend)
+        ax.add_patch(patch)
+        # The id above the outline, so the inside stays clear for contours and marks.
+        top = shape.outline[np.argmax(shape.outline[:, 1])]
+        ax.annotate(shape.label, (shape.centre[0], top[1]), xytext=(0, 3), textcoords="offset points", ha="center",
+                    va="bottom", fontsize=8, fontweight="bold", zorder=5,
+                    bbox=dict(boxstyle="round,pad=0.15", facecolor="white", edgecolor="none", alpha=0.8))
+
+
+def _figure_for(problem: Problem, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32]) -> Axes:
+    """A new figure shaped to the plan: points and loads at equal scale, room for the bar."""
+    outlines = [shape.outline for shape in footprints(problem)]
+    corners = np.vstack(outlines + [np.column_stack([x, y])]) if len(x) or outlines else np.zeros((1, 2))
+    width, height = np.ptp(corners, axis=0)
+    ratio = float(np.clip(height / width, 0.35, 1.6)) if width > 0 and height > 0 else 0.8
+    _, ax = plt.subplots(figsize=(9.0, 2.2 + 7.0 * ratio), layout="constrained")
+    return ax
+
+
+def _frame(ax: Axes, problem: Problem, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32]) -> None:
+    """Limits around every point and load with a margin, so a grid's outline and the loads at
+    its edge stay clear of the frame (filled contours would otherwise fill it edge to edge)."""
+    outlines = [shape.outline for shape in footprints(problem)]
+    if len(x):
+        outlines.append(np.column_stack([x, y]).astype(np.float64))
+    if not outlines:
+        return
+    corners = np.vstack(outlines)
+    low, high = corners.min(axis=0), corners.max(axis=0)
+    pad = 0.04 * max(float(np.max(high - low)), 1.0)
+    ax.set_xlim(low[0] - pad, high[0] + pad)
+    ax.set_ylim(low[1] - pad, high[1] + pad)
+
+
+def _mark_largest(ax: Axes, x: npt.NDArray[np.float32], y: npt.NDArray[np.float32], total: npt.NDArray[np.float32],
+                  unit: str, annotate: bool) -> None:
+    finite = np.isfinite(total)
+    if not finite.any():
+        return
+    largest = int(np.argmax(np.where(finite, total, -np.inf)))
+    ax.plot(x[largest], y[largest], marker="x", markersize=8, markeredgewidth=2, color="red", zorder=6,
+            linestyle="none", label=f"largest settlement: {total[largest]:.3g} {unit}")
+    if not annotate:
+        return
+    ax.annotate(f"{total[largest]:.3g} {unit}", (x[largest], y[largest]), xytext=(14, -16),
+                textcoords="offset points", fontsize=8, color="red", fontweight="bold", zorder=6,
+                arrowprops=dict(arrowstyle="-", color="red", linewidth=0.8),
+                bbox=dict(boxstyle="round,pad=0.2", facecolor="white", edgecolor="red", linewidth=0.6))
+
+
+def plan(problem: Problem, results: Results | None = None, ax: Axes | None = None, contours: bool = True) -> Axes:
+    """Plan of ``problem`` on ``ax`` (a new figure when None); returns the axes.
+
+    Loaded areas are drawn to scale (rectangles turned by their slope, the tangent of the
+    angle of the XLEN side to the x axis; circles of diameter x_length) and pile groups by
+    their footprint, each labelled with its id. With ``results`` whose points form a grid
+    (see ``with_grid``) and ``contours`` true, the total settlement is drawn as filled
+    contours with a colour bar in the settlement unit, and the grid's points are marked
+    (a large grid by its outline); other points are coloured by their total and labelled
+    with it. The largest settlement is marked. Axes in ft or m at equal scale.
+    """
+    units = units_of(problem.unit_system)
+    if results is not None:
+        x, y, total = results.x, results.y, results.total
+    else:
+        points = problem.points
+        x = np.array([p.x for p in points], dtype=np.float32)
+        y = np.array([p.y for p in points], dtype=np.float32)
+        total = None
+    own_figure = ax is None
+    if ax is None:
+        ax = _figure_for(problem, x, y)
+
+    settlement_label = f"total settlement ({units.settlement})"
+    grid = grid_of(x, y) if total is not None and contours else None
+    if grid is not None:
+        assert total is not None
+        xs, ys, index = grid
+        values = total[index]
+        finite = values[np.isfinite(values)]
+        low = min(0.0, float(finite.min())) if finite.size else 0.0
+        high = float(finite.max()) if finite.size else 1.0
+        levels = MaxNLocator(nbins=12).tick_values(low, high if high > low else low + 1.0)
+        filled = ax.contourf(xs, ys, values, levels=levels, cmap=_COLOURS, zorder=1)
+        lines = ax.contour(xs, ys, values, levels=levels[1::2], colors="black", linewidths=0.4, alpha=0.6, zorder=2)
+        ax.clabel(lines, fmt="%g", fontsize=7, inline_spacing=2)
+        ax.figure.colorbar(filled, ax=ax, label=settlement_label, shrink=0.85, pad=0.02)
+        if len(x) > _MARKED_POINTS:
+            outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
+            ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
+                    label=f"settlement points: grid of {len(xs)} × {len(ys)}")
+        else:
+            ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
+                    label="settlement points")
+    elif total is not None and len(x) > 0:
+        marks = ax.scatter(x, y, c=total, cmap=_COLOURS, s=40, edgecolors="black", linewidths=0.6, zorder=4,
+                           label="settlement points")
+        ax.figure.colorbar(marks, ax=ax, label=settlement_label, shrink=0.85, pad=0.02)
+        if len(x) <= _LABELLED_POINTS:
+            for px, py, value in zip(x, y, total):
+                ax.annotate(f"{value:.3g}", (px, py), xytext=(4, 4), textcoords="offset points", fontsize=7,
+                            zorder=5)
+    elif len(x) > 0:
+        ax.plot(x, y, linestyle="none", marker="o", markersize=4 if len(x) <= _MARKED_POINTS else 1, color="black",
+                zorder=4, label="settlement points")
+    if total is not None and len(total) > 0:
+        labelled = grid is None and len(x) <= _LABELLED_POINTS  # its value is written beside it already
+        _mark_largest(ax, x, y, total, units.settlement, annotate=not labelled)
+
+    _draw_loads(ax, problem)
+    ax.set_aspect("equal", adjustable="box")
+    _frame(ax, problem, x, y)
+    ax.set_xlabel(f"x ({units.length})")
+    ax.set_ylabel(f"y ({units.length})")
+    ax.set_title(_title(problem), fontsize=11)
+    ax.grid(True, linewidth=0.3, alpha=0.5)
+    if own_figure:
+        # Below the plan, in a strip the layout keeps for it, where it covers nothing.
+        ax.figure.get_layout_engine().set(rect=(0.0, 0.08, 1.0, 0.92))
+        ax.figure.legend(*ax.get_legend_handles_labels(), loc="lower center", bbox_to_anchor=(0.5, 0.01), ncol=2,
+                         fontsize=8, frameon=False)
+    else:
+        ax.legend(loc="best", fontsize=8, framealpha=0.9)
+    return ax
+
+
+def profile(
+    results: Results,
+    point: int,
+    problem: Problem | None = None,
+    axes: Sequence[Axes] | None = None,
+) -> Figure:
+    """Stress increase and settlement against depth (downwards) below one point.
+
+    ``point`` is the point's 0-based index in the results (the row of its arrays). Left:
+    the stress increase at every level and its average over each sublayer. Right: the
+    settlement of the soil below each depth (the sum of the sublayer settlements beneath it,
+    so the total at the top of the point's first sublayer). With ``problem`` the layer
+    boundaries are drawn too. ``axes``: two axes to draw on (a new figure when None).
+    Returns the figure.
+    """
+    if not 0 <= point < results.point_count:
+        raise IndexError(f"point index {point} outside 0..{results.point_count - 1}")
+    units = results.units
+    if axes is None:
+        figure, (stress_ax, settle_ax) = plt.subplots(1, 2, sharey=True, figsize=(9.0, 6.5), layout="constrained")
+    else:
+        stress_ax, settle_ax = axes
+        figure = stress_ax.figure
+
+    first = int(results.start_sublayer[point])
+    tops = results.depth - results.thickness / 2
+    bottoms = results.depth + results.thickness / 2
+
+    stress_ax.plot(results.level_stress[point], results.level_depth, color="tab:blue", linewidth=1.2,
+                   label="at each level")
+    if first < results.sublayer_count:
+        stress_ax.plot(results.stress[point, first:], results.depth[first:], linestyle="none", marker="o",
+                       markersize=3, color="tab:orange", label="sublayer average")
+    stress_ax.set_xlabel(f"stress increase ({units.stress})")
+    stress_ax.set_ylabel(f"depth ({units.length})")
+    stress_ax.legend(loc="lower right", fontsize=8)
+
+    # Movement at the top of each sublayer: what the soil beneath it compresses.
+    below = np.cumsum(results.settlement[point, ::-1], dtype=np.float64)[::-1]
+    depths = np.append(tops, bottoms[-1:]) if results.sublayer_count else np.zeros(1)
+    movement = np.append(below, 0.0) if results.sublayer_count else np.zeros(1)
+    settle_ax.plot(movement, depths, color="tab:red", linewidth=1.4, label="settlement of the soil below")
+    settle_ax.barh(results.depth, results.settlement[point], height=results.thickness * 0.9, color="tab:gray",
+                   alpha=0.5, label="settlement of each sublayer")
+    settle_ax.set_xlabel(f"settlement ({units.settlement})")
+    settle_ax.legend(loc="lower right", fontsize=8)
+
+    for ax in (stress_ax, settle_ax):
+        ax.grid(True, linewidth=0.3, alpha=0.5)
+        ax.axvline(0.0, color="black", linewidth=0.6)
+        if problem is not None:
+            for layer in problem.layers:
+                ax.axhline(layer.bottom_depth, color="saddlebrown", linewidth=0.8, linestyle=":")
+    if problem is not None:
+        for layer, top in zip(problem.layers, [0.0] + [l.bottom_depth for l in problem.layers]):
+            stress_ax.annotate(f"layer {layer.number}", (0.98, (top + layer.bottom_depth) / 2),
+                               xycoords=("axes fraction", "data"), ha="right", va="center", fontsize=7,
+                               color="saddlebrown")
+    if results.level_count:
+        stress_ax.set_ylim(float(results.level_depth[-1]), 0.0)  # depth downwards
+
+    total = float(results.total[point])
+    title = (f"Point {int(results.number[point])} at x = {float(results.x[point]):g} {units.length}, "
+             f"y = {float(results.y[point]):g} {units.length}: total settlement {total:.3g} {units.settlement}")
+    if problem is not None and problem.title[0].strip():
+        title = problem.title[0].strip() + "\n" + title
+    figure.suptitle(title, fontsize=10)
+    return figure

@@ -1,0 +1,14 @@
+// The parts of the extension module `morvex._morvex`, each adding its classes and functions
+// to the module in the order the module's initialisation calls them.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace morvex {
+
+void bindDiagnostics(pybind11::module_& module);  // DiagnosticKind, Diagnostic
+void bindProblem(pybind11::module_& module);      // the records, Problem, the readers
+void bindResults(pybind11::module_& module);      // Results
+void bindAnalysis(pybind11::module_& module);     // analyse
+
+}  // namespace morvex

@@ -1,0 +1,16 @@
+// Settlement points from what a Python script has at hand: SettlementPoint records, (x, y,
+// start_layer) sequences, or an (n, 3) array. Points given by coordinates are numbered 1..n.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <vector>
+
+#include "morvex/problem.hpp"
+
+namespace morvex {
+
+// Raises TypeError or ValueError (with the offending row) for anything else. Needs the GIL.
+std::vector<SettlementPoint> pointsFrom(const pybind11::handle& points);
+
+}  // namespace morvex

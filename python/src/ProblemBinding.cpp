@@ -1,0 +1,341 @@
+// The problem for Python: its records (layers, curves, points, loaded areas, pile groups) as
+// classes with snake_case fields, the Problem itself, and the readers of the input data file.
+// A Problem's lists are copies: change a record, then assign the list back.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Bindings.h"
+#include "InputError.h"
+#include "PointList.h"
+#include "RecordText.h"
+#include "morvex/morvex.hpp"
+
+namespace py = pybind11;
+
+namespace morvex {
+namespace {
+
+bool sameLayer(const SoilLayer& a, const SoilLayer& b) {
+    return a.number == b.number && a.bottomDepth == b.bottomDepth && a.unitWeight == b.unitWeight &&
+           a.curveNumber == b.curveNumber && a.thicknessFactor == b.thicknessFactor;
+}
+
+bool sameCurvePoint(const CurvePoint& a, const CurvePoint& b) { return a.strain == b.strain && a.pressure == b.pressure; }
+
+bool sameCurve(const CompressibilityCurve& a, const CompressibilityCurve& b) {
+    return a.number == b.number && a.title == b.title && a.slope == b.slope &&
+           std::equal(a.table.begin(), a.table.end(), b.table.begin(), b.table.end(), sameCurvePoint);
+}
+
+bool samePoint(const SettlementPoint& a, const SettlementPoint& b) {
+    return a.number == b.number && a.x == b.x && a.y == b.y && a.startLayer == b.startLayer;
+}
+
+bool sameArea(const LoadedArea& a, const LoadedArea& b) {
+    return a.id == b.id && a.shape == b.shape && a.x == b.x && a.y == b.y && a.xLength == b.xLength &&
+           a.yLength == b.yLength && a.slope == b.slope && a.loading == b.loading && a.elevation == b.elevation;
+}
+
+bool samePileGroup(const PileGroup& a, const PileGroup& b) {
+    return a.x == b.x && a.y == b.y && a.xLength == b.xLength && a.yLength == b.yLength && a.elevation == b.elevation &&
+           a.pileValue1 == b.pileValue1 && a.pileValue2 == b.pileValue2 && a.loading == b.loading;
+}
+
+template <typename Record, typename Same>
+bool sameRecords(const std::vector<Record>& a, const std::vector<Record>& b, Same same) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
+bool sameProblem(const Problem& a, const Problem& b) {
+    return a.title == b.title && a.unitSystem == b.unitSystem && sameRecords(a.layers, b.layers, sameLayer) &&
+           sameRecords(a.curves, b.curves, sameCurve) && sameRecords(a.points, b.points, samePoint) &&
+           sameRecords(a.areas, b.areas, sameArea) && a.pileType == b.pileType &&
+           sameRecords(a.pileGroups, b.pileGroups, samePileGroup);
+}
+
+// Equality field by field (floats by value), the way dataclasses compare.
+template <typename Record, typename Same>
+void comparable(py::class_<Record>& type, Same same) {
+    type.def("__eq__", [same](const Record& a, const py::object& b) -> py::object {
+        if (!py::isinstance<Record>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
+        return py::bool_(same(a, b.cast<const Record&>()));
+    });
+}
+
+void bindRecords(py::module_& module) {
+    py::class_<SoilLayer> layer(module, "SoilLayer", "A soil layer, from the top down.");
+    layer
+        .def(py::init([](std::int32_t number, float bottomDepth, float unitWeight, std::int32_t curveNumber,
+                         float thicknessFactor) {
+                 return SoilLayer{number, bottomDepth, unitWeight, curveNumber, thicknessFactor};
+             }),
+             py::kw_only(), py::arg("number") = 0, py::arg("bottom_depth") = 0.0f, py::arg("unit_weight") = 0.0f,
+             py::arg("curve_number") = 0, py::arg("thickness_factor") = 1.0f)
+        .def_readwrite("number", &SoilLayer::number, "label from the input; echoed only")
+        .def_readwrite("bottom_depth", &SoilLayer::bottomDepth, "ft (U.S.) or m (S.I.) below the ground surface")
+        .def_readwrite("unit_weight", &SoilLayer::unitWeight, "lb/ft3 (U.S.) or mass density in kg/m3 (S.I.)")
+        .def_readwrite("curve_number", &SoilLayer::curveNumber, "position 1..len(curves) of the layer's curve")
+        .def_readwrite("thickness_factor", &SoilLayer::thicknessFactor, "multiplier of the thickness in the settlement sum")
+        .def("__repr__", [](const SoilLayer& l) {
+            return RecordText("SoilLayer")
+                .field("number", l.number)
+                .field("bottom_depth", l.bottomDepth)
+                .field("unit_weight", l.unitWeight)
+                .field("curve_number", l.curveNumber)
+                .field("thickness_factor", l.thicknessFactor)
+                .text();
+        });
+    comparable(layer, sameLayer);
+
+    py::class_<CurvePoint> curvePoint(module, "CurvePoint", "A point of a compressibility curve's table.");
+    curvePoint
+        .def(py::init([](float strain, float pressure) { return CurvePoint{strain, pressure}; }), py::arg("strain"),
+             py::arg("pressure"))
+        .def_readwrite("strain", &CurvePoint::strain, "fraction (not percent)")
+        .def_readwrite("pressure", &CurvePoint::pressure, "ksf (U.S.) or kPa (S.I.)")
+        .def("__repr__", [](const CurvePoint& c) {
+            return RecordText("CurvePoint").field("strain", c.strain).field("pressure", c.pressure).text();
+        });
+    comparable(curvePoint, sameCurvePoint);
+
+    py::class_<CompressibilityCurve> curve(module, "CompressibilityCurve",
+                                           "A compressibility curve: a table of (strain, pressure) points, or, with "
+                                           "fewer than two points, a slope.");
+    curve
+        .def(py::init([](std::int32_t number, std::string title, float slope, std::vector<CurvePoint> table) {
+                 return CompressibilityCurve{number, std::move(title), slope, std::move(table)};
+             }),
+             py::kw_only(), py::arg("number") = 0, py::arg("title") = "", py::arg("slope") = 0.0f,
+             py::arg("table") = std::vector<CurvePoint>{})
+        .def_readwrite("number", &CompressibilityCurve::number, "the curve's own label")
+        .def_readwrite("title", &CompressibilityCurve::title, "up to 60 characters")
+        .def_readwrite("slope", &CompressibilityCurve::slope,
+                       "slope curves: positive, strain per log10 cycle of pressure; negative, strain per unit "
+                       "pressure (its magnitude)")
+        .def_property(
+            "table", [](const CompressibilityCurve& c) { return c.table; },
+            [](CompressibilityCurve& c, std::vector<CurvePoint> table) { c.table = std::move(table); },
+            "list of CurvePoint, pressures ascending (a copy)")
+        .def_property_readonly("is_table", &CompressibilityCurve::isTable, "True with two table points or more")
+        .def("__repr__", [](const CompressibilityCurve& c) {
+            return RecordText("CompressibilityCurve")
+                .field("number", c.number)
+                .field("title", c.title)
+                .field("slope", c.slope)
+                .named("table", "[" + std::to_string(c.table.size()) + " points]")
+                .text();
+        });
+    comparable(curve, sameCurve);
+
+    py::class_<SettlementPoint> point(module, "SettlementPoint", "A point whose settlement is computed.");
+    point
+        .def(py::init([](std::int32_t number, float x, float y, std::int32_t startLayer) {
+                 return SettlementPoint{number, x, y, startLayer};
+             }),
+             py::kw_only(), py::arg("number") = 0, py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("start_layer") = 1)
+        .def_readwrite("number", &SettlementPoint::number, "label printed in the tables")
+        .def_readwrite("x", &SettlementPoint::x, "ft (U.S.) or m (S.I.)")
+        .def_readwrite("y", &SettlementPoint::y, "ft (U.S.) or m (S.I.)")
+        .def_readwrite("start_layer", &SettlementPoint::startLayer,
+                       "1..len(layers): the layer at which the settlement sum begins")
+        .def("__repr__", [](const SettlementPoint& p) {
+            return RecordText("SettlementPoint")
+                .field("number", p.number)
+                .field("x", p.x)
+                .field("y", p.y)
+                .field("start_layer", p.startLayer)
+                .text();
+        });
+    comparable(point, samePoint);
+
+    py::class_<LoadedArea> area(module, "LoadedArea",
+                                "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or "
+                                "a circle.");
+    area.def(py::init([](std::string id, std::int32_t shape, float x, float y, float xLength, float yLength, float slope,
+                         float loading, float elevation) {
+                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation};
+             }),
+             py::kw_only(), py::arg("id") = "", py::arg("shape") = 1, py::arg("x") = 0.0f, py::arg("y") = 0.0f,
+             py::arg("x_length") = 0.0f, py::arg("y_length") = 0.0f, py::arg("slope") = 0.0f,
+             py::arg("loading") = 0.0f, py::arg("elevation") = 0.0f)
+        .def_readwrite("id", &LoadedArea::id, "up to 4 characters")
+        .def_readwrite("shape", &LoadedArea::shape, "SHAPE_RECTANGLE (1) or SHAPE_CIRCLE (2)")
+        .def_readwrite("x", &LoadedArea::x, "centre, ft (U.S.) or m (S.I.)")
+        .def_readwrite("y", &LoadedArea::y, "centre, ft (U.S.) or m (S.I.)")
+        .def_readwrite("x_length", &LoadedArea::xLength, "rectangle: the XLEN side; circle: the diameter")
+        .def_readwrite("y_length", &LoadedArea::yLength, "rectangle: the YLEN side")
+        .def_readwrite("slope", &LoadedArea::slope, "tangent of the angle of the XLEN side to the x axis")
+        .def_readwrite("loading", &LoadedArea::loading, "sustained pressure, ksf (U.S.) or kPa (S.I.)")
+        .def_readwrite("elevation", &LoadedArea::elevation, "depth of the base: a layer bottom depth or 0.0")
+        .def("__repr__", [](const LoadedArea& a) {
+            return RecordText("LoadedArea")
+                .field("id", a.id)
+                .field("shape", a.shape)
+                .field("x", a.x)
+                .field("y", a.y)
+                .field("x_length", a.xLength)
+                .field("y_length", a.yLength)
+                .field("slope", a.slope)
+                .field("loading", a.loading)
+                .field("elevation", a.elevation)
+                .text();
+        });
+    comparable(area, sameArea);
+
+    py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
+    pileGroup
+        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float pileValue1,
+                         float pileValue2, float loading) {
+                 return PileGroup{x, y, xLength, yLength, elevation, pileValue1, pileValue2, loading};
+             }),
+             py::kw_only(), py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("x_length") = 0.0f,
+             py::arg("y_length") = 0.0f, py::arg("elevation") = 0.0f, py::arg("pile_value1") = 0.0f,
+             py::arg("pile_value2") = 0.0f, py::arg("loading") = 0.0f)
+        .def_readwrite("x", &PileGroup::x, "centre, ft (U.S.) or m (S.I.)")
+        .def_readwrite("y", &PileGroup::y, "centre, ft (U.S.) or m (S.I.)")
+        .def_readwrite("x_length", &PileGroup::xLength, "footprint along x")
+        .def_readwrite("y_length", &PileGroup::yLength, "footprint along y")
+        .def_readwrite("elevation", &PileGroup::elevation, "depth of the pile caps")
+        .def_readwrite("pile_value1", &PileGroup::pileValue1, "pile depth below the ground surface (by pile type)")
+        .def_readwrite("pile_value2", &PileGroup::pileValue2, "pile depth below the ground surface (by pile type)")
+        .def_readwrite("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
+        .def("__repr__", [](const PileGroup& g) {
+            return RecordText("PileGroup")
+                .field("x", g.x)
+                .field("y", g.y)
+                .field("x_length", g.xLength)
+                .field("y_length", g.yLength)
+                .field("elevation", g.elevation)
+                .field("pile_value1", g.pileValue1)
+                .field("pile_value2", g.pileValue2)
+                .field("loading", g.loading)
+                .text();
+        });
+    comparable(pileGroup, samePileGroup);
+}
+
+std::string problemText(const Problem& problem) {
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "<morvex.Problem " + std::string(py::repr(py::str(problem.title[0]))) + ": " +
+           count(problem.layers.size(), "layer", "layers") + ", " + count(problem.curves.size(), "curve", "curves") +
+           ", " + count(problem.points.size(), "point", "points") + ", " +
+           count(problem.areas.size(), "loaded area", "loaded areas") + ", " +
+           count(problem.pileGroups.size(), "pile group", "pile groups") + ">";
+}
+
+// A list property that hands out a copy and takes a whole list back.
+template <typename Record>
+void listProperty(py::class_<Problem>& type, const char* name, std::vector<Record> Problem::*member, const char* doc) {
+    type.def_property(
+        name, [member](const Problem& problem) { return problem.*member; },
+        [member](Problem& problem, std::vector<Record> records) { problem.*member = std::move(records); }, doc);
+}
+
+void bindProblemClass(py::module_& module) {
+    py::class_<Problem> problem(module, "Problem",
+                                "One settlement problem as data: soil layers, compressibility curves, settlement "
+                                "points, loaded areas and pile groups, in input order. Lengths in ft (U.S.) or m "
+                                "(S.I.). The lists are copies: change a record, then assign the list back.");
+    problem.def(py::init<>(), "An empty problem in U.S. units.")
+        .def_property(
+            "title", [](const Problem& p) { return py::make_tuple(p.title[0], p.title[1]); },
+            [](Problem& p, const std::vector<std::string>& lines) {
+                if (lines.size() > 2) throw py::value_error("a title has two lines at most");
+                p.title = {lines.size() > 0 ? lines[0] : std::string(), lines.size() > 1 ? lines[1] : std::string()};
+            },
+            "the two title lines (up to 68 characters each), a tuple; assign a list of up to two strings")
+        .def_readwrite("unit_system", &Problem::unitSystem, "UNIT_SYSTEM_US (1) or UNIT_SYSTEM_SI (2)")
+        .def_property_readonly(
+            "units",
+            [](const Problem& p) { return py::module_::import("morvex._records").attr("units_of")(p.unitSystem); },
+            "Units: the unit names of the problem's unit system")
+        .def_readwrite("pile_type", &Problem::pileType, "1, 2 or 3; read only when there are pile groups");
+    listProperty(problem, "layers", &Problem::layers, "list of SoilLayer, from the top down (a copy)");
+    listProperty(problem, "curves", &Problem::curves, "list of CompressibilityCurve (a copy)");
+    listProperty(problem, "areas", &Problem::areas, "list of LoadedArea (a copy)");
+    listProperty(problem, "pile_groups", &Problem::pileGroups, "list of PileGroup (a copy)");
+    problem
+        .def_property(
+            "points", [](const Problem& p) { return p.points; },
+            [](Problem& p, const py::object& points) { p.points = pointsFrom(points); },
+            "list of SettlementPoint (a copy). Assign SettlementPoints, (x, y, start_layer) tuples or an (n, 3) "
+            "array; points given by coordinates are numbered 1..n")
+        .def("to_json", &writeProblemJson,
+             "The problem as a JSON document (str): every float with the fewest digits that read back to the "
+             "same float, so read_json_text(problem.to_json()) == problem.")
+        .def("copy", [](const Problem& p) { return p; }, "An independent copy of the problem.")
+        .def("__copy__", [](const Problem& p) { return p; })
+        .def("__deepcopy__", [](const Problem& p, const py::object&) { return p; }, py::arg("memo"))
+        .def("__repr__", &problemText);
+    comparable(problem, sameProblem);
+}
+
+void bindReaders(py::module_& module) {
+    module.def(
+        "read_legacy",
+        [](const std::filesystem::path& path) {
+            ProblemRead read;
+            {
+                const py::gil_scoped_release released;
+                read = readLegacyProblem(path);
+            }
+            if (!read.ok()) raiseReadErrors(path, read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("path"),
+        "Reads an input data file of the legacy run (str or os.PathLike).\n\n"
+        "Raises InputError listing its data errors (line, item, message), or OSError when the file cannot be read.");
+    module.def(
+        "read_legacy_text",
+        [](const std::string& text) {
+            ProblemRead read = readLegacyProblemText(text);
+            if (!read.ok()) raiseInputError(read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("text"), "Reads the text of an input data file; raises InputError as read_legacy does.");
+    module.def(
+        "read_json",
+        [](const std::filesystem::path& path) {
+            ProblemRead read;
+            {
+                const py::gil_scoped_release released;
+                read = readProblemJsonFile(path);
+            }
+            if (!read.ok()) raiseReadErrors(path, read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("path"),
+        "Reads a problem in the JSON problem format (docs/problem-json.md) from a file.\n\n"
+        "Raises InputError whose records name the JSON pointer of each bad item (and the line of text that is "
+        "not valid JSON), or OSError when the file cannot be read.");
+    module.def(
+        "read_json_text",
+        [](const std::string& text) {
+            ProblemRead read = readProblemJson(text);
+            if (!read.ok()) raiseInputError(read.errors);
+            return std::move(read.problem);
+        },
+        py::arg("text"), "Reads a problem from a JSON document; raises InputError as read_json does.");
+}
+
+}  // namespace
+
+void bindProblem(py::module_& module) {
+    module.attr("UNIT_SYSTEM_US") = kUnitSystemUS;
+    module.attr("UNIT_SYSTEM_SI") = kUnitSystemSI;
+    module.attr("SHAPE_RECTANGLE") = static_cast<std::int32_t>(kShapeRectangle);
+    module.attr("SHAPE_CIRCLE") = static_cast<std::int32_t>(kShapeCircle);
+    bindRecords(module);
+    bindProblemClass(module);
+    bindReaders(module);
+}
+
+}  // namespace morvex

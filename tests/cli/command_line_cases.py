@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The command-line host run as a user runs it: a table of cases, each with its arguments, the
+exit status, the files present and absent afterwards, and a line expected on standard error or
+standard output; then Ctrl-C in the middle of a long run.
+
+usage: command_line_cases.py MORVEX SOURCE_DIR WORK_DIR
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+MORVEX, SOURCE, WORK = sys.argv[1:4]
+sys.path.insert(0, os.path.join(SOURCE, "bench"))
+
+
+def fresh_folder():
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    shutil.copytree(os.path.join(SOURCE, "examples"), os.path.join(WORK, "examples"))
+    shutil.copy(os.path.join(SOURCE, "examples", "pier-us", "pier.dat"), os.path.join(WORK, "pier.dat"))
+    with open(os.path.join(WORK, "short.dat"), "w") as out:  # ends inside the first layer record
+        out.write("T\nT\n1\n1 1 0 0\n1 10.0\n")
+
+
+def listing():
+    found = set()
+    for folder, _, files in os.walk(WORK):
+        for name in files:
+            found.add(os.path.relpath(os.path.join(folder, name), WORK).replace(os.sep, "/"))
+    return found
+
+
+# (what, arguments, exit status, files that must exist, files that must not, text on stderr,
+# text on stdout)
+CASES = [
+    ("a valid run lists its three files and a summary row naming its input",
+     ["pier.dat"], 0, ["pier.out", "pier.plt", "pier.log"], [],
+     None, "pier.dat       0       3    3.233         1    in         0"),
+    ("a missing input makes no file at all",
+     ["nosuch.dat"], 21, [], ["nosuch.out", "nosuch.plt", "nosuch.log"],
+     "nosuch.dat: run status 21: THE INPUT DATA FILE DOES NOT EXIST: 'nosuch.dat'", None),
+    ("a folder stands for the input data files in it, never for a file named .out",
+     ["examples/"], 0, ["examples/pier-us/pier.out", "examples/tanks-si/tanks.plt", "examples/warehouse-us/warehouse.log"],
+     ["examples/.out", "examples.out"], None, "3 inputs: 3 completed, 0 failed; 12 warnings"),
+    ("--report - writes the report on standard output and no file named -",
+     ["pier.dat", "--report", "-"], 0, ["pier.plt", "pier.log"], ["-", "pier.out"],
+     "pier.dat: wrote -, pier.plt, pier.log", "A Program for Analysis of Foundation Settlement"),
+    ("only the files a failed run wrote are listed; the empty plot file is not made",
+     ["short.dat"], 23, ["short.out", "short.log"], ["short.plt"],
+     "short.dat: run status 23", "short.dat: wrote short.out, short.log"),
+    ("one file named for two outputs is refused before anything is written",
+     ["pier.dat", "--log", "pier.dat"], 29, [], ["pier.out", "pier.plt"],
+     "run status 29: THE RUN NAMES ONE FILE FOR TWO PURPOSES", None),
+    ("--outdir gathers the outputs, made when missing; the worst status is the exit status",
+     ["run", "pier.dat", "nosuch.dat", "--outdir", "results/all"], 21,
+     ["results/all/pier.out", "results/all/pier.plt"], ["results/all/nosuch.out"],
+     "nosuch.dat: run status 21", "2 inputs: 1 completed, 1 failed; 0 warnings"),
+    ("an unknown option is a usage error and runs nothing",
+     ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
+    ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
+]
+
+
+def run_case(what, args, status, present, absent, stderr_text, stdout_text):
+    fresh_folder()
+    before = listing()
+    done = subprocess.run([MORVEX] + args, cwd=WORK, capture_output=True, text=True, timeout=120)
+    problems = []
+    if done.returncode != status:
+        problems.append(f"exit status {done.returncode}, expected {status}")
+    after = listing()
+    for name in present:
+        if name not in after:
+            problems.append(f"{name} missing")
+    for name in absent:
+        if name in after and name not in before:
+            problems.append(f"{name} was made")
+    leftovers = [name for name in after if ".part-" in name]
+    if leftovers:
+        problems.append(f"temporary files left: {leftovers}")
+    if stderr_text is not None and stderr_text not in done.stderr:
+        problems.append(f"standard error lacks {stderr_text!r}")
+    if stdout_text is not None and stdout_text not in done.stdout:
+        problems.append(f"standard output lacks {stdout_text!r}")
+    if problems:
+        return [f"{what}: " + "; ".join(problems) + f"\n  stdout: {done.stdout!r}\n  stderr: {done.stderr!r}"]
+    return []
+
+
+def interrupted_run():
+    """Ctrl-C in the middle of a long analysis: exit 130, no output under its final name."""
+    import importlib
+    capacity = importlib.import_module("capacity-inputs")
+    fresh_folder()
+    with open(os.path.join(WORK, "circles.dat"), "w") as out:
+        out.write(capacity.problem("circles"))
+    child = subprocess.Popen([MORVEX, "circles.dat", "--threads", "1"], cwd=WORK,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # Wait until the run has made its temporary files, so the signal lands mid-run.
+    deadline = time.time() + 30
+    while time.time() < deadline and not any(".part-" in name for name in listing()):
+        time.sleep(0.05)
+    time.sleep(0.3)
+    child.send_signal(signal.SIGINT)
+    out, err = child.communicate(timeout=60)
+    problems = []
+    if child.returncode != 130:
+        problems.append(f"exit status {child.returncode}, expected 130")
+    left = listing() - {"circles.dat", "pier.dat", "short.dat"}
+    left = {name for name in left if not name.startswith("examples/")}
+    if left:
+        problems.append(f"files left: {sorted(left)}")
+    if "interrupted" not in err:
+        problems.append(f"standard error lacks 'interrupted': {err!r}")
+    return ["Ctrl-C: " + "; ".join(problems)] if problems else []
+
+
+def main():
+    failures = []
+    for case in CASES:
+        failures += run_case(*case)
+    failures += interrupted_run()
+    shutil.rmtree(WORK, ignore_errors=True)
+    for failure in failures:
+        print("FAILED", failure)
+    print(f"{len(CASES) + 1 - len(failures)} of {len(CASES) + 1} command-line cases passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
