@@ -11,6 +11,10 @@
 #include "cli/OutputCommit.h"
 #include "engine/RunSequence.h"
 #include "platform/FileAccess.h"
+#include "report/PlanGeometry.h"
+#include "report/PlanSvg.h"
+#include "report/ResultsCsv.h"
+#include "report/ResultsJson.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -67,6 +71,53 @@ void summarise(const RunResult& run, InputOutcome& outcome) {
     }
 }
 
+// The loads' problem with a grid of nx x ny points over their extent and a margin of a fifth
+// of its larger side around it, row by row from the south-west, each point starting at the
+// first layer: the points of the plan view's contours.
+Problem gridOverLoads(const Problem& problem, std::uint32_t nx, std::uint32_t ny) {
+    Problem grid = problem;
+    grid.points.clear();
+    const PlanExtent extent = loadsExtent(problem);
+    if (extent.empty) return grid;
+    const double margin = std::max(1.0, 0.2 * std::max(extent.xMax - extent.xMin, extent.yMax - extent.yMin));
+    const double x0 = extent.xMin - margin;
+    const double y0 = extent.yMin - margin;
+    const double width = extent.xMax - extent.xMin + 2.0 * margin;
+    const double height = extent.yMax - extent.yMin + 2.0 * margin;
+    grid.points.reserve(static_cast<std::size_t>(nx) * ny);
+    std::int32_t number = 1;
+    for (std::uint32_t j = 0; j < ny; ++j) {
+        for (std::uint32_t i = 0; i < nx; ++i) {
+            const double x = x0 + width * static_cast<double>(i) / static_cast<double>(nx - 1);
+            const double y = y0 + height * static_cast<double>(j) / static_cast<double>(ny - 1);
+            grid.points.push_back({number++, static_cast<float>(x), static_cast<float>(y), 1});
+        }
+    }
+    return grid;
+}
+
+// The outputs made from the results in memory (CSV, JSON, SVG), under temporary names with
+// the legacy ones.
+void writeDataOutputs(const InputJob& job, const CommandLine& line, const RunResult& run, const Options& options,
+                      PendingOutputs& outputs) {
+    if (line.csv) {
+        outputs.write(job.stem + ".points.csv", pointsCsv(run.problem, run.results));
+        outputs.write(job.stem + ".sublayers.csv", sublayersCsv(run.problem, run.results));
+    }
+    if (line.json) outputs.write(job.stem + ".json", resultsJson(run.problem, run.results));
+    if (line.svg) {
+        PlanOptions plan;
+        Results grid;
+        if (line.gridColumns > 0) {
+            Options gridOptions = options;
+            gridOptions.progress = nullptr;
+            grid = analyse(gridOverLoads(run.problem, line.gridColumns, line.gridRows), gridOptions);
+            if (grid.computed) plan.contourResults = &grid;
+        }
+        outputs.write(job.stem + ".svg", planSvg(run.problem, &run.results, plan));
+    }
+}
+
 InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNumber, const CommandLine& line,
                     std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
     if (std::optional<InputOutcome> early = refusal(job)) return *early;
@@ -109,6 +160,11 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
     outcome.status = run.status;
     outcome.message = run.message;
     summarise(run, outcome);
+    if (run.status == RunStatus::Done) writeDataOutputs(job, line, run, options, outputs);
+    if (stop) {
+        outcome.interrupted = true;
+        return outcome;
+    }
     outcome.written = outputs.commit(outcome.unwritten);
     if (!outcome.unwritten.empty() && outcome.status == RunStatus::Done) {
         outcome.status = RunStatus::WriteFailed;

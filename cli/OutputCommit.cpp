@@ -1,5 +1,6 @@
 #include "cli/OutputCommit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@ bool PendingOutputs::write(const std::string& finalName, std::string_view bytes)
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
+    if (!out) unwritable_.push_back(finalName);
     return static_cast<bool>(out);
 }
 
@@ -67,11 +69,13 @@ bool giveName(const std::string& temporary, const std::string& finalName) {
 }  // namespace
 
 std::vector<std::string> PendingOutputs::commit(std::vector<std::string>& failed) {
+    failed.insert(failed.end(), unwritable_.begin(), unwritable_.end());
     std::vector<std::string> written;
     for (const Pending& item : pending_) {
         std::error_code fault;
         const auto size = fs::file_size(item.temporary, fault);
         if (fault || size == 0) continue;  // never opened, or nothing written there
+        if (std::find(unwritable_.begin(), unwritable_.end(), item.finalName) != unwritable_.end()) continue;
         const bool done = item.finalName == "-" ? copyToStandardOutput(item.temporary)
                                                 : giveName(item.temporary, item.finalName);
         (done ? written : failed).push_back(item.finalName);

@@ -21,7 +21,8 @@ public:
     // file system ("-", standard output, gets a name in the system's temporary folder).
     std::string temporaryFor(const std::string& finalName);
 
-    // Writes `bytes` to the temporary file of `finalName` (for outputs made in memory).
+    // Writes `bytes` to the temporary file of `finalName` (for outputs made in memory); one
+    // that fails is reported by commit() among the failed.
     bool write(const std::string& finalName, std::string_view bytes);
 
     // Gives each temporary file its final name (or copies it to standard output), in the
@@ -40,6 +41,7 @@ private:
     };
     std::uint32_t runNumber_;
     std::vector<Pending> pending_;
+    std::vector<std::string> unwritable_;
 };
 
 }  // namespace morvex

@@ -3,6 +3,8 @@
 // strict: an unknown item, a value of the wrong type, an out-of-range number or an over-long
 // text is an error naming the item's JSON pointer, so a misspelt item cannot be silently
 // ignored. Floats are written with the fewest digits that read back to the same float.
+#include "input/ProblemJson.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -38,10 +40,6 @@ double shortestDouble(float value) {
     return std::strtod(text, nullptr);
 }
 
-Json number(float value) { return Json(shortestDouble(value)); }
-
-// Texts come from files of any code page: valid UTF-8 is written as it is, anything else is
-// taken as Latin-1 (each byte its own character), so no character is lost or replaced.
 bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -53,21 +51,6 @@ bool isUtf8(std::string_view text) {
         i += length;
     }
     return true;
-}
-
-std::string textOut(std::string_view text) {
-    if (isUtf8(text)) return std::string(text);
-    std::string utf8;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 const char* shapeName(std::int32_t shape) {
@@ -331,11 +314,28 @@ ProblemRead readProblemJsonFile(const std::filesystem::path& path) {
     return readProblemJson(*bytes);
 }
 
-std::string writeProblemJson(const Problem& problem) {
+Json jsonNumber(float value) { return Json(shortestDouble(value)); }
+
+std::string utf8Text(std::string_view text) {
+    if (isUtf8(text)) return std::string(text);
+    std::string utf8;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+Json problemJson(const Problem& problem) {
     Json document;
     document["format"] = "morvex-problem";
     document["version"] = kFormatVersion;
-    document["title"] = Json::array({textOut(problem.title[0]), textOut(problem.title[1])});
+    document["title"] = Json::array({utf8Text(problem.title[0]), utf8Text(problem.title[1])});
     if (problem.unitSystem == kUnitSystemUS) {
         document["unitSystem"] = "US";
     } else if (problem.unitSystem == kUnitSystemSI) {
@@ -346,55 +346,61 @@ std::string writeProblemJson(const Problem& problem) {
     Json& layers = document["layers"] = Json::array();
     for (const SoilLayer& layer : problem.layers) {
         layers.push_back({{"number", layer.number},
-                          {"bottomDepth", number(layer.bottomDepth)},
-                          {"unitWeight", number(layer.unitWeight)},
+                          {"bottomDepth", jsonNumber(layer.bottomDepth)},
+                          {"unitWeight", jsonNumber(layer.unitWeight)},
                           {"curve", layer.curveNumber},
-                          {"thicknessFactor", number(layer.thicknessFactor)}});
+                          {"thicknessFactor", jsonNumber(layer.thicknessFactor)}});
     }
     Json& curves = document["curves"] = Json::array();
     for (const CompressibilityCurve& curve : problem.curves) {
-        Json item = {{"number", curve.number}, {"title", textOut(curve.title)}, {"slope", number(curve.slope)}};
+        Json item = {{"number", curve.number}, {"title", utf8Text(curve.title)}, {"slope", jsonNumber(curve.slope)}};
         Json& table = item["table"] = Json::array();
         for (const CurvePoint& point : curve.table) {
-            table.push_back({{"strain", number(point.strain)}, {"pressure", number(point.pressure)}});
+            table.push_back({{"strain", jsonNumber(point.strain)}, {"pressure", jsonNumber(point.pressure)}});
         }
         curves.push_back(std::move(item));
     }
     Json& points = document["points"] = Json::array();
     for (const SettlementPoint& point : problem.points) {
-        points.push_back(
-            {{"number", point.number}, {"x", number(point.x)}, {"y", number(point.y)}, {"startLayer", point.startLayer}});
+        points.push_back({{"number", point.number},
+                          {"x", jsonNumber(point.x)},
+                          {"y", jsonNumber(point.y)},
+                          {"startLayer", point.startLayer}});
     }
     Json& areas = document["areas"] = Json::array();
     for (const LoadedArea& area : problem.areas) {
-        Json item = {{"id", textOut(area.id)}};
+        Json item = {{"id", utf8Text(area.id)}};
         if (const char* name = shapeName(area.shape)) {
             item["shape"] = name;
         } else {
             item["shape"] = area.shape;
         }
-        item["x"] = number(area.x);
-        item["y"] = number(area.y);
-        item["xLength"] = number(area.xLength);
-        item["yLength"] = number(area.yLength);
-        item["slope"] = number(area.slope);
-        item["loading"] = number(area.loading);
-        item["elevation"] = number(area.elevation);
+        item["x"] = jsonNumber(area.x);
+        item["y"] = jsonNumber(area.y);
+        item["xLength"] = jsonNumber(area.xLength);
+        item["yLength"] = jsonNumber(area.yLength);
+        item["slope"] = jsonNumber(area.slope);
+        item["loading"] = jsonNumber(area.loading);
+        item["elevation"] = jsonNumber(area.elevation);
         areas.push_back(std::move(item));
     }
     document["pileType"] = problem.pileType;
     Json& groups = document["pileGroups"] = Json::array();
     for (const PileGroup& group : problem.pileGroups) {
-        groups.push_back({{"x", number(group.x)},
-                          {"y", number(group.y)},
-                          {"xLength", number(group.xLength)},
-                          {"yLength", number(group.yLength)},
-                          {"elevation", number(group.elevation)},
-                          {"pileValue1", number(group.pileValue1)},
-                          {"pileValue2", number(group.pileValue2)},
-                          {"loading", number(group.loading)}});
+        groups.push_back({{"x", jsonNumber(group.x)},
+                          {"y", jsonNumber(group.y)},
+                          {"xLength", jsonNumber(group.xLength)},
+                          {"yLength", jsonNumber(group.yLength)},
+                          {"elevation", jsonNumber(group.elevation)},
+                          {"pileValue1", jsonNumber(group.pileValue1)},
+                          {"pileValue2", jsonNumber(group.pileValue2)},
+                          {"loading", jsonNumber(group.loading)}});
     }
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return document;
+}
+
+std::string writeProblemJson(const Problem& problem) {
+    return problemJson(problem).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace morvex

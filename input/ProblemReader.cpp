@@ -21,15 +21,26 @@ constexpr std::size_t kIdWidth = 4;             // (A4)
 
 std::string lineText(std::size_t line) { return "LINE " + std::to_string(line) + " OF THE INPUT DATA FILE: "; }
 
-// One list-directed read with the fault, if any, described by line, record and item name.
+// Which record a read takes, for the trace.
+struct RecordId {
+    RecordKind kind = RecordKind::UnitSystem;
+    std::size_t index = 0;
+    std::size_t curve = 0;
+};
+
+// One list-directed read with the fault, if any, described by line, record and item name, and
+// quoted by its column and text.
 class Reader {
 public:
-    explicit Reader(RecordSource& input) : input_(input) {}
+    Reader(RecordSource& input, std::vector<RecordTrace>* trace) : input_(input), trace_(trace) {}
 
     template <typename... Args>
-    bool read(std::string_view what, std::initializer_list<std::string_view> names, Args&... items) {
-        const ReadOutcome outcome = readList(input_, items...);
+    bool read(RecordId id, std::string_view what, std::initializer_list<std::string_view> names, Args&... items) {
+        const InputItem list[] = {InputItem::of(items)...};
+        places_.assign(sizeof...(Args), ValuePlace{});
+        const ReadOutcome outcome = readList(input_, std::span<const InputItem>(list), std::span<ValuePlace>(places_));
         failedItem_ = outcome.item;
+        if (trace_ != nullptr) traceRead(id, what, names, outcome);
         if (outcome.ok()) return true;
         const std::string name(outcome.item < names.size() ? names.begin()[outcome.item] : "A VALUE");
         const std::string field = name + " OF " + std::string(what);
@@ -40,6 +51,7 @@ public:
             fail(DiagnosticKind::BadValue, outcome.line, field,
                  lineText(outcome.line) + field + " IS NOT A VALID " + kindName(outcome.item, items...));
         }
+        quote(outcome_.errors.back(), outcome.line, outcome.column, outcome.text);
         return false;
     }
 
@@ -58,8 +70,22 @@ public:
         error.line = line;
         error.field = std::move(field);
         error.message = std::move(message);
+        fail(std::move(error));
+    }
+    void fail(Diagnostic error) {
         outcome_.result = ReadResult::Fault;
         outcome_.errors.push_back(std::move(error));
+    }
+    // fail() quoting item `item` of the last read.
+    void failOnItem(std::size_t item, DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
+        fail(kind, line, std::move(field), std::move(message));
+        quoteItem(outcome_.errors.back(), item);
+    }
+    // Quotes item `item` of the last read in `error`: its column only when it stands on the
+    // error's line (a record split over lines ends on a later one).
+    void quoteItem(Diagnostic& error, std::size_t item) const {
+        const ValuePlace& place = places_[item];
+        quote(error, place.line, place.column, place.text);
     }
     ReaderOutcome take() { return std::move(outcome_); }
     // 0-based item at which the last read failed: the items before it were given their values.
@@ -73,8 +99,44 @@ private:
         return list[index].kind == InputItem::Kind::Integer ? "INTEGER" : "NUMBER";
     }
 
+    static void quote(Diagnostic& error, std::size_t line, std::size_t column, std::string_view text) {
+        error.column = line == error.line ? column : 0;
+        error.text = std::string(text);
+    }
+
+    void traceRead(RecordId id, std::string_view what, std::initializer_list<std::string_view> names,
+                   const ReadOutcome& outcome) {
+        RecordTrace record;
+        record.kind = id.kind;
+        record.index = id.index;
+        record.curve = id.curve;
+        record.name = std::string(what);
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const ValuePlace& place = places_[i];
+            record.values.push_back(
+                TracedValue{i < names.size() ? names.begin()[i] : std::string_view(), place.line, place.column,
+                            std::string(place.text)});
+        }
+        if (outcome.result == ReadOutcome::Result::BadValue) {
+            TracedValue& faulty = record.values[outcome.item];
+            faulty.line = outcome.line;
+            faulty.column = outcome.column;
+            faulty.text = std::string(outcome.text);
+        }
+        record.firstLine = outcome.firstLine;
+        record.lastLine = outcome.line;
+        record.complete = outcome.ok();
+        if (outcome.ok()) {
+            record.restColumn = outcome.column;
+            record.rest = std::string(outcome.text);
+        }
+        trace_->push_back(std::move(record));
+    }
+
     RecordSource& input_;
+    std::vector<RecordTrace>* trace_;
     ReaderOutcome outcome_;
+    std::vector<ValuePlace> places_;
     std::size_t failedItem_ = 0;
 };
 
@@ -85,8 +147,8 @@ std::string countText(std::string_view what, std::int32_t value, std::int32_t lo
 
 }  // namespace
 
-ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
-    Reader reader(channels.input);
+ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+    Reader reader(channels.input, trace);
     RecordSink& console = channels.console;
 
     // Title: "(17A4,/,17A4)", the first 68 characters of two records.
@@ -96,12 +158,12 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         line = std::string(record.substr(0, kTitleWidth));
     }
 
-    if (!reader.read("THE UNIT SYSTEM", {"THE CODE"}, problem.unitSystem)) return reader.take();
+    if (!reader.read({RecordKind::UnitSystem}, "THE UNIT SYSTEM", {"THE CODE"}, problem.unitSystem)) return reader.take();
     std::int32_t layerCount = 0;
     std::int32_t curveCount = 0;
     std::int32_t pointCount = 0;
     std::int32_t areaCount = 0;
-    if (!reader.read("THE COUNTS RECORD",
+    if (!reader.read({RecordKind::Counts}, "THE COUNTS RECORD",
                      {"THE NUMBER OF SOIL LAYERS", "THE NUMBER OF COMPRESSIBILITY CURVES",
                       "THE NUMBER OF SETTLEMENT POINTS", "THE NUMBER OF LOADED AREAS"},
                      layerCount, curveCount, pointCount, areaCount)) {
@@ -116,11 +178,12 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         {"NUMBER OF SETTLEMENT POINTS", pointCount, kMaxPoints},
         {"NUMBER OF LOADED AREAS", areaCount, kMaxAreas},
     };
-    for (const CountLimit& limit : limits) {
+    for (std::size_t item = 0; item < std::size(limits); ++item) {
+        const CountLimit& limit = limits[item];
         if (limit.value < 0 || limit.value > limit.capacity) {
             const std::size_t line = channels.input.lineNumber();
-            reader.fail(DiagnosticKind::CountOutOfRange, line, limit.what,
-                        lineText(line) + countText(limit.what, limit.value, 0, limit.capacity));
+            reader.failOnItem(item, DiagnosticKind::CountOutOfRange, line, limit.what,
+                              lineText(line) + countText(limit.what, limit.value, 0, limit.capacity));
             return reader.take();
         }
     }
@@ -130,7 +193,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
     problem.layers.assign(layers, SoilLayer{});
     for (std::size_t i = 0; i < layers; ++i) {
         SoilLayer& layer = problem.layers[i];
-        const bool ok = reader.read("SOIL LAYER " + std::to_string(i + 1),
+        const bool ok = reader.read({RecordKind::Layer, i}, "SOIL LAYER " + std::to_string(i + 1),
                                     {"THE NUMBER", "THE BOTTOM DEPTH", "THE UNIT WEIGHT", "THE CURVE NUMBER",
                                      "THE THICKNESS FACTOR"},
                                     layer.number, layer.bottomDepth, layer.unitWeight, layer.curveNumber,
@@ -151,7 +214,8 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         CompressibilityCurve& curve = problem.curves[c];
         const std::string what = "COMPRESSIBILITY CURVE " + std::to_string(c + 1);
         std::int32_t declaredPoints = 0;
-        if (!reader.read(what, {"THE NUMBER", "THE NUMBER OF POINTS"}, curve.number, declaredPoints)) {
+        if (!reader.read({RecordKind::CurveHeader, c}, what, {"THE NUMBER", "THE NUMBER OF POINTS"}, curve.number,
+                         declaredPoints)) {
             return reader.take();
         }
         const std::size_t headerLine = channels.input.lineNumber();
@@ -160,16 +224,18 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         curve.title = std::string(record.substr(0, kCurveTitleWidth));
         writeFormatted<"(30A2)">(console, std::span<const TextWord>(textWords<30>(curve.title, 2)));
         if (declaredPoints < 2) {
-            if (!reader.read(what, {"THE SLOPE"}, curve.slope)) return reader.take();
+            if (!reader.read({RecordKind::Slope, c}, what, {"THE SLOPE"}, curve.slope)) return reader.take();
             curve.slope = curve.slope * kPercent;
             continue;
         }
         if (declaredPoints > kMaxCurvePoints) {
             // The run stops here with its own status and no text in the report; the error is
             // described for the front ends that list errors.
-            reader.fail(DiagnosticKind::CurveTooLong, headerLine, "THE NUMBER OF POINTS OF " + what,
-                        lineText(headerLine) + "NUMBER OF POINTS OF " + what + " = " +
-                            std::to_string(declaredPoints) + " IS MORE THAN " + std::to_string(kMaxCurvePoints));
+            constexpr std::size_t kPointCountItem = 1;
+            reader.failOnItem(kPointCountItem, DiagnosticKind::CurveTooLong, headerLine,
+                              "THE NUMBER OF POINTS OF " + what,
+                              lineText(headerLine) + "NUMBER OF POINTS OF " + what + " = " +
+                                  std::to_string(declaredPoints) + " IS MORE THAN " + std::to_string(kMaxCurvePoints));
             ReaderOutcome outcome = reader.take();
             outcome.result = ReadResult::CurveTooLong;
             return outcome;
@@ -177,8 +243,8 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         curve.table.assign(static_cast<std::size_t>(declaredPoints), CurvePoint{});
         for (std::size_t j = 0; j < curve.table.size(); ++j) {
             CurvePoint& point = curve.table[j];
-            if (!reader.read("POINT " + std::to_string(j + 1) + " OF " + what, {"THE STRAIN", "THE PRESSURE"},
-                             point.strain, point.pressure)) {
+            if (!reader.read({RecordKind::CurvePoint, j, c}, "POINT " + std::to_string(j + 1) + " OF " + what,
+                             {"THE STRAIN", "THE PRESSURE"}, point.strain, point.pressure)) {
                 return reader.take();
             }
         }
@@ -188,7 +254,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
     problem.points.assign(static_cast<std::size_t>(pointCount), SettlementPoint{});
     for (std::size_t p = 0; p < problem.points.size(); ++p) {
         SettlementPoint& point = problem.points[p];
-        if (!reader.read("SETTLEMENT POINT " + std::to_string(p + 1),
+        if (!reader.read({RecordKind::Point, p}, "SETTLEMENT POINT " + std::to_string(p + 1),
                          {"THE NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "THE STARTING LAYER"}, point.number,
                          point.x, point.y, point.startLayer)) {
             return reader.take();
@@ -204,7 +270,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         std::string_view record;
         if (!reader.readText("THE ID OF " + what, record)) return reader.take();
         area.id = std::string(record.substr(0, kIdWidth));
-        if (!reader.read(what, {"THE SHAPE", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE SLOPE",
+        if (!reader.read({RecordKind::Area, a}, what, {"THE SHAPE", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE SLOPE",
                                 "THE LOADING", "THE ELEVATION"},
                          area.shape, area.x, area.y, area.xLength, area.yLength, area.slope, area.loading,
                          area.elevation)) {
@@ -213,46 +279,49 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem) {
         writeList(console, TextWord::fromText(area.id), area.shape, area.x, area.y, area.xLength, area.yLength,
                   area.slope, area.loading, area.elevation);
         // An area can be in both lists; each list keeps the input order.
-        const auto number = static_cast<std::int32_t>(a + 1);
-        if (!isValidShape(area)) {
-            Diagnostic error;
-            error.kind = DiagnosticKind::BadShape;
-            error.area = number;
+        constexpr std::size_t kShapeItem = 0;
+        constexpr std::size_t kElevationItem = 7;
+        const auto areaError = [&](Diagnostic error, std::size_t item) {
             error.line = channels.input.lineNumber();
+            reader.quoteItem(error, item);
             outcome.errors.push_back(std::move(error));
-        }
-        if (!isOnLayerBoundary(problem, area.elevation)) {
-            Diagnostic error;
-            error.kind = DiagnosticKind::OffBoundary;
-            error.area = number;
-            error.line = channels.input.lineNumber();
-            outcome.errors.push_back(std::move(error));
-        }
+        };
+        if (!isValidShape(area)) areaError(badShapeError(a, area), kShapeItem);
+        if (!isOnLayerBoundary(problem, area.elevation)) areaError(offBoundaryError(a, area), kElevationItem);
     }
     if (!outcome.errors.empty()) outcome.result = ReadResult::AreaErrors;
     return outcome;
 }
 
-ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem) {
-    Reader reader(channels.input);
+ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+    Reader reader(channels.input, trace);
     std::int32_t groupCount = 0;
-    if (!reader.read("THE PILE BLOCK", {"THE NUMBER OF PILE GROUPS"}, groupCount)) return reader.take();
+    if (!reader.read({RecordKind::PileCount}, "THE PILE BLOCK", {"THE NUMBER OF PILE GROUPS"}, groupCount)) {
+        return reader.take();
+    }
     const std::size_t countLine = channels.input.lineNumber();
-    if (!reader.read("THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) return reader.take();
+    Diagnostic countError;  // quoted now: the count is checked after the pile type's read
+    countError.line = countLine;
+    reader.quoteItem(countError, 0);
+    if (!reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) {
+        return reader.take();
+    }
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
     writeList(channels.console, groupCount, problem.pileType, areaCount);
 
     const std::int32_t room = kMaxAreas - areaCount;
     if (groupCount < 0 || groupCount > room) {
-        reader.fail(DiagnosticKind::CountOutOfRange, countLine, "THE NUMBER OF PILE GROUPS",
-                    lineText(countLine) + countText("NUMBER OF PILE GROUPS", groupCount, 0, room) +
-                        " (LOADED AREAS AND PILE GROUPS TOGETHER AT MOST " + std::to_string(kMaxAreas) + ")");
+        countError.kind = DiagnosticKind::CountOutOfRange;
+        countError.field = "THE NUMBER OF PILE GROUPS";
+        countError.message = lineText(countLine) + countText("NUMBER OF PILE GROUPS", groupCount, 0, room) +
+                             " (LOADED AREAS AND PILE GROUPS TOGETHER AT MOST " + std::to_string(kMaxAreas) + ")";
+        reader.fail(std::move(countError));
         return reader.take();
     }
     if (groupCount > 0 && (problem.pileType < 1 || problem.pileType > 3)) {
         const std::size_t line = channels.input.lineNumber();
-        reader.fail(DiagnosticKind::BadPileType, line, "THE PILE TYPE",
-                    lineText(line) + "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
+        reader.failOnItem(0, DiagnosticKind::BadPileType, line, "THE PILE TYPE",
+                          lineText(line) + "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
         return reader.take();
     }
 
@@ -260,7 +329,7 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem) {
     for (std::size_t g = 0; g < problem.pileGroups.size(); ++g) {
         PileGroup& group = problem.pileGroups[g];
         std::int32_t groupNumber = 0;  // read and not kept
-        if (!reader.read("PILE GROUP " + std::to_string(g + 1),
+        if (!reader.read({RecordKind::PileGroup, g}, "PILE GROUP " + std::to_string(g + 1),
                          {"THE GROUP NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE ELEVATION",
                           "THE FIRST PILE DEPTH", "THE SECOND PILE DEPTH", "THE LOAD"},
                          groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,

@@ -4,8 +4,11 @@
 // mass densities, percent strains and slopes become fractions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
@@ -44,10 +47,39 @@ struct ReaderChannels {
     std::span<float> depthTable;
 };
 
+// The numeric records of the input data file (text records are whole lines).
+enum class RecordKind : std::uint8_t {
+    UnitSystem, Counts, Layer, CurveHeader, Slope, CurvePoint, Point, Area, PileCount, PileType, PileGroup,
+};
+
+// A value as the reader took it from the file.
+struct TracedValue {
+    std::string_view name;  // the item as the messages name it: "THE BOTTOM DEPTH"
+    std::size_t line = 0;   // 0: the item took no value (a null, a slash, or the read stopped first)
+    std::size_t column = 0; // 1-based, in bytes
+    std::string text;       // as typed
+};
+
+// One numeric record as the reader took it: what the checks of an input file need to point
+// into it. Reading the same file with or without a trace gives the same problem and errors.
+struct RecordTrace {
+    RecordKind kind = RecordKind::UnitSystem;
+    std::size_t index = 0;         // 0-based layer, curve, point, area or pile group; a table point within its curve
+    std::size_t curve = 0;         // CurvePoint: the 0-based curve
+    std::string name;              // the record as the messages name it: "SOIL LAYER 2"
+    std::vector<TracedValue> values;  // one per item, in the record's order; the faulty value of a bad one
+    std::size_t firstLine = 0;     // the lines the read took, blank lines before its values included
+    std::size_t lastLine = 0;
+    bool complete = false;         // every item read; false for the record a data error stopped
+    std::size_t restColumn = 0;    // the text left unread on lastLine (0 and empty: only blanks)
+    std::string rest;
+};
+
 // From the title to the last loaded area. Each area's shape and boundary are tested as it is read.
-ReaderOutcome readProblem(ReaderChannels channels, Problem& problem);
+// Each numeric record read is appended to `trace` when one is given.
+ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
 
 // The pile block: the number of groups, the pile type, then the groups.
-ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem);
+ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
 
 }  // namespace morvex

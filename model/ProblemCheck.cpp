@@ -27,6 +27,21 @@ std::string areaText(std::size_t a, const LoadedArea& area) {
 
 bool isValidShape(const LoadedArea& area) { return area.shape == kShapeRectangle || area.shape == kShapeCircle; }
 
+Diagnostic badShapeError(std::size_t a, const LoadedArea& area) {
+    Diagnostic error = dataError(DiagnosticKind::BadShape,
+                                 areaText(a, area) + ": SHAPE = " + std::to_string(area.shape) + " IS NOT 1 OR 2");
+    error.area = static_cast<std::int32_t>(a + 1);
+    return error;
+}
+
+Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area) {
+    Diagnostic error = dataError(DiagnosticKind::OffBoundary, areaText(a, area) + ": ELEVATION = " +
+                                                                  floatText(area.elevation) +
+                                                                  " IS NOT A LAYER BOUNDARY DEPTH");
+    error.area = static_cast<std::int32_t>(a + 1);
+    return error;
+}
+
 bool isOnLayerBoundary(const Problem& problem, float elevation) {
     if (elevation == 0.0f) return true;
     for (const SoilLayer& layer : problem.layers) {
@@ -41,19 +56,8 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
     const auto layerCount = static_cast<std::int64_t>(problem.layers.size());
     for (std::size_t a = 0; a < problem.areas.size(); ++a) {
         const LoadedArea& area = problem.areas[a];
-        if (!isValidShape(area)) {
-            Diagnostic error = dataError(DiagnosticKind::BadShape, areaText(a, area) + ": SHAPE = " +
-                                                                       std::to_string(area.shape) + " IS NOT 1 OR 2");
-            error.area = static_cast<std::int32_t>(a + 1);
-            errors.push_back(std::move(error));
-        }
-        if (!isOnLayerBoundary(problem, area.elevation)) {
-            Diagnostic error = dataError(DiagnosticKind::OffBoundary, areaText(a, area) + ": ELEVATION = " +
-                                                                          floatText(area.elevation) +
-                                                                          " IS NOT A LAYER BOUNDARY DEPTH");
-            error.area = static_cast<std::int32_t>(a + 1);
-            errors.push_back(std::move(error));
-        }
+        if (!isValidShape(area)) errors.push_back(badShapeError(a, area));
+        if (!isOnLayerBoundary(problem, area.elevation)) errors.push_back(offBoundaryError(a, area));
     }
     if (!problem.pileGroups.empty() && (problem.pileType < 1 || problem.pileType > 3)) {
         errors.push_back(dataError(DiagnosticKind::BadPileType,
@@ -62,9 +66,11 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
         const std::int32_t curve = problem.layers[i].curveNumber;
         if (curve < 1 || curve > curveCount) {
-            errors.push_back(dataError(DiagnosticKind::BadReference,
-                                       "SOIL LAYER " + std::to_string(i + 1) + ": CURVE NUMBER = " +
-                                           std::to_string(curve) + " IS OUTSIDE 1 TO " + std::to_string(curveCount)));
+            Diagnostic error = dataError(DiagnosticKind::BadReference,
+                                         "SOIL LAYER " + std::to_string(i + 1) + ": CURVE NUMBER = " +
+                                             std::to_string(curve) + " IS OUTSIDE 1 TO " + std::to_string(curveCount));
+            error.layer = static_cast<std::int32_t>(i + 1);
+            errors.push_back(std::move(error));
         }
     }
     for (std::size_t p = 0; p < problem.points.size(); ++p) {
@@ -94,6 +100,7 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
                                                             ? ": A STRAIN OF 100 PERCENT OR MORE"
                                                             : ": A PRESSURE OF 0.0 OR LESS"));
                 error.curve = static_cast<std::int32_t>(c + 1);
+                error.tablePoint = static_cast<std::int32_t>(j + 1);
                 errors.push_back(std::move(error));
             }
         }

@@ -4,6 +4,7 @@
 // pressures above 0.0.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
@@ -15,6 +16,10 @@ bool isValidShape(const LoadedArea& area);
 
 // Exact comparison of the stored floats, no tolerance; the ground surface (0.0) counts.
 bool isOnLayerBoundary(const Problem& problem, float elevation);
+
+// The data errors of loaded area `a` (0-based), with their one-line texts.
+Diagnostic badShapeError(std::size_t a, const LoadedArea& area);
+Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area);
 
 // Every rule broken, as data errors with their report text, in this order: each area's shape
 // and boundary, the pile type, each layer's curve, each point's starting layer, each table

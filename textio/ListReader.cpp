@@ -1,6 +1,7 @@
 #include "textio/ListReader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +17,11 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isSeparator(char c) { return isBlank(c) || c == ',' || c == '/'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isQuote(char c) { return c == '\'' || c == '"'; }
+
+std::string_view trimTrailingBlanks(std::string_view text) {
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // An optionally signed string of decimal digits within the 32-bit range.
 bool parseInteger(std::string_view text, std::int32_t& value) {
@@ -106,10 +112,14 @@ class Cursor {
 public:
     explicit Cursor(RecordSource& channel) : channel_(channel) {}
 
+    // At the end of the file the last record taken stays the current one.
     bool nextRecord() {
+        if (!channel_.next(record_)) return false;
         at_ = 0;
-        return channel_.next(record_);
+        return true;
     }
+    std::string_view record() const { return record_; }
+    std::size_t position() const { return at_; }
     bool atRecordEnd() const { return at_ >= record_.size(); }
     char peek() const { return record_[at_]; }
     void advance() { ++at_; }
@@ -198,12 +208,26 @@ bool store(const InputItem& item, const Constant& constant) {
 
 }  // namespace
 
-ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items) {
-    const auto outcome = [&channel](ReadOutcome::Result result, std::size_t item) {
-        return ReadOutcome{result, channel.lineNumber(), item};
-    };
+ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places) {
+    assert(places.empty() || places.size() == items.size());
+    std::fill(places.begin(), places.end(), ValuePlace{});
     Cursor in(channel);
-    if (!in.nextRecord()) return outcome(ReadOutcome::Result::EndOfFile, 0);
+    ReadOutcome outcome;
+    const auto finish = [&](ReadOutcome::Result result, std::size_t item) {
+        outcome.result = result;
+        outcome.line = channel.lineNumber();
+        outcome.item = item;
+        return outcome;
+    };
+    const auto endOfFile = [&](std::size_t item) {
+        if (outcome.firstLine != 0) {
+            outcome.text = trimTrailingBlanks(in.record());
+            outcome.column = outcome.text.size() + 1;
+        }
+        return finish(ReadOutcome::Result::EndOfFile, item);
+    };
+    if (!in.nextRecord()) return endOfFile(0);
+    outcome.firstLine = channel.lineNumber();
 
     // A comma at the start of the values, or right after another comma, is a null value; a
     // comma after a value only ends that value.
@@ -213,7 +237,7 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items) {
     while (index < items.size()) {
         in.skipBlanks();
         if (in.atRecordEnd()) {  // the end of a record acts as a blank
-            if (!in.nextRecord()) return outcome(ReadOutcome::Result::EndOfFile, index);
+            if (!in.nextRecord()) return endOfFile(index);
             continue;
         }
         if (in.peek() == '/') break;  // the items not reached keep their values
@@ -225,10 +249,28 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items) {
         }
         commaIsNull = false;
 
+        // The value as typed, repeat count included, for the places and a fault; a delimited
+        // text that goes on over records is quoted on its first record.
+        const std::string_view startRecord = in.record();
+        const std::size_t start = in.position();
+        const std::size_t startLine = channel.lineNumber();
+        const auto typed = [&] {
+            if (channel.lineNumber() != startLine) return startRecord.substr(start);
+            return startRecord.substr(start, in.position() - start);
+        };
+        // The fault is quoted on the record where it is found, to the end of the value.
+        const auto badValue = [&](std::size_t item) {
+            while (!in.atValueEnd()) in.advance();
+            const std::size_t from = channel.lineNumber() == startLine ? start : 0;
+            outcome.column = from + 1;
+            outcome.text = in.record().substr(from, in.position() - from);
+            return finish(ReadOutcome::Result::BadValue, item);
+        };
+
         std::size_t copies = 1;
         if (const std::string_view count = in.takeRepeatCount(); !count.empty()) {
             std::int32_t repeat = 0;
-            if (!parseInteger(count, repeat) || repeat < 1) return outcome(ReadOutcome::Result::BadValue, index);
+            if (!parseInteger(count, repeat) || repeat < 1) return badValue(index);
             copies = static_cast<std::size_t>(repeat);
             if (in.atValueEnd()) {  // r*: r null values
                 index += std::min(copies, items.size() - index);
@@ -239,16 +281,22 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items) {
         constant.delimited.clear();
         constant.isDelimited = items[index].kind == InputItem::Kind::Text && isQuote(in.peek());
         if (constant.isDelimited) {
-            if (!in.takeDelimited(constant.delimited)) return outcome(ReadOutcome::Result::EndOfFile, index);
-            if (!in.atValueEnd()) return outcome(ReadOutcome::Result::BadValue, index);
+            if (!in.takeDelimited(constant.delimited)) return endOfFile(index);
+            if (!in.atValueEnd()) return badValue(index);
         } else {
             constant.undelimited = in.takeUndelimited();
         }
         for (; copies > 0 && index < items.size(); --copies, ++index) {
-            if (!store(items[index], constant)) return outcome(ReadOutcome::Result::BadValue, index);
+            if (!store(items[index], constant)) return badValue(index);
+            if (!places.empty()) places[index] = ValuePlace{startLine, start + 1, typed()};
         }
     }
-    return outcome(ReadOutcome::Result::Ok, 0);
+    in.skipBlanks();
+    if (!in.atRecordEnd()) {
+        outcome.column = in.position() + 1;
+        outcome.text = trimTrailingBlanks(in.record().substr(in.position()));
+    }
+    return finish(ReadOutcome::Result::Ok, 0);
 }
 
 }  // namespace morvex

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "textio/RecordSource.h"
 
@@ -22,6 +23,14 @@ struct InputItem {
     static InputItem of(std::string& v) { return {Kind::Text, &v}; }
 };
 
+// Where an item's value stands in the file, for messages that quote it. `text` views the
+// channel's bytes: it is valid until the channel is given other bytes or destroyed.
+struct ValuePlace {
+    std::size_t line = 0;    // 0: the item took no value (a null, a slash, or the read stopped first)
+    std::size_t column = 0;  // 1-based, in bytes
+    std::string_view text;   // the value as typed, with its repeat count; a text's first record only
+};
+
 struct ReadOutcome {
     enum class Result : std::uint8_t {
         Ok,
@@ -29,8 +38,16 @@ struct ReadOutcome {
         BadValue,   // a value is not a valid constant for its item (or out of its range)
     };
     Result result = Result::Ok;
-    std::size_t line = 0;  // record on which the statement ended or the fault was found
-    std::size_t item = 0;  // 0-based index of the item concerned (BadValue, EndOfFile)
+    std::size_t line = 0;       // record on which the statement ended or the fault was found
+    std::size_t item = 0;       // 0-based index of the item concerned (BadValue, EndOfFile)
+    std::size_t firstLine = 0;  // first record the statement took (0: it took none)
+    // What the statement leaves to quote, on record `line` (a view as ValuePlace::text):
+    // BadValue: the faulty value as typed, at its column. EndOfFile: the last record the
+    // statement took, trailing blanks excluded, and the column just past it (0 and empty when it
+    // took none). Ok: the text left unread after the last value, from its first non-blank
+    // character, trailing blanks excluded (0 and empty when only blanks are left).
+    std::size_t column = 0;
+    std::string_view text;
     bool ok() const { return result == Result::Ok; }
 };
 
@@ -41,7 +58,9 @@ struct ReadOutcome {
 // as a zero of its sign; "nan" and "inf" are no constants. A delimited text may go on over
 // several records (their line ends are not part of it). A statement without items still
 // takes one record. On Ok, `item` is 0.
-ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items);
+// `places`, when not empty, has one entry per item and receives where each value stood; what
+// is read never depends on it.
+ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places = {});
 
 template <typename... Args>
 ReadOutcome readList(RecordSource& channel, Args&... destinations) {

@@ -33,9 +33,16 @@ struct Diagnostic {
     std::int32_t sublayer = 0;
     std::int32_t curve = 0;     // curve position (also the table point's curve)
     std::int32_t area = 0;      // loaded area
+    std::int32_t layer = 0;     // soil layer whose curve reference is bad
+    std::int32_t tablePoint = 0;  // point of the curve's table with a bad strain or pressure
     float stress = 0.0f;        // warnings: the final stress
     float pressure = 0.0f;      // warnings: the table's largest or smallest pressure
     std::size_t line = 0;       // reader errors: line of the input data file (0: none)
+    // Reader errors: the 1-based byte column on `line` of `text` (0: none, or the value began
+    // on an earlier line of a record split over lines), and the offending text: the value as
+    // typed, or for an early end the last line the record took.
+    std::size_t column = 0;
+    std::string text;
     std::string field;          // reader errors: the item and record concerned
     std::string message;        // data errors: the one-line text of the report
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "morvex/morvex.hpp"
+
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
 
@@ -133,6 +135,8 @@ TEST(ProblemReader, CurvePointLimits) {
         EXPECT_EQ(outcome.result, ReadResult::CurveTooLong);
         ASSERT_EQ(outcome.errors.size(), 1u);  // for the interfaces; the legacy run has its own status
         EXPECT_EQ(outcome.errors[0].line, 6u);
+        EXPECT_EQ(outcome.errors[0].column, 3u);
+        EXPECT_EQ(outcome.errors[0].text, "49");
         EXPECT_EQ(outcome.errors[0].message,
                   "LINE 6 OF THE INPUT DATA FILE: NUMBER OF POINTS OF COMPRESSIBILITY CURVE 1 = 49 IS MORE THAN 48");
         const std::string& echo = run.console.bytes();
@@ -149,11 +153,17 @@ TEST(ProblemReader, AreaErrorsInReadingOrderWithTheirLines) {
                   "this pile block is never read\n");
     const ReaderOutcome outcome = run.readAll();
     EXPECT_EQ(outcome.result, ReadResult::AreaErrors);
-    const struct { DiagnosticKind kind; std::int32_t area; std::size_t line; } expected[] = {
-        {DiagnosticKind::BadShape, 1, 10},
-        {DiagnosticKind::OffBoundary, 2, 12},
-        {DiagnosticKind::BadShape, 3, 14},
-        {DiagnosticKind::OffBoundary, 3, 14},
+    const struct {
+        DiagnosticKind kind;
+        std::int32_t area;
+        std::size_t line, column;
+        const char* quoted;
+        const char* message;
+    } expected[] = {
+        {DiagnosticKind::BadShape,    1, 10, 1,  "3",   "LOADED AREA 1 ('A1'): SHAPE = 3 IS NOT 1 OR 2"},
+        {DiagnosticKind::OffBoundary, 2, 12, 15, "4.0", "LOADED AREA 2 ('A2'): ELEVATION = 4 IS NOT A LAYER BOUNDARY DEPTH"},
+        {DiagnosticKind::BadShape,    3, 14, 1,  "0",   "LOADED AREA 3 ('A3'): SHAPE = 0 IS NOT 1 OR 2"},
+        {DiagnosticKind::OffBoundary, 3, 14, 15, "2.0", "LOADED AREA 3 ('A3'): ELEVATION = 2 IS NOT A LAYER BOUNDARY DEPTH"},
     };
     ASSERT_EQ(outcome.errors.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -161,6 +171,9 @@ TEST(ProblemReader, AreaErrorsInReadingOrderWithTheirLines) {
         EXPECT_EQ(outcome.errors[i].kind, expected[i].kind);
         EXPECT_EQ(outcome.errors[i].area, expected[i].area);
         EXPECT_EQ(outcome.errors[i].line, expected[i].line);
+        EXPECT_EQ(outcome.errors[i].column, expected[i].column);
+        EXPECT_EQ(outcome.errors[i].text, expected[i].quoted);
+        EXPECT_EQ(outcome.errors[i].message, expected[i].message);
         EXPECT_TRUE(outcome.errors[i].isError());
     }
     EXPECT_EQ(run.problem.areas.size(), 3u);  // every area is read all the same
@@ -189,47 +202,105 @@ TEST(ProblemReader, PileGroupsFollowTheAreasInTheirOwnList) {
     EXPECT_EQ(run.problem.pileGroups[1].loading, -8.0f);
 }
 
+TEST(ProblemReader, TraceShowsWhereEachValueStoodWithoutChangingTheRead) {
+    const std::string text = kTitle +
+                             "1\n1 1 1 0\n"
+                             "1 3.0 18\n"
+                             "  1 1.0 99\n"   // the layer record goes on here; 99 is left unread
+                             "7 1\nC\n5 / comment\n"
+                             "4 10.0 -2.5,1\n"
+                             "0\n1\n";
+    ReaderRun plain(text);
+    const ReaderOutcome plainOutcome = plain.readAll();
+    ReaderRun traced(text);
+    std::vector<RecordTrace> trace;
+    const ReaderChannels channels{traced.source, traced.console, traced.depths};
+    ReaderOutcome tracedOutcome = readProblem(channels, traced.problem, &trace);
+    ASSERT_EQ(tracedOutcome.result, ReadResult::Complete);
+    tracedOutcome = readPileBlock(channels, traced.problem, &trace);
+    EXPECT_EQ(tracedOutcome.result, plainOutcome.result);
+    EXPECT_EQ(traced.console.bytes(), plain.console.bytes());
+    EXPECT_EQ(writeProblemJson(traced.problem), writeProblemJson(plain.problem));
+
+    const RecordKind kinds[] = {RecordKind::UnitSystem, RecordKind::Counts,    RecordKind::Layer,
+                                RecordKind::CurveHeader, RecordKind::Slope,    RecordKind::Point,
+                                RecordKind::PileCount,  RecordKind::PileType};
+    ASSERT_EQ(trace.size(), std::size(kinds));
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        EXPECT_EQ(trace[i].kind, kinds[i]);
+        EXPECT_TRUE(trace[i].complete);
+    }
+    const RecordTrace& layer = trace[2];
+    EXPECT_EQ(layer.name, "SOIL LAYER 1");
+    EXPECT_EQ(layer.firstLine, 5u);
+    EXPECT_EQ(layer.lastLine, 6u);
+    ASSERT_EQ(layer.values.size(), 5u);
+    EXPECT_EQ(layer.values[2].name, "THE UNIT WEIGHT");
+    EXPECT_EQ(layer.values[2].line, 5u);
+    EXPECT_EQ(layer.values[2].column, 7u);
+    EXPECT_EQ(layer.values[2].text, "18");
+    EXPECT_EQ(layer.values[3].line, 6u);
+    EXPECT_EQ(layer.values[3].column, 3u);
+    EXPECT_EQ(layer.restColumn, 9u);
+    EXPECT_EQ(layer.rest, "99");
+    EXPECT_EQ(trace[4].rest, "/ comment");
+    EXPECT_EQ(trace[5].values[3].column, 13u);  // after a comma
+    EXPECT_EQ(trace[5].restColumn, 0u);
+}
+
 struct FaultCase {
     const char* name;
     std::string text;
     DiagnosticKind kind;
     std::size_t line;
+    std::size_t column;  // of the quoted text on `line`
+    const char* quoted;
     const char* field;
     const char* message;
 };
-// Data errors of our own: each names the record and what was expected.
+// Data errors of our own: each names the record and what was expected, and quotes the value
+// (an early end: the last line the record took, the column just past it).
 const FaultCase kFaultCases[] = {
-    {"ends in the counts", kTitle + "1\n2 1\n", DiagnosticKind::EndOfInput, 4,
+    {"ends in the counts", kTitle + "1\n2 1\n", DiagnosticKind::EndOfInput, 4, 4, "2 1",
      "THE NUMBER OF SETTLEMENT POINTS OF THE COUNTS RECORD",
      "THE INPUT DATA FILE ENDS AFTER LINE 4 BEFORE THE NUMBER OF SETTLEMENT POINTS OF THE COUNTS RECORD"},
-    {"empty file", "", DiagnosticKind::EndOfInput, 0, "THE TITLE",
+    {"empty file", "", DiagnosticKind::EndOfInput, 0, 0, "", "THE TITLE",
      "THE INPUT DATA FILE ENDS AFTER LINE 0 BEFORE THE TITLE"},
-    {"text for a number", kTitle + "1\n1 1 0 0\n1 THREE 100 1 1\n", DiagnosticKind::BadValue, 5,
+    {"ends in the title", "ONE TITLE LINE\n", DiagnosticKind::EndOfInput, 1, 0, "", "THE TITLE",
+     "THE INPUT DATA FILE ENDS AFTER LINE 1 BEFORE THE TITLE"},
+    {"text for a number", kTitle + "1\n1 1 0 0\n1 THREE 100 1 1\n", DiagnosticKind::BadValue, 5, 3, "THREE",
      "THE BOTTOM DEPTH OF SOIL LAYER 1",
      "LINE 5 OF THE INPUT DATA FILE: THE BOTTOM DEPTH OF SOIL LAYER 1 IS NOT A VALID NUMBER"},
-    {"integer too large", kTitle + "1\n2147483648 1 0 0\n", DiagnosticKind::BadValue, 4,
+    {"decimal comma", kTitle + "1\n1 1 0 0\n1 14,5 115.0 1 1.0\n", DiagnosticKind::BadValue, 5, 8, "115.0",
+     "THE CURVE NUMBER OF SOIL LAYER 1",
+     "LINE 5 OF THE INPUT DATA FILE: THE CURVE NUMBER OF SOIL LAYER 1 IS NOT A VALID INTEGER"},
+    {"integer too large", kTitle + "1\n2147483648 1 0 0\n", DiagnosticKind::BadValue, 4, 1, "2147483648",
      "THE NUMBER OF SOIL LAYERS OF THE COUNTS RECORD",
      "LINE 4 OF THE INPUT DATA FILE: THE NUMBER OF SOIL LAYERS OF THE COUNTS RECORD IS NOT A VALID INTEGER"},
-    {"negative count", kTitle + "1\n-1 1 0 0\n", DiagnosticKind::CountOutOfRange, 4, "NUMBER OF SOIL LAYERS",
+    {"negative count", kTitle + "1\n-1 1 0 0\n", DiagnosticKind::CountOutOfRange, 4, 1, "-1", "NUMBER OF SOIL LAYERS",
      "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SOIL LAYERS = -1 IS OUTSIDE 0 TO 100"},
-    {"too many points", kTitle + "1\n1 1 251 0\n", DiagnosticKind::CountOutOfRange, 4, "NUMBER OF SETTLEMENT POINTS",
+    // The message names the line where the record ended; the count stands on the line before.
+    {"count on a split record", kTitle + "1\n-1 1\n0 0\n", DiagnosticKind::CountOutOfRange, 5, 0, "-1",
+     "NUMBER OF SOIL LAYERS", "LINE 5 OF THE INPUT DATA FILE: NUMBER OF SOIL LAYERS = -1 IS OUTSIDE 0 TO 100"},
+    {"too many points", kTitle + "1\n1 1 251 0\n", DiagnosticKind::CountOutOfRange, 4, 5, "251",
+     "NUMBER OF SETTLEMENT POINTS",
      "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SETTLEMENT POINTS = 251 IS OUTSIDE 0 TO 250"},
-    {"too many areas", kTitle + "1\n1 1 0 257\n", DiagnosticKind::CountOutOfRange, 4, "NUMBER OF LOADED AREAS",
-     "LINE 4 OF THE INPUT DATA FILE: NUMBER OF LOADED AREAS = 257 IS OUTSIDE 0 TO 256"},
-    {"too many curves", kTitle + "1\n1 51 0 0\n", DiagnosticKind::CountOutOfRange, 4,
+    {"too many areas", kTitle + "1\n1 1 0 257\n", DiagnosticKind::CountOutOfRange, 4, 7, "257",
+     "NUMBER OF LOADED AREAS", "LINE 4 OF THE INPUT DATA FILE: NUMBER OF LOADED AREAS = 257 IS OUTSIDE 0 TO 256"},
+    {"too many curves", kTitle + "1\n1 51 0 0\n", DiagnosticKind::CountOutOfRange, 4, 3, "51",
      "NUMBER OF SOIL COMPRESSIBILITIES",
      "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SOIL COMPRESSIBILITIES = 51 IS OUTSIDE 0 TO 50"},
-    {"pile groups beyond the area table", kTitle + "1\n0 0 0 0\n257\n1\n", DiagnosticKind::CountOutOfRange, 5,
-     "THE NUMBER OF PILE GROUPS",
+    {"pile groups beyond the area table", kTitle + "1\n0 0 0 0\n 257\n1\n", DiagnosticKind::CountOutOfRange, 5, 2,
+     "257", "THE NUMBER OF PILE GROUPS",
      "LINE 5 OF THE INPUT DATA FILE: NUMBER OF PILE GROUPS = 257 IS OUTSIDE 0 TO 256 (LOADED AREAS AND PILE "
      "GROUPS TOGETHER AT MOST 256)"},
-    {"pile type 4", kTitle + "1\n0 0 0 0\n1\n4\n", DiagnosticKind::BadPileType, 6, "THE PILE TYPE",
+    {"pile type 4", kTitle + "1\n0 0 0 0\n1\n4\n", DiagnosticKind::BadPileType, 6, 1, "4", "THE PILE TYPE",
      "LINE 6 OF THE INPUT DATA FILE: PILE TYPE = 4 IS NOT 1, 2 OR 3"},
-    {"pile type 0", kTitle + "1\n0 0 0 0\n1\n0\n", DiagnosticKind::BadPileType, 6, "THE PILE TYPE",
+    {"pile type 0", kTitle + "1\n0 0 0 0\n1\n  0\n", DiagnosticKind::BadPileType, 6, 3, "0", "THE PILE TYPE",
      "LINE 6 OF THE INPUT DATA FILE: PILE TYPE = 0 IS NOT 1, 2 OR 3"},
 };
 
-TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndField) {
+TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndFieldAndQuotingTheValue) {
     for (const FaultCase& c : kFaultCases) {
         SCOPED_TRACE(c.name);
         ReaderRun run(c.text);
@@ -240,6 +311,8 @@ TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndField) {
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_TRUE(error.isError());
         EXPECT_EQ(error.line, c.line);
+        EXPECT_EQ(error.column, c.column);
+        EXPECT_EQ(error.text, c.quoted);
         EXPECT_EQ(error.field, c.field);
         EXPECT_EQ(error.message, c.message);
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -315,6 +316,82 @@ TEST(ListReader, HandlesMegabyteRecords) {
     EXPECT_EQ(text.size(), std::size_t{1} << 20);
 }
 
+TEST(ListReader, PlacesEachValueWhereItWasTypedAndQuotesWhatItLeftUnread) {
+    RecordSource source("  12  2*3.5\n\n,9 rest of line  \n1,,3/ comment\n7 8 9 10   \n");
+    std::int32_t a = kUntouched, d = kUntouched;
+    float b = kUntouchedReal, c = kUntouchedReal;
+    const InputItem items[] = {InputItem::of(a), InputItem::of(b), InputItem::of(c), InputItem::of(d)};
+    ValuePlace places[4];
+    const struct { std::size_t line, column; std::string_view text; } kTyped[] = {
+        {1, 3, "12"}, {1, 7, "2*3.5"}, {1, 7, "2*3.5"}, {3, 2, "9"},  // a repeat is quoted whole
+    };
+    ReadOutcome outcome = readList(source, std::span<const InputItem>(items), std::span<ValuePlace>(places));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.firstLine, 1u);
+    EXPECT_EQ(outcome.line, 3u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(places[i].line, kTyped[i].line);
+        EXPECT_EQ(places[i].column, kTyped[i].column);
+        EXPECT_EQ(places[i].text, kTyped[i].text);
+    }
+    EXPECT_EQ(outcome.column, 4u);
+    EXPECT_EQ(outcome.text, "rest of line");
+
+    // A null and an item a slash leaves have no place; the slash is left unread.
+    outcome = readList(source, std::span<const InputItem>(items), std::span<ValuePlace>(places));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(places[0].column, 1u);
+    EXPECT_EQ(places[1].line, 0u);
+    EXPECT_EQ(places[2].column, 4u);
+    EXPECT_EQ(places[3].line, 0u);
+    EXPECT_EQ(outcome.column, 5u);
+    EXPECT_EQ(outcome.text, "/ comment");
+
+    outcome = readList(source, std::span<const InputItem>(items), std::span<ValuePlace>(places));  // only blanks after the last value
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.firstLine, 5u);
+    EXPECT_EQ(outcome.column, 0u);
+    EXPECT_EQ(outcome.text, "");
+}
+
+struct QuoteCase {
+    std::string_view input;
+    Result result;
+    std::size_t line, column;
+    std::string_view text;
+};
+// Three integers read from `input`: a fault quotes the value, an early end the last record taken.
+constexpr QuoteCase kQuoteCases[] = {
+    {"1 abc,2",     Result::BadValue,  1, 3, "abc"},
+    {"1\n  0*7 2",  Result::BadValue,  2, 3, "0*7"},  // a repeat count below 1
+    {"1 14,5.0",    Result::BadValue,  1, 6, "5.0"},
+    {"1 2  \n",     Result::EndOfFile, 1, 4, "1 2"},
+    {"1\n\n",       Result::EndOfFile, 2, 1, ""},
+    {"",            Result::EndOfFile, 0, 0, ""},
+};
+
+TEST(ListReader, QuotesTheFaultyValueOrTheLastRecordOfAnEarlyEnd) {
+    for (const QuoteCase& c : kQuoteCases) {
+        SCOPED_TRACE(c.input);
+        RecordSource source{std::string(c.input)};
+        std::int32_t a = kUntouched, b = kUntouched, d = kUntouched;
+        const ReadOutcome outcome = readList(source, a, b, d);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.line, c.line);
+        EXPECT_EQ(outcome.column, c.column);
+        EXPECT_EQ(outcome.text, c.text);
+    }
+    // A delimited text that goes on over records is quoted on the record of its fault.
+    RecordSource source("'ab\ncd'x\n");
+    std::string text;
+    const ReadOutcome outcome = readList(source, text);
+    EXPECT_EQ(outcome.result, Result::BadValue);
+    EXPECT_EQ(outcome.line, 2u);
+    EXPECT_EQ(outcome.column, 1u);
+    EXPECT_EQ(outcome.text, "cd'x");
+}
+
 // Arbitrary bytes, NULs and line ends included: every statement ends with one of its three
 // results and names a record that exists.
 TEST(ListReader, SurvivesArbitraryBytes) {
@@ -325,18 +402,46 @@ TEST(ListReader, SurvivesArbitraryBytes) {
         for (char& byte : bytes) {
             byte = (random() % 4 == 0) ? static_cast<char>(random() % 256) : alphabet[random() % alphabet.size()];
         }
+        RecordSource lines(bytes);
+        std::vector<std::string_view> records;
+        for (std::string_view record; lines.next(record);) records.push_back(record);
         RecordSource source(bytes);
-        std::size_t records = 0;
-        for (std::string_view record; source.next(record);) ++records;
-        source.assign(bytes);
+        RecordSource placed(bytes);  // the same statements read with their places
 
-        std::int32_t integer = 0;
-        float real = 0.0f;
-        std::string text;
+        std::int32_t integer = 0, placedInteger = 0;
+        float real = 0.0f, placedReal = 0.0f;
+        std::string text, placedText;
+        const InputItem items[] = {InputItem::of(placedInteger), InputItem::of(placedReal), InputItem::of(placedText),
+                                   InputItem::of(placedInteger)};
+        ValuePlace places[4];
         for (int statement = 0; statement < 4; ++statement) {
             const ReadOutcome outcome = readList(source, integer, real, text, integer);
-            ASSERT_LE(outcome.line, records);
+            ASSERT_LE(outcome.line, records.size());
             ASSERT_LE(outcome.item, 3u);
+            const ReadOutcome withPlaces = readList(placed, std::span<const InputItem>(items), std::span<ValuePlace>(places));
+            ASSERT_EQ(withPlaces.result, outcome.result);
+            ASSERT_EQ(withPlaces.line, outcome.line);
+            ASSERT_EQ(withPlaces.item, outcome.item);
+            ASSERT_EQ(placedInteger, integer);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(placedReal), std::bit_cast<std::uint32_t>(real));
+            ASSERT_EQ(placedText, text);
+            // Every quote is the text of its record at its column.
+            const auto quotes = [&records](std::size_t line, std::size_t column, std::string_view quoted) {
+                if (column == 0) return line == 0 || quoted.empty();
+                return line >= 1 && line <= records.size() &&
+                       records[line - 1].substr(column - 1, quoted.size()) == quoted;
+            };
+            for (const ValuePlace& place : places) {
+                if (place.line == 0) continue;
+                ASSERT_GE(place.line, outcome.firstLine);
+                ASSERT_LE(place.line, outcome.line);
+                ASSERT_TRUE(quotes(place.line, place.column, place.text)) << place.line << ":" << place.column;
+            }
+            // An early end quotes the record from its start and points just past it.
+            const bool early = outcome.result == Result::EndOfFile && outcome.column != 0;
+            ASSERT_TRUE(early ? outcome.column == outcome.text.size() + 1 && quotes(outcome.line, 1, outcome.text)
+                              : quotes(outcome.line, outcome.column, outcome.text))
+                << outcome.line << ":" << outcome.column;
             if (outcome.result == Result::EndOfFile) break;
         }
     }

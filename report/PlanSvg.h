@@ -1,0 +1,38 @@
+// The plan view of a problem as an SVG 1.1 drawing for a report: the loaded areas to scale
+// and turned by their slopes, the pile group footprints hatched, the settlement points with
+// their totals, contour lines of total settlement where a grid of points gives them, a scale
+// bar, a north arrow (north is +y), the problem's title and a legend. Generic fonts, LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+
+namespace morvex {
+
+enum class PointLabels : std::uint8_t {
+    Automatic,    // every point's label up to kMaxAutomaticPointLabels points, else the largest total's alone
+    All,          // every point's label
+    LargestOnly,  // the label of the point with the largest total alone
+};
+
+// Beyond this many points (a grid, usually) every label would sit on its neighbours'.
+inline constexpr std::size_t kMaxAutomaticPointLabels = 60;
+
+struct PlanOptions {
+    PointLabels pointLabels = PointLabels::Automatic;
+    // A second analysis of the same loads whose points form a grid (the command line's --grid)
+    // to draw the contours from, while the labelled points come from the problem's own
+    // results. Null: contours are drawn from those results when their points form a grid.
+    // Its points (Results::points) are all that is taken from its problem.
+    const Results* contourResults = nullptr;
+};
+
+// `results` may be null (or not computed): the plan then shows the loads and the points
+// without totals. Values that are no finite number are left out of the drawing.
+std::string planSvg(const Problem& problem, const Results* results, const PlanOptions& options = {});
+
+}  // namespace morvex

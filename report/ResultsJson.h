@@ -1,0 +1,19 @@
+// The problem and its results as one JSON document, for programs: the problem in the JSON
+// problem format, then the units, the soil profile, every point's total and sublayer rows,
+// and the warnings or data errors. Floats are written with the fewest digits that read back
+// to the same float (an infinity or NaN as null); LF line ends, 2-space indentation.
+#pragma once
+
+#include <string>
+
+#include "morvex/problem.hpp"
+#include "morvex/results.hpp"
+
+namespace morvex {
+
+// {"problem": <the JSON problem format>, "results": {units, computed, cancelled, profile,
+// points (number, x, y, startLayer, total, sublayers from the point's first one down),
+// warnings, errors}}; docs/outputs.md lists every item.
+std::string resultsJson(const Problem& problem, const Results& results);
+
+}  // namespace morvex
