@@ -1,7 +1,7 @@
 # morvex.dll as Windows hosts load it: named morvex.dll (not MinGW's libmorvex.dll),
-# exporting IMORVEX and the C interface (morvex_api.h) alone under their plain names, with
-# morvex.def and the import library morvex.lib beside it. Included from the top-level
-# CMakeLists.txt for WIN32 targets.
+# exporting IMORVEX and the C interface (morvex_api.h) alone under their plain names and
+# stripped, with morvex.def, the import library morvex.lib and the unstripped
+# morvex.debug.dll beside it. Included from the top-level CMakeLists.txt for WIN32 targets.
 
 set_target_properties(morvex PROPERTIES PREFIX "" OUTPUT_NAME morvex IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
 
@@ -35,6 +35,19 @@ set_target_properties(morvex PROPERTIES LINK_DEPENDS ${morvex_link_def})
 add_custom_command(TARGET morvex POST_BUILD
   COMMAND ${CMAKE_DLLTOOL} -k -d ${CMAKE_CURRENT_BINARY_DIR}/morvex.def -D morvex.dll -l $<TARGET_LINKER_FILE_NAME:morvex>
   WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:morvex>
+  VERBATIM)
+
+# Hosts load a DLL without debug information: the statically linked C++ runtime brings
+# DWARF sections and a COFF symbol table, over a third of the file. morvex.debug.dll beside
+# it is the image as linked, symbols and all; the stripped DLL names it in .gnu_debuglink,
+# where gdb looks, and its code and data are the same bytes at the same addresses.
+if(NOT CMAKE_OBJCOPY)
+  find_program(CMAKE_OBJCOPY NAMES ${MORVEX_MINGW_TRIPLE}-objcopy objcopy REQUIRED)
+endif()
+add_custom_command(TARGET morvex POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE_NAME:morvex> morvex.debug.dll
+  COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=morvex.debug.dll $<TARGET_FILE_NAME:morvex>
+  WORKING_DIRECTORY $<TARGET_FILE_DIR:morvex>
   VERBATIM)
 
 # `cmake --install` gathers what a Windows host needs: the DLL, its .def, its import

@@ -1,16 +1,25 @@
 # Runs cross-built Windows programs (tests, discovery of the GoogleTest cases) under Wine.
-# The 64-bit loader is called directly: the `wine` wrapper looks for a 32-bit Wine first.
-# The prefix lives under the build directory; WINEDEBUG=-all silences harmless fixme
-# lines, and mscoree/mshtml stay unloaded so Wine never offers to install Mono or Gecko.
-# 32-bit programs cannot run on this kind of machine: the i686 build gets no emulator,
-# builds its tests and runs only the static checks.
+# Each build calls the loader of its own architecture directly: /usr/lib/wine/wine64 for
+# x86_64, /usr/lib/wine/wine (Debian's wine32:i386) for i686; the `wine` wrapper on the
+# PATH would look for a 32-bit Wine first. Each build has a prefix of its own under its build
+# directory, the i686 one a 32-bit Windows (WINEARCH=win32, read when the prefix is made);
+# WINEDEBUG=-all silences harmless fixme lines, and mscoree/mshtml stay unloaded so Wine
+# never offers to install Mono or Gecko. Without the loader the tests are built, not run.
 set(MORVEX_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix for running the cross-built tests")
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  find_program(MORVEX_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    find_program(MORVEX_WINE64 wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    set(morvex_wine_loader ${MORVEX_WINE64})
+    set(morvex_wine_arch win64)
+  else()
+    find_program(MORVEX_WINE32 wine PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    set(morvex_wine_loader ${MORVEX_WINE32})
+    set(morvex_wine_arch win32)
+  endif()
   find_program(MORVEX_ENV env)
-  if(MORVEX_WINE64 AND MORVEX_ENV)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${MORVEX_ENV} WINEPREFIX=${MORVEX_WINEPREFIX} WINEDEBUG=-all
-        WINEDLLOVERRIDES=mscoree,mshtml= ${MORVEX_WINE64})
+  if(morvex_wine_loader AND MORVEX_ENV)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${MORVEX_ENV} WINEPREFIX=${MORVEX_WINEPREFIX} WINEARCH=${morvex_wine_arch}
+        WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${morvex_wine_loader})
   endif()
 endif()
 if(CMAKE_CROSSCOMPILING_EMULATOR)

@@ -7,6 +7,9 @@
 #     4-byte arguments) and every return of a C interface function a plain `ret` (cdecl: the
 #     caller pops); 64-bit: plain `ret` everywhere (the caller owns the stack);
 #   - the DLL imports only KERNEL32.dll and msvcrt.dll (C++ runtime linked in statically);
+#   - the DLL carries no debug information or symbols, and its .gnu_debuglink names an
+#     unstripped twin beside it whose sections hold the same bytes (the functions are found
+#     by the twin's symbols);
 #   - optionally, a host linked through the import library imports IMORVEX by its plain
 #     name from morvex.dll.
 # Usage: check-windows-dll.sh OBJDUMP morvex.dll [host-linked-with-morvex.lib.exe]
@@ -75,6 +78,26 @@ while IFS= read -r name; do
   esac
 done <<< "$imports"
 
+# Stripped: no debug sections, no symbol table, and the twin the debug link names is the
+# same image, so its symbols and debug information describe the shipped code.
+sections=$("$objdump" -h "$dll" | awk '$1 ~ /^[0-9]+$/ { print $2 }')
+debug_sections=$(grep '^\.debug' <<< "$sections" || true)
+[ -z "$debug_sections" ] || fail "the DLL carries debug sections: $(printf '%s' "$debug_sections" | tr '\n' ' ')"
+"$objdump" -t "$dll" | grep -q '^no symbols$' || fail "the DLL carries a symbol table"
+twin_name=$("$objdump" -Wk "$dll" 2>/dev/null | sed -n 's/^ *Separate debug info file: //p' | head -n 1)
+twin=$(dirname "$dll")/$twin_name
+symbols_from=$dll
+if [ -z "$twin_name" ] || [ ! -f "$twin" ]; then
+  fail "no unstripped twin named by the DLL's .gnu_debuglink (${twin_name:-none})"
+else
+  echo "unstripped twin: $twin_name ($(stat -c %s "$twin") bytes; this DLL $(stat -c %s "$dll"))"
+  symbols_from=$twin
+  for section in $(grep -v -e '^\.gnu_debuglink$' -e '^\.bss$' <<< "$sections"); do
+    cmp -s <("$objdump" -s -j "$section" "$dll" | tail -n +4) <("$objdump" -s -j "$section" "$twin" | tail -n +4) ||
+      fail "section $section differs between the DLL and $twin_name"
+  done
+fi
+
 # Each exported address, then the function found there in the disassembly of .text: its
 # label must be the export's symbol, and its returns (its .cold part's too) the one allowed.
 # A C interface function may end in a tail call instead; IMORVEX must return.
@@ -97,7 +120,7 @@ while read -r name symbol allowed; do
 done <<< "$expected"
 # One pass over the disassembly: "LABEL name label" where an export's address starts a
 # function, "RET name instruction" for each return of that function and of its .cold part.
-report=$("$objdump" -d --no-show-raw-insn -j .text "$dll" | awk -F'\t' -v targets="$targets" '
+report=$("$objdump" -d --no-show-raw-insn -j .text "$symbols_from" | awk -F'\t' -v targets="$targets" '
   BEGIN {
     n = split(targets, lines, "\n")
     for (k = 1; k <= n; k++) {

@@ -1,22 +1,33 @@
 // One host process runs a thousand analyses in a row, valid and invalid mixed, through
-// IMORVEX and runLegacyAnalysis: the statuses stay right, no file descriptor is left open and the
-// resident memory stays where the first runs put it.
+// IMORVEX and runLegacyAnalysis: the statuses stay right, no file descriptor (on Windows no
+// handle) is left open and the memory stays where the first runs put it.
 #include "morvex/morvex.h"
 
-// The process's descriptors and resident size are read from /proc.
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/RunSequence.h"
 #include "fuzz/FuzzHarness.h"
 #include "support/ScratchDirectory.h"
+
+#ifdef _WIN32
+#include "host/ProcessResources.h"
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define MORVEX_TEST_ASAN 1
@@ -31,8 +42,46 @@ namespace {
 
 using testing::ScratchDirectory;
 
+#ifdef _WIN32
+
+// A lock makes its event at its first contended wait (winpthreads' mutexes behind the C++
+// runtime's, Windows' critical sections), which on a busy machine may come only after the
+// warm-up: a handle or two made once, where a handle left by one kind of run would be 90.
+constexpr long long kHandlesMadeOnce = 2;
+
+// What the runs could leave behind, in the measures Windows gives: handles and private bytes.
+long long openHandles() { return processHandleCount(); }
+long long memoryInUse() { return processPrivateBytes(); }
+
+// The standard error handle, which the engine writes its console echo to, goes to NUL while
+// it lives: a thousand echoes would flood the test log.
+class QuietStandardError {
+public:
+    QuietStandardError()
+        : saved_(GetStdHandle(STD_ERROR_HANDLE)),
+          null_(CreateFileA("NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)) {
+        SetStdHandle(STD_ERROR_HANDLE, null_);
+    }
+    ~QuietStandardError() {
+        SetStdHandle(STD_ERROR_HANDLE, saved_);
+        CloseHandle(null_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    HANDLE saved_;
+    HANDLE null_;
+};
+
+#else
+
+constexpr long long kHandlesMadeOnce = 0;
+
+long long openHandles() { return fuzz::openDescriptorCount(); }
+
 // Resident set size in bytes, from /proc/self/statm (its second field, in pages).
-long long residentBytes() {
+long long memoryInUse() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
     if (statm == nullptr) return -1;
     long long size = 0;
@@ -61,6 +110,8 @@ public:
 private:
     int saved_;
 };
+
+#endif
 
 const std::string kValid =
     "REPEATED\n\n1\n1 2 2 2\n1 3.0 120.0 2 1.0\n1 1\nSLOPE\n5.0\n2 3\nTABLE\n1 0.01\n3 0.5\n6 5\n"
@@ -118,26 +169,45 @@ TEST(RepeatedRuns, AThousandAnalysesLeaveNoDescriptorOpenAndMemoryStable) {
     constexpr int kRunCount = 1000;
     int wrong = 0;
     for (int i = 0; i < kWarmUp; ++i) wrong += runOnce(i) ? 0 : 1;
-    const int descriptors = fuzz::openDescriptorCount();
-    const long long resident = residentBytes();
+    const long long handles = openHandles();
+    const long long memory = memoryInUse();
     for (int i = kWarmUp; i < kRunCount; ++i) wrong += runOnce(i) ? 0 : 1;
+    const long long handlesAfter = openHandles();
 
     EXPECT_EQ(wrong, 0) << "runs that returned another status than their own";
-    EXPECT_EQ(fuzz::openDescriptorCount(), descriptors);
-    ASSERT_GT(resident, 0);
+    ASSERT_GE(handles, 0);
+    EXPECT_GE(handlesAfter, handles);
+    EXPECT_LE(handlesAfter - handles, kHandlesMadeOnce);
+    ASSERT_GT(memory, 0);
 #ifdef MORVEX_TEST_ASAN
     // AddressSanitizer keeps freed memory in quarantine (256 MB by default), so the resident
     // size grows with any allocation; LeakSanitizer checks for leaks at the end instead.
-    std::printf("resident size %lld MB after the warm-up, %lld MB at the end\n", resident >> 20,
-                residentBytes() >> 20);
+    std::printf("resident size %lld MB after the warm-up, %lld MB at the end\n", memory >> 20,
+                memoryInUse() >> 20);
 #else
     // The warm-up has met every kind of run, so the heap has the size it keeps; a leak of
     // 10 KB per run would add 9 MB over the remaining 900.
-    EXPECT_LT(residentBytes() - resident, 8LL << 20) << "resident size after the warm-up: " << resident;
+    EXPECT_LT(memoryInUse() - memory, 8LL << 20) << "memory in use after the warm-up: " << memory;
 #endif
+}
+
+// The two measures see what a leak would leave behind: a file the test keeps open, and
+// memory it has written to.
+TEST(RepeatedRuns, MeasuresSeeAnOpenFileAndWrittenMemory) {
+    ScratchDirectory dir;
+    constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
+    const long long handles = openHandles();
+    const long long memory = memoryInUse();
+    std::FILE* file = std::fopen("held.bin", "wb");
+    ASSERT_NE(file, nullptr);
+    std::vector<unsigned char> block(kBlockBytes, 1);
+    EXPECT_EQ(openHandles(), handles + 1);
+    EXPECT_GE(memoryInUse() - memory, static_cast<long long>(kBlockBytes) / 2);
+    // Written out, so the block cannot be optimised away before it was measured.
+    EXPECT_EQ(std::fwrite(block.data(), 1, 16, file), 16U);
+    std::fclose(file);
 }
 
 }  // namespace
 }  // namespace morvex
 
-#endif  // _WIN32

@@ -6,7 +6,8 @@
      morvex_windows_host --golden DIR    one golden case: the run's files and the bytes
                                          written on the standard error handle must match
                                          DIR/expected (date and directory lines masked),
-                                         whatever rounding the host set with _controlfp */
+                                         whatever rounding, x87 precision or flush-to-zero
+                                         the host set */
 #include <windows.h>
 
 #include <fcntl.h>
@@ -16,8 +17,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <xmmintrin.h>
 
 #include "morvex/morvex.h"
+#include "ProcessResources.h"
 
 typedef int32_t(MORVEX_CALL* Imorvex)(int32_t, int32_t);
 
@@ -172,6 +175,34 @@ static const char kInput[] =
     "HOST TEST\r\n\r\n1\r\n1 1 1 1\r\n1 2.0 120.0 1 1.0\r\n1 1\r\nSLOPE CURVE\r\n5.0\r\n"
     "1 0.0 0.0 1\r\nA1\r\n1 0.0 0.0 2.0 2.0 0.0 1.0 0.0\r\n0\r\n1\r\n";
 
+/* The runs a long-lived host makes: after a warm-up that meets every allocation a run makes,
+   a thousand more, each returning 0, leave the process with the handles it had and about
+   the private bytes (a leak of 10 KB a run would add 10 MB). A lock makes its event at its
+   first contended wait, which on a busy machine may come only after the warm-up: a handle or
+   two made once are allowed, where one left by each run would be a thousand. The console
+   echo goes to a file, whose handle is open throughout. */
+static void repeatedRuns(Imorvex imorvex) {
+    enum { kWarmUpRuns = 100, kRuns = 1000 };
+    const long long kHandlesMadeOnce = 2;
+    const long long kMemoryGrowthLimit = 8LL << 20;
+    ErrorCapture capture = captureStandardError("console.bin");
+    long long handles, privateBytes, handlesAfter, privateBytesAfter;
+    int i, failed = 0;
+    for (i = 0; i < kWarmUpRuns; ++i) failed += imorvex(4, i) != 0;
+    handles = processHandleCount();
+    privateBytes = processPrivateBytes();
+    for (i = 0; i < kRuns; ++i) failed += imorvex(4, i) != 0;
+    handlesAfter = processHandleCount();
+    privateBytesAfter = processPrivateBytes();
+    endCapture(capture);
+    check(failed == 0, "every repeated run returns 0");
+    check(handles > 0 && privateBytes > 0, "the process's handles and private bytes can be read");
+    check(handlesAfter >= handles && handlesAfter - handles <= kHandlesMadeOnce, "a thousand runs leave no handle open");
+    check(privateBytesAfter - privateBytes < kMemoryGrowthLimit, "a thousand runs keep the private bytes");
+    printf("WindowsHost: %d runs after %d: %lld handles before, %lld after; private bytes %lld KB before, %lld KB after\n",
+           kRuns, kWarmUpRuns, handles, handlesAfter, privateBytes >> 10, privateBytesAfter >> 10);
+}
+
 static int hostChecks(void) {
     HMODULE library;
     Imorvex imorvex = loadImorvex(&library);
@@ -221,10 +252,8 @@ static int hostChecks(void) {
 
     /* Files closed: Windows refuses to delete a file that is still open. */
     for (i = 0; i < 3; ++i) check(DeleteFileA(outputs[i]) != 0, "an output file is closed after the call");
-    capture = captureStandardError("console.bin");
-    for (i = 0; i < 200; ++i) status = imorvex(4, (int32_t)i);
-    endCapture(capture);
-    check(status == 0 && fileSize("out.txt") > 0, "repeated runs in one process");
+    repeatedRuns(imorvex);
+    check(fileSize("out.txt") > 0, "the repeated runs write the report");
     for (i = 0; i < 3; ++i) check(DeleteFileA(outputs[i]) != 0, "output files closed after repeated runs");
 
     /* Unloaded and loaded again, the library runs as before. */
@@ -280,17 +309,71 @@ static void compareWithExpected(const char* expectedPath, const char* actual, si
     free(expected);
 }
 
-/* The rounding a host may have set with _controlfp before its call. The run's bytes do not
-   depend on it, and the host's control word is as it set it when the call returns. */
-static const struct {
+/* The floating-point environment a host may have set before its call: a rounding chosen with
+   _controlfp, the x87 precision cut to 24 bits (as Direct3D 9 leaves it unless asked to keep
+   the FPU's), flush-to-zero in MXCSR (as graphics and audio code sets it). The run's bytes
+   do not depend on it, and the host finds every setting as it left it when the call returns. */
+typedef struct {
     const char* name;
-    unsigned int rounding;
-} kHostRoundings[] = {
-    {"default rounding", _RC_NEAR},
-    {"rounding up", _RC_UP},
-    {"rounding down", _RC_DOWN},
-    {"rounding toward zero", _RC_CHOP},
+    unsigned int rounding; /* _RC_NEAR, _RC_UP, _RC_DOWN or _RC_CHOP */
+    int singlePrecision;   /* x87 precision control at 24 bits (_PC_24) */
+    int flushToZero;       /* MXCSR flush-to-zero */
+} HostEnvironment;
+
+static const HostEnvironment kHostEnvironments[] = {
+    {"default environment", _RC_NEAR, 0, 0},
+    {"rounding up", _RC_UP, 0, 0},
+    {"rounding down", _RC_DOWN, 0, 0},
+    {"rounding toward zero", _RC_CHOP, 0, 0},
+    {"flush to zero", _RC_NEAR, 0, 1},
+    {"rounding toward zero, flush to zero", _RC_CHOP, 0, 1},
+    {"x87 precision 24 bits", _RC_NEAR, 1, 0},
+    {"x87 precision 24 bits, rounding up, flush to zero", _RC_UP, 1, 1},
 };
+
+/* Only 32-bit x86 programs set the x87 precision: the x64 runtime ignores _MCW_PC, so those
+   rows are skipped there, and say so. */
+#if defined(_M_IX86) || defined(__i386__)
+static const int kX87PrecisionControl = 1;
+#else
+static const int kX87PrecisionControl = 0;
+#endif
+
+/* What the host sees of its environment: the runtime's control word and both registers
+   whole, MXCSR's sticky flags included. */
+typedef struct {
+    unsigned int control;
+    unsigned short x87ControlWord;
+    unsigned int mxcsr;
+} FloatState;
+
+static FloatState currentFloatState(void) {
+    FloatState state;
+    state.control = _controlfp(0, 0);
+    __asm__ __volatile__("fnstcw %0" : "=m"(state.x87ControlWord) : : "memory");
+    state.mxcsr = _mm_getcsr();
+    return state;
+}
+
+static void setFloatRegisters(FloatState state) {
+    __asm__ __volatile__("fldcw %0" : : "m"(state.x87ControlWord) : "memory");
+    _mm_setcsr(state.mxcsr);
+}
+
+static void setHostEnvironment(const HostEnvironment* environment) {
+    _controlfp(environment->rounding, _MCW_RC);
+    if (environment->singlePrecision) _controlfp(_PC_24, _MCW_PC);
+    if (environment->flushToZero) _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
+}
+
+/* The host's settings took: a row that left the environment as it was would test nothing. */
+static int environmentTook(const HostEnvironment* environment, FloatState state) {
+    const unsigned short kX87PrecisionField = 0x0300; /* 00: 24-bit significand */
+    if ((state.control & _MCW_RC) != environment->rounding) return 0;
+    if (environment->singlePrecision && (state.x87ControlWord & kX87PrecisionField) != 0) return 0;
+    if (environment->flushToZero && (state.mxcsr & _MM_FLUSH_ZERO_MASK) == 0) return 0;
+    return 1;
+}
 
 /* Copies the case's files, not its expected folder, into the current directory. */
 static int copyCaseFiles(const char* caseDir) {
@@ -313,9 +396,10 @@ static int copyCaseFiles(const char* caseDir) {
 }
 
 /* One run of the case with the DLL loaded afresh (its problem instance is new, as in the
-   process the expected files come from), the host's rounding set; 0 when it cannot run. */
-static int goldenRun(const char* caseDir, unsigned int rounding, const char* label) {
+   process the expected files come from), in the host's environment; 0 when it cannot run. */
+static int goldenRun(const char* caseDir, const HostEnvironment* environment) {
     char pattern[MAX_PATH], expectedPath[MAX_PATH], consolePath[MAX_PATH + 8], statusText[16], name[MAX_PATH + 64];
+    const char* label = environment->name;
     WIN32_FIND_DATAA entry;
     HANDLE find;
     HMODULE library;
@@ -324,7 +408,7 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
     char *bytes, *masked;
     size_t size = 0, maskedSize = 0;
     int32_t status;
-    unsigned int controlBefore, controlAfter;
+    FloatState hostState, before, after;
     int compared = 0;
 
     /* Again for every run: the plot file and run log of a run that stops early keep the
@@ -337,16 +421,22 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
     snprintf(consolePath, sizeof consolePath, "%s.console", scratch);
     imorvex = loadImorvex(&library);
     capture = captureStandardError(consolePath);
-    _controlfp(rounding, _MCW_RC);
-    controlBefore = _controlfp(0, 0);
+    hostState = currentFloatState();
+    setHostEnvironment(environment);
+    before = currentFloatState();
     status = imorvex(4, 0);
-    controlAfter = _controlfp(0, 0);
-    _controlfp(_RC_NEAR, _MCW_RC);
+    after = currentFloatState();
+    setFloatRegisters(hostState);
     endCapture(capture);
     FreeLibrary(library);
-    snprintf(name, sizeof name, "%s: the host's control word is unchanged by the call", label);
-    check(controlAfter == controlBefore, name);
-    check((controlBefore & _MCW_RC) == rounding, "the host's rounding took");
+    snprintf(name, sizeof name, "%s: the host's settings took", label);
+    check(environmentTook(environment, before), name);
+    snprintf(name, sizeof name, "%s: the runtime's control word is unchanged by the call", label);
+    check(after.control == before.control, name);
+    snprintf(name, sizeof name, "%s: the x87 control word is unchanged by the call", label);
+    check(after.x87ControlWord == before.x87ControlWord, name);
+    snprintf(name, sizeof name, "%s: MXCSR is unchanged by the call", label);
+    check(after.mxcsr == before.mxcsr, name);
 
     snprintf(statusText, sizeof statusText, "%d\n", (int)status);
     snprintf(expectedPath, sizeof expectedPath, "%s\\expected\\status.txt", caseDir);
@@ -382,16 +472,22 @@ static int goldenRun(const char* caseDir, unsigned int rounding, const char* lab
 
 static int goldenCase(const char* caseDir) {
     size_t i;
-    int compared = 0;
+    int compared = 0, environments = 0;
     makeScratchDirectory();
-    for (i = 0; i < sizeof kHostRoundings / sizeof kHostRoundings[0]; ++i) {
-        compared = goldenRun(caseDir, kHostRoundings[i].rounding, kHostRoundings[i].name);
+    for (i = 0; i < sizeof kHostEnvironments / sizeof kHostEnvironments[0]; ++i) {
+        if (kHostEnvironments[i].singlePrecision && !kX87PrecisionControl) {
+            printf("WindowsHost: skipped on 64-bit Windows, whose runtime has no x87 precision control: %s\n",
+                   kHostEnvironments[i].name);
+            continue;
+        }
+        compared = goldenRun(caseDir, &kHostEnvironments[i]);
         if (compared == 0) return 2;
+        ++environments;
     }
     removeScratchDirectory();
     if (failures == 0) {
-        printf("WindowsHost: golden case %s: status, console and %d files match with every host rounding\n", caseDir,
-               compared);
+        printf("WindowsHost: golden case %s: status, console and %d files match in %d host environments\n", caseDir,
+               compared, environments);
     }
     return failures == 0 ? 0 : 1;
 }
