@@ -51,9 +51,9 @@ stop_wine() {
 trap stop_wine EXIT
 
 echo "== [$((SECONDS - started)) s] configuring build-win64 and build-win32"
-cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release -DMORVEX_BUILD_TESTS=ON \
   -DMORVEX_WINEPREFIX="$prefix64" >/dev/null
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCMAKE_BUILD_TYPE=Release -DMORVEX_BUILD_TESTS=ON \
   -DMORVEX_WINEPREFIX="$prefix32" >/dev/null
 
 # Wine's server and the services wineboot starts outlive the commands that start them:
