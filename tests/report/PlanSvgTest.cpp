@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+// GCC 12 warns inside its own <regex> (a std::function it believes may be uninitialised).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 #include <string>
 #include <vector>
 
