@@ -26,6 +26,13 @@ using namespace morvex;
 constexpr int kUsageError = 2;
 constexpr int kInterrupted = 130;  // the shells' code for a run ended by SIGINT
 
+// The statuses of data errors in the input data file, which the check places in the file.
+bool isDataError(RunStatus status) {
+    const int code = toInt(status);
+    return (code >= toInt(RunStatus::CurveTooLong) && code <= toInt(RunStatus::CurvePressure)) ||
+           (code >= toInt(RunStatus::InputReadError) && code <= toInt(RunStatus::BadPileType));
+}
+
 int checkInputs(const CommandLine& line) {
     InputListError listError;
     const std::vector<InputJob> jobs = listInputs(line, listError);
@@ -84,6 +91,10 @@ int runInputs(const CommandLine& line) {
         if (outcome.status != RunStatus::Done) {
             std::fprintf(stderr, "morvex: %s: run status %d: %s\n", outcome.input.c_str(), toInt(outcome.status),
                          outcome.message.c_str());
+            if (isDataError(outcome.status)) {
+                std::fprintf(stderr, "morvex: `morvex check %s` shows where, with the text quoted\n",
+                             outcome.input.c_str());
+            }
         }
         if (!line.quiet && !outcome.written.empty()) {
             std::string names;

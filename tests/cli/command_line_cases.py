@@ -55,7 +55,7 @@ CASES = [
      "pier.dat: wrote -, pier.plt, pier.log", "A Program for Analysis of Foundation Settlement"),
     ("only the files a failed run wrote are listed; the empty plot file is not made",
      ["short.dat"], 23, ["short.out", "short.log"], ["short.plt"],
-     "short.dat: run status 23", "short.dat: wrote short.out, short.log"),
+     "morvex: `morvex check short.dat` shows where", "short.dat: wrote short.out, short.log"),
     ("one file named for two outputs is refused before anything is written",
      ["pier.dat", "--log", "pier.dat"], 29, [], ["pier.out", "pier.plt"],
      "run status 29: THE RUN NAMES ONE FILE FOR TWO PURPOSES", None),
