@@ -17,7 +17,7 @@ namespace morvex {
 namespace {
 
 
-// Levels a batch holds: its arrays live on the stack (about 5 KiB).
+// Levels a batch holds: its arrays live on the stack (about 12 KiB).
 constexpr std::size_t kBatchLevels = 64;
 
 // The depth below the base, snapped to 0 within kSnapDistance; negative above the base.
@@ -63,6 +63,10 @@ struct CircleBatch {
     double atanY[kBatchLevels];
     double atanX[kBatchLevels];
     double phi[kBatchLevels];
+    double h[kBatchLevels];  // phi/12
+    double squares[kBatchLevels * kWeddleAngles];  // node sines squared, node by node per vector
+    double bigE[kBatchLevels];
+    double bigK[kBatchLevels];
     double factor[kBatchLevels];
 };
 
@@ -147,6 +151,7 @@ std::size_t laneWidth(InstructionSet set) {
 // circleFactors on at most kBatchLevels levels, padded to whole vectors with copies of the first.
 [[maybe_unused]] void circleFactorBatch(InstructionSet set, [[maybe_unused]] const CircleConstants& circle,
                                         const double* z, double* factors, std::size_t n) {
+    assert(n > 0 && n <= kBatchLevels);  // the kernels' last pass takes the last whole vector
     CircleBatch batch;
     const std::size_t width = laneWidth(set);
     const std::size_t padded = (n + width - 1) / width * width;
