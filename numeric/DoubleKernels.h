@@ -1,9 +1,9 @@
 // The fast paths of sinDouble and atan2Double, shared by the scalar functions
 // (numeric/PortableMath) and their vector forms (numeric/DoubleLanes), which perform the same
-// operations lane by lane. Each path evaluates its function as a double-double hi + lo together
-// with a bound on the error of that sum, and its result is taken only when every real within
-// the bound of hi + lo rounds to one double (Ziv's rounding test); otherwise the accurate path
-// (numeric/AccurateMath) decides. The bounds are derived in the comments beside them and checked
+// operations lane by lane, and the sine's refined path. Each path evaluates its function as a
+// double-double hi + lo together with a bound on the error of that sum, and its result is taken
+// only when every real within the bound of hi + lo rounds to one double (Ziv's rounding test);
+// otherwise the next path decides, the accurate path (numeric/AccurateMath) last. The bounds are derived in the comments beside them and checked
 // against MPFR by the tests. Built from IEEE basic operations only, without fused multiply-adds.
 #pragma once
 
@@ -61,6 +61,13 @@ inline DoubleDouble twoProductShort(double c, double x) {
 inline DoubleDouble subtract(DoubleDouble a, DoubleDouble b) {
     const DoubleDouble head = twoSum(a.hi, -b.hi);
     return fastTwoSum(head.hi, head.lo + (a.lo - b.lo));
+}
+
+// a + b for double-doubles, normalised, whatever the magnitudes and signs: within about 2^-105
+// of |a| + |b|.
+inline DoubleDouble add(DoubleDouble a, DoubleDouble b) {
+    const DoubleDouble head = twoSum(a.hi, b.hi);
+    return twoSum(head.hi, head.lo + (a.lo + b.lo));
 }
 
 // Adding and subtracting 1.5 * 2^52 rounds a double of magnitude below 2^51 to an integer,
@@ -366,6 +373,61 @@ inline BoundedSum sinFastPath(double x) {
     const double small =
         ((((e.cosHead * tTail + e.cosTail * t) + e.sinLo) + cosine * sinTail) + e.sinHi * cosTail);
     return {head.hi, head.lo + small, kSinErrorPerSquare * z + kSinErrorAbsolute};
+}
+
+// Ziv's second step for sin: what the fast path's rounding test leaves (about 3 arguments in
+// 10,000) is evaluated again with its reduction and identity, but with t^2, t^3/6, every
+// product and every sum as double-doubles, so the error falls from 2^-50 t^2 + 2^-84 to below
+// 2^-79.9 of the result. The fast path leaves results that lie near a midpoint, so about 3 in
+// 10,000 of them lie near enough for this path too and go on to the accurate path: one
+// argument in ten million.
+// -1/6 is the nearest double and the double nearest the remainder; the other Taylor
+// coefficients are the doubles nearest the exact rationals.
+inline constexpr DoubleDouble kMinusSixth = {-0x1.5555555555555p-3, -0x1.5555555555555p-57};
+inline constexpr double kSinRefinedSeries[3] = {1.0 / 120.0, -1.0 / 5040.0, 1.0 / 362880.0};
+inline constexpr double kCosRefinedSeries[3] = {1.0 / 24.0, -1.0 / 720.0, 1.0 / 40320.0};
+
+// The refined path's error bound is kSinRefinedErrorRelative |hi|. With u = 2^-53 and
+// |t| <= 2^-8: the table's cosine (within 2^-80 of cos a) times t is at most 2^-88, against a
+// result of at least sin(2^-8) > 2^-8.01 where n >= 1 (for n = 0 the cosine is 1 exactly);
+// t^4 (1/24 - ...) in double carries 5.5u of its at most 2^-36.6, times sin a <= 2 sin x:
+// 2^-85.8 of the result; the omitted t^10/10! and t^11/11!, the double parts of the products
+// and the sums' roundings stay below 2^-95. So below 2^-79.9 in all; the constant leaves a
+// factor 7.
+inline constexpr double kSinRefinedErrorRelative = 0x1p-77;
+
+// sin x for x in [2^-26, 1.625], the fast path's domain, in double-double:
+// sin x = sin a + cos a t + sin a (cos t - 1) + cos a (sin t - t), x = a + t as in sinFastPath.
+// The terms are summed smallest first.
+inline BoundedSum sinRefinedPath(double x) {
+    const double a = (x + kSinBreakpointShift) - kSinBreakpointShift;
+    const double t = x - a;
+    const SinCosEntry& e = kSinCosOf128ths[static_cast<int>(a * 128.0)];
+    const DoubleDouble square = twoProduct(t, t);
+    const double z = square.hi;
+    // cos t - 1 = -t^2/2 + t^4 (1/24 - t^2/720 + t^4/40320): -t^2/2 exact, the rest in double.
+    const double cosRest = (z * z) * (kCosRefinedSeries[0] + z * (kCosRefinedSeries[1] + z * kCosRefinedSeries[2]));
+    const DoubleDouble cosMinusOne = fastTwoSum(-0.5 * z, -0.5 * square.lo + cosRest);
+    // sin t - t = t^3 (-1/6 + t^2/120 - t^4/5040 + t^6/9!): t^3 = t t^2 and its product by -1/6
+    // as double-doubles, the rest in double.
+    const DoubleDouble cubeHead = twoProduct(t, z);
+    const double cubeLo = cubeHead.lo + t * square.lo;
+    const DoubleDouble sixth = twoProduct(cubeHead.hi, kMinusSixth.hi);
+    const double sinRest =
+        cubeHead.hi * (z * (kSinRefinedSeries[0] + z * (kSinRefinedSeries[1] + z * kSinRefinedSeries[2])));
+    const DoubleDouble sinMinusT = fastTwoSum(
+        sixth.hi, sixth.lo + ((cubeHead.hi * kMinusSixth.lo + cubeLo * kMinusSixth.hi) + sinRest));
+    // The products by cos a = cosHead + cosTail (cosHead has 26 bits) and sin a = sinHi + sinLo.
+    const DoubleDouble linearHead = twoProductShort(e.cosHead, t);
+    const DoubleDouble linear = fastTwoSum(linearHead.hi, linearHead.lo + e.cosTail * t);
+    const DoubleDouble sinProductHead = twoProduct(e.sinHi, cosMinusOne.hi);
+    const DoubleDouble sinProduct = fastTwoSum(
+        sinProductHead.hi, sinProductHead.lo + (e.sinHi * cosMinusOne.lo + e.sinLo * cosMinusOne.hi));
+    const DoubleDouble cosProductHead = twoProductShort(e.cosHead, sinMinusT.hi);
+    const DoubleDouble cosProduct = fastTwoSum(
+        cosProductHead.hi, cosProductHead.lo + (e.cosHead * sinMinusT.lo + e.cosTail * sinMinusT.hi));
+    const DoubleDouble sum = add({e.sinHi, e.sinLo}, add(linear, add(sinProduct, cosProduct)));
+    return {sum.hi, sum.lo, kSinRefinedErrorRelative * std::fabs(sum.hi)};
 }
 
 // --- atan2 -----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // sinDouble and atan2Double on arrays, several lanes at a time: 2 (SSE2), 4 (AVX2) or 8
 // (AVX-512) doubles per vector. Every lane performs the scalar fast path's operations in the
 // same order (numeric/DoubleKernels), without fused multiply-adds; a lane whose rounding test
-// fails takes the scalar accurate path, and a lane outside the fast path's domain the scalar
-// function itself. So every output has the bits of the scalar function on its input.
+// fails takes the scalar paths after the fast one (the sine's the scalar function itself), and
+// a lane outside the fast path's domain the scalar function. So every output has the bits of the scalar function on its input.
 #pragma once
 
 #include <cstddef>

@@ -5,7 +5,8 @@
 // the double-double path for the one argument where that is not enough. The exhaustive sweeps
 // of the tests find both correctly rounded for every float. sinDouble and atan2Double take a
 // double-double fast path with an error bound (numeric/DoubleKernels) and, where it cannot
-// decide the rounding, the fixed-point accurate path (numeric/AccurateMath).
+// decide the rounding, the fixed-point accurate path (numeric/AccurateMath); the sine tries a
+// refined double-double path between the two.
 #include "numeric/PortableMath.h"
 
 #include <array>
@@ -237,9 +238,11 @@ double sinDouble(double x) {
     // NaN, infinities and arguments beyond the accurate path's reduction fail this test.
     if (!(magnitude <= kLargestSineArgument)) return std::numeric_limits<double>::quiet_NaN();
     if (magnitude < kSinTinyArgument) return x;
-    // Beyond the fast path (no argument of the engine's) the accurate path computes directly.
+    // Beyond the fast path (no argument of the engine's) the accurate path computes directly;
+    // within it, the refined path decides nearly everything the fast path leaves.
     double result = 0.0;
-    if (!(magnitude <= kSinFastPathLimit && roundsToOneDouble(sinFastPath(magnitude), result))) {
+    if (!(magnitude <= kSinFastPathLimit && (roundsToOneDouble(sinFastPath(magnitude), result) ||
+                                             roundsToOneDouble(sinRefinedPath(magnitude), result)))) {
         result = sinAccurate(magnitude);
     }
     return x < 0.0 ? -result : result;  // odd to the bit

@@ -19,9 +19,9 @@ float atanFloat(float x);
 
 // sin x correctly rounded to double (to nearest, ties to even) for |x| <= 2^20 (about 1e6);
 // beyond that, and for infinities and NaN, the result is NaN. A few nanoseconds on
-// [2^-26, 1.625], which holds the engine's arguments; about a microsecond beyond it, and for
-// the few arguments in ten thousand there whose result lies too near a midpoint for the fast
-// path to decide. numeric/DoubleLanes evaluates it on arrays with the same bits.
+// [2^-26, 1.625], which holds the engine's arguments (some tens for the few in ten thousand
+// there whose result lies too near a midpoint for the fast path to decide); about a
+// microsecond beyond it. numeric/DoubleLanes evaluates it on arrays with the same bits.
 double sinDouble(double x);
 
 // atan2(y, x) correctly rounded to double, in [-pi, pi]; zeros, infinities and NaN as the C

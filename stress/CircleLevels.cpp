@@ -6,12 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
-
-#include "numeric/DoubleLanes.h"
-#include "numeric/DoubleVectors.h"
+#include "numeric/AccurateMath.h"
+#include "numeric/DoubleKernels.h"
+#include "numeric/DoubleLaneSets.h"
+#include "numeric/PortableMath.h"
 #include "stress/InfluenceKernels.h"
 #include "stress/LevelKernels.h"
 
@@ -19,7 +17,7 @@ namespace morvex {
 namespace {
 
 
-// Levels a batch holds: its arrays and node angles live on the stack (about 16 KiB).
+// Levels a batch holds: its arrays live on the stack (about 12 KiB).
 constexpr std::size_t kBatchLevels = 64;
 
 // The depth below the base, snapped to 0 within kSnapDistance; negative above the base.
@@ -65,51 +63,63 @@ struct CircleBatch {
     double atanY[kBatchLevels];
     double atanX[kBatchLevels];
     double phi[kBatchLevels];
-    double angles[kBatchLevels * kWeddleAngles];
-    double sines[kBatchLevels * kWeddleAngles];
+    double h[kBatchLevels];  // phi/12
+    double squares[kBatchLevels * kWeddleAngles];  // node sines squared, node by node per vector
+    double bigE[kBatchLevels];
+    double bigK[kBatchLevels];
     double factor[kBatchLevels];
 };
 
+}  // namespace
+}  // namespace morvex
+
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
 
-// One copy of the kernels per instruction set, each compiled for its set, with that set's
-// square root.
+// One copy of the kernels per instruction set, each compiled for its set, in that set's
+// namespace beside its primitives (numeric/DoubleLaneSets).
 #pragma GCC push_options
 #pragma GCC target("sse2")
-namespace sse2 {
-[[gnu::always_inline]] inline void sqrtLanes(const Double2& v, Double2& root) { root = _mm_sqrt_pd(v); }
+namespace morvex::sse2 {
+namespace {
+#include "numeric/DoubleLanesKernels.inc"
 #include "stress/CircleLevelsKernels.inc"
 void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
-    circleBatchLanes<Double2, Mask2, 2>(InstructionSet::SSE2, circle, batch, padded);
+    circleBatchLanes<Double2, Mask2, 2>(circle, batch, padded);
 }
-}  // namespace sse2
+}  // namespace
+}  // namespace morvex::sse2
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
-namespace avx2 {
-[[gnu::always_inline]] inline void sqrtLanes(const Double4& v, Double4& root) { root = _mm256_sqrt_pd(v); }
+namespace morvex::avx2 {
+namespace {
+#include "numeric/DoubleLanesKernels.inc"
 #include "stress/CircleLevelsKernels.inc"
 void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
-    circleBatchLanes<Double4, Mask4, 4>(InstructionSet::AVX2, circle, batch, padded);
+    circleBatchLanes<Double4, Mask4, 4>(circle, batch, padded);
 }
-}  // namespace avx2
+}  // namespace
+}  // namespace morvex::avx2
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512vl")
-namespace avx512 {
-// The zero-masking form with every lane set: GCC 12 reports the unmasked form's undefined
-// source as maybe uninitialized.
-[[gnu::always_inline]] inline void sqrtLanes(const Double8& v, Double8& root) { root = _mm512_maskz_sqrt_pd(0xff, v); }
+namespace morvex::avx512 {
+namespace {
+#include "numeric/DoubleLanesKernels.inc"
 #include "stress/CircleLevelsKernels.inc"
 void circleBatch(const CircleConstants& circle, CircleBatch& batch, std::size_t padded) {
-    circleBatchLanes<Double8, Mask8, 8>(InstructionSet::AVX512, circle, batch, padded);
+    circleBatchLanes<Double8, Mask8, 8>(circle, batch, padded);
 }
-}  // namespace avx512
+}  // namespace
+}  // namespace morvex::avx512
 #pragma GCC pop_options
 
 #endif
+
+namespace morvex {
+namespace {
 
 // The width of `set`'s vectors of doubles.
 std::size_t laneWidth(InstructionSet set) {
@@ -141,6 +151,7 @@ std::size_t laneWidth(InstructionSet set) {
 // circleFactors on at most kBatchLevels levels, padded to whole vectors with copies of the first.
 [[maybe_unused]] void circleFactorBatch(InstructionSet set, [[maybe_unused]] const CircleConstants& circle,
                                         const double* z, double* factors, std::size_t n) {
+    assert(n > 0 && n <= kBatchLevels);  // the kernels' last pass takes the last whole vector
     CircleBatch batch;
     const std::size_t width = laneWidth(set);
     const std::size_t padded = (n + width - 1) / width * width;

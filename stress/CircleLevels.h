@@ -1,8 +1,7 @@
 // One circle's stress added to one point's column at every level. The scalar loop takes one
-// level at a time; the batched form takes the levels in blocks and hands their arctangents
-// and the sines of their integration nodes to the lane functions of the chosen instruction
-// set together. Both evaluate circleFactor's stages in the same order, so every set gives
-// the same bits.
+// level at a time; the batched form takes the levels in blocks, a level in each lane of the
+// chosen instruction set's vectors, arctangents and node sines included. Both evaluate
+// circleFactor's stages in the same order, so every set gives the same bits.
 #pragma once
 
 #include <cstddef>

@@ -43,20 +43,28 @@ TEST(DoubleKernels, RoundingTestDecidesOnlyWhenBothEndsRoundAlike) {
 // The fast paths' error bounds are what the rounding test relies on: here they are checked
 // against MPFR (300 bits) on random arguments over each fast path's whole domain, and on
 // arguments at and around the table breakpoints, where t is smallest or largest.
-TEST(DoubleKernels, SinFastPathErrorIsWithinItsBound) {
-#ifndef MORVEX_HAVE_MPFR
-    GTEST_SKIP() << "this build has no MPFR for the references";
-#else
-    std::mt19937_64 random(11u);
+// An argument of the sine's fast and refined paths: uniform over [2^-26, 1.625], in log scale,
+// or within 2^-8 or 2^-41 of a breakpoint n/128 (t largest or smallest).
+[[maybe_unused]] double sineArgument(std::mt19937_64& random, int i) {
+    switch (i % 4) {
+        case 1: return std::ldexp(1.0 + unitDouble(random), -static_cast<int>(random() % 27));
+        case 2: return static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-7;
+        case 3: return static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-40;
+        default: return 0x1p-26 + unitDouble(random) * (kSinFastPathLimit - 0x1p-26);
+    }
+}
+
+// The largest ratio of error to bound of `path` over `count` sine arguments.
+template <typename Path>
+[[maybe_unused]] void expectSineErrorWithinBound(Path path, std::uint64_t seed, int count) {
+#ifdef MORVEX_HAVE_MPFR
+    std::mt19937_64 random(seed);
     double worst = 0.0;  // the largest error over its bound
     double worstAt = 0.0;
-    for (int i = 0; i < 200000; ++i) {
-        double x = 0x1p-26 + unitDouble(random) * (kSinFastPathLimit - 0x1p-26);
-        if (i % 4 == 1) x = std::ldexp(1.0 + unitDouble(random), -static_cast<int>(random() % 27));  // log scale
-        if (i % 4 == 2) x = static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-7;
-        if (i % 4 == 3) x = static_cast<double>(1 + random() % 208) / 128.0 + (unitDouble(random) - 0.5) * 0x1p-40;
+    for (int i = 0; i < count; ++i) {
+        const double x = sineArgument(random, i);
         if (!(x >= kSinTinyArgument && x <= kSinFastPathLimit)) continue;
-        const BoundedSum sum = sinFastPath(x);
+        const BoundedSum sum = path(x);
         const double ratio = testing::sinErrorOf(x, sum.hi, sum.lo) / sum.bound;
         if (ratio > worst) {
             worst = ratio;
@@ -65,6 +73,47 @@ TEST(DoubleKernels, SinFastPathErrorIsWithinItsBound) {
     }
     EXPECT_LE(worst, 1.0) << "at x = " << worstAt;
     ::testing::Test::RecordProperty("worstErrorOverBound", std::to_string(worst));
+#endif
+}
+
+TEST(DoubleKernels, SinFastPathErrorIsWithinItsBound) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    expectSineErrorWithinBound(sinFastPath, 11u, 200000);
+#endif
+}
+
+TEST(DoubleKernels, SinRefinedPathErrorIsWithinItsBound) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    expectSineErrorWithinBound(sinRefinedPath, 13u, 200000);
+#endif
+}
+
+// The refined path exists for the arguments the fast path leaves: it rounds them as MPFR does,
+// and decides all but a few (about 3 in 10,000: they lie near a midpoint already).
+TEST(DoubleKernels, SinRefinedPathDecidesWhatTheFastPathLeaves) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    std::mt19937_64 random(14u);
+    int left = 0;
+    int undecided = 0;
+    for (int i = 0; left < 20000; ++i) {
+        const double x = sineArgument(random, i);
+        if (!(x >= kSinTinyArgument && x <= kSinFastPathLimit)) continue;
+        double result = 0.0;
+        if (roundsToOneDouble(sinFastPath(x), result)) continue;
+        ++left;
+        if (!roundsToOneDouble(sinRefinedPath(x), result)) {
+            ++undecided;
+            continue;
+        }
+        ASSERT_EQ(result, testing::referenceSin(x)) << "at x = " << x;
+    }
+    EXPECT_LT(undecided, left / 100);
 #endif
 }
 

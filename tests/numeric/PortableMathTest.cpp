@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "numeric/AccurateMath.h"
+#include "numeric/DoubleKernels.h"
 #include "support/MpfrReference.h"
 
 #ifdef MORVEX_HAVE_MPFR
@@ -674,6 +676,34 @@ TEST(PortableMath, ExhaustiveSinDoubleAgainstMpfr) {
     EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
     std::printf("sinDouble: %llu arguments, %llu misrounded\n", static_cast<unsigned long long>(tally.checked),
                 static_cast<unsigned long long>(tally.wrong));
+#endif
+}
+
+// The sine's refined path sees only what the fast path leaves, about 3 arguments in 10,000: this
+// sweep draws 10^10 arguments as above and checks the refined path's rounding of every one the
+// fast path leaves (some 3 x 10^6) against MPFR, a minute or so on 8 cores.
+TEST(PortableMath, ExhaustiveSinRefinedPathAgainstMpfr) {
+    if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 for the long sweeps";
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
+    ASSERT_TRUE(mpfr_buildopt_tls_p()) << "MPFR's exponent range must be per thread";
+    std::atomic<std::uint64_t> undecided{0};
+    const DoubleTally tally = sweepDoubles(10000000000u, [&undecided](std::mt19937_64& random, DoubleTally& t) {
+        const double unit = unitDouble(random);
+        const double x = (random() & 1u) != 0 ? unit * 1.5707963267948966 : 0x1p-26 + unit * 1.625;
+        double result = 0.0;
+        if (!(x >= kSinTinyArgument && x <= kSinFastPathLimit) || roundsToOneDouble(sinFastPath(x), result)) return;
+        if (!roundsToOneDouble(sinRefinedPath(x), result)) {
+            ++undecided;
+            return;
+        }
+        t.judge(result, testing::referenceSin(x), x);
+    });
+    EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
+    std::printf("sinRefinedPath: %llu arguments decided, %llu misrounded, %llu left to the accurate path\n",
+                static_cast<unsigned long long>(tally.checked), static_cast<unsigned long long>(tally.wrong),
+                static_cast<unsigned long long>(undecided.load()));
 #endif
 }
 
