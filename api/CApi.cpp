@@ -310,6 +310,17 @@ morvex_status morvex_problem_error_item(morvex_problem* problem, size_t index, c
     });
 }
 
+morvex_status morvex_problem_error_text(morvex_problem* problem, size_t index, size_t* column, char* buffer,
+                                        size_t capacity, size_t* needed) {
+    if (problem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(problem, [&]() -> morvex_status {
+        const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
+        if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
+        morvex::put(column, errors[index].column);
+        return morvex::copyText(problem, errors[index].text, buffer, capacity, needed);
+    });
+}
+
 morvex_status morvex_problem_error_message(morvex_problem* problem, size_t index, char* buffer, size_t capacity,
                                            size_t* needed) {
     if (problem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;

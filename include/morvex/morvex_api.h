@@ -195,6 +195,12 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error(morvex_problem* pr
    pointer for JSON input; the path for a file that cannot be read; may be empty). */
 MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error_item(morvex_problem* problem, size_t index,
                                                                    char* buffer, size_t capacity, size_t* needed);
+/* Where on its line the error lies and what is written there: the 1-based column of the
+   offending value (0 when there is none) and its text as the file holds it, such as "14,5"
+   or "abc" (may be empty). */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error_text(morvex_problem* problem, size_t index,
+                                                                   size_t* column, char* buffer, size_t capacity,
+                                                                   size_t* needed);
 /* The error's one-line message, as the report would print it. */
 MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error_message(morvex_problem* problem, size_t index,
                                                                       char* buffer, size_t capacity,

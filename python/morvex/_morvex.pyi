@@ -51,6 +51,12 @@ class Diagnostic:
     def line(self) -> int:
         """Line of the input data file (0: none)."""
     @property
+    def column(self) -> int:
+        """Column of the offending text on that line, from 1 (0: none)."""
+    @property
+    def text(self) -> str:
+        """The offending text as the input data file holds it ('' when none)."""
+    @property
     def item(self) -> str:
         """The item and record (input data file) or the JSON pointer concerned; '' for none."""
     @property

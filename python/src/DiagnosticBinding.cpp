@@ -69,6 +69,8 @@ void bindDiagnostics(py::module_& module) {
         .def_readonly("kind", &Diagnostic::kind, "DiagnosticKind")
         .def_property_readonly("is_error", &Diagnostic::isError, "True for a data error, False for a warning")
         .def_readonly("line", &Diagnostic::line, "line of the input data file (0: none)")
+        .def_readonly("column", &Diagnostic::column, "column of the offending text on that line, from 1 (0: none)")
+        .def_readonly("text", &Diagnostic::text, "the offending text as the input data file holds it ('' when none)")
         .def_readonly("item", &Diagnostic::field,
                       "the item concerned (reader errors): the item and record of the input data file, or the JSON "
                       "pointer of a JSON problem; else ''")

@@ -138,6 +138,13 @@ BAD_INPUTS = [
 ]
 
 
+def test_a_bad_value_is_placed_at_its_column_with_its_text(warehouse_text):
+    with pytest.raises(morvex.InputError) as raised:
+        morvex.read_legacy_text(warehouse_text.replace("2 14.0 105.0 2 1.0", "2 14.0 abc 2 1.0", 1))
+    [error] = raised.value.errors
+    assert (error.line, error.column, error.text) == (6, 8, "abc")
+
+
 @pytest.mark.parametrize("old, new, line, item, kind", BAD_INPUTS, ids=[row[4] for row in BAD_INPUTS])
 def test_input_errors_carry_line_and_item(warehouse_text, tmp_path: Path, old, new, line, item, kind):
     assert old in warehouse_text

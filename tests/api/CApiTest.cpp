@@ -292,6 +292,14 @@ TEST(CApi, ReadErrorsComeWithKindLineItemAndMessage) {
         EXPECT_EQ(line, c.line);
         const std::string item =
             text([&](char* b, std::size_t cap, std::size_t* n) { return morvex_problem_error_item(read, 0, b, cap, n); });
+        std::size_t column = 99;
+        const std::string offending = text([&](char* b, std::size_t cap, std::size_t* n) {
+            return morvex_problem_error_text(read, 0, &column, b, cap, n);
+        });
+        if (std::string(c.what) == "bad value") {
+            EXPECT_EQ(column, 3u);  // "1 deep 100 1 1"
+            EXPECT_EQ(offending, "deep");
+        }
         const std::string message = text(
             [&](char* b, std::size_t cap, std::size_t* n) { return morvex_problem_error_message(read, 0, b, cap, n); });
         if (c.item != nullptr) {
@@ -408,6 +416,7 @@ TEST(CApi, NullHandlesAndBadArgumentsAreRefused) {
         [&] { return morvex_problem_error_count(nullptr, &size); },
         [&] { return morvex_problem_error(nullptr, 0, &integer, &size); },
         [&] { return morvex_problem_error_item(nullptr, 0, buffer, sizeof buffer, &size); },
+        [&] { return morvex_problem_error_text(nullptr, 0, &size, buffer, sizeof buffer, &size); },
         [&] { return morvex_problem_error_message(nullptr, 0, buffer, sizeof buffer, &size); },
         [&] { return morvex_problem_counts(nullptr, &size, &size, &size, &size, &size); },
         [&] { return morvex_problem_unit_system(nullptr, &integer); },
