@@ -131,7 +131,8 @@ def test_the_gil_is_released_while_points_are_computed():
 def test_progress_counts_every_point_on_the_calling_thread():
     calls = []
     caller = threading.get_ident()
-    results = morvex.analyse(slow_problem(30), threads=2,
+    # Long enough for several reports (at most one each 0.1 s) on a fast machine too.
+    results = morvex.analyse(slow_problem(60), threads=2,
                              progress=lambda done, total: calls.append((done, total, threading.get_ident())))
     n = results.point_count
     assert calls[-1][:2] == (n, n)
@@ -142,7 +143,7 @@ def test_progress_counts_every_point_on_the_calling_thread():
 
 
 def test_an_exception_in_progress_stops_the_analysis_and_propagates(warehouse_grid):
-    problem = slow_problem(30)
+    problem = slow_problem(60)  # several reports before the end, on a fast machine too
     class Stop(Exception):
         pass
 
