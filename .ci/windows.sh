@@ -81,10 +81,12 @@ run_suite() {  # BITS BUILD_DIR [CTEST_ARGUMENTS...]
   local bits=$1 dir=$2
   shift 2
   echo "== [$((SECONDS - started)) s] $bits-bit: the test suite, the host programs and the static checks under Wine"
-  # Under load, a 32-bit Wine process now and then faults on its way out after its test has
-  # passed (seen once in about three full runs, a different test each time, never alone): a
-  # test whose process crashes is run once more, and the summary counts the retries.
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2 "$@" 2>&1 | tee ctest.log) ||
+  # Under load, Wine now and then fails a test process that is not at fault: a 32-bit one
+  # faults on its way out after its test has passed, or two processes stall at once without
+  # using the processor (each seen about once in three full runs, different tests each time,
+  # never when run alone). A test whose process crashes or stalls past the timeout (the
+  # slowest test takes under 20 s here) is run once more, and the summary counts the retries.
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 "$@" 2>&1 | tee ctest.log) ||
     status=1
 }
 run_suite 64 build-win64 "$@"
@@ -94,7 +96,7 @@ run_suite 32 build-win32 "$@"
 for bits in 64 32; do
   log=build-win$bits/ctest.log
   counts=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || echo "no test summary")
-  retried=$(grep -cE '\*\*\*(Exception|Failed)' "$log" || true)
+  retried=$(grep -cE '\*\*\*(Exception|Failed|Timeout)' "$log" || true)
   echo "== $bits-bit suite: $counts, $(grep -c '(Skipped)$' "$log" || true) skipped, $retried test processes run again"
 done
 echo "== Windows CI done in $((SECONDS - started)) s"
