@@ -35,12 +35,8 @@ InputOutcome refused(const InputJob& job, RunStatus status, std::string message)
 // would write the report's preamble first), a folder for the outputs that cannot be made.
 // Two names of one file are refused by the run sequence itself, before it opens anything.
 std::optional<InputOutcome> refusal(const InputJob& job) {
-    switch (fileKind(job.input)) {
-        case FileKind::Regular: break;
-        case FileKind::Missing:
-            return refused(job, RunStatus::InputMissing, "THE INPUT DATA FILE DOES NOT EXIST: '" + job.input + "'");
-        default:
-            return refused(job, RunStatus::FileOpenFailed, "THE INPUT DATA FILE IS NOT A FILE: '" + job.input + "'");
+    if (const std::optional<InputRefusal> input = inputRefusal(job.input)) {
+        return refused(job, input->status, input->message);
     }
     for (const std::string* name : {&job.report, &job.plot, &job.log}) {
         if (*name == "-") continue;

@@ -5,9 +5,20 @@
 #include <map>
 #include <system_error>
 
+#include "platform/FileAccess.h"
+
 namespace morvex {
 
 namespace fs = std::filesystem;
+
+std::optional<InputRefusal> inputRefusal(const std::string& input) {
+    switch (fileKind(input)) {
+        case FileKind::Regular: return std::nullopt;
+        case FileKind::Missing:
+            return InputRefusal{RunStatus::InputMissing, "THE INPUT DATA FILE DOES NOT EXIST: '" + input + "'"};
+        default: return InputRefusal{RunStatus::FileOpenFailed, "THE INPUT DATA FILE IS NOT A FILE: '" + input + "'"};
+    }
+}
 
 std::vector<std::string> inputFilesIn(const std::string& folder) {
     std::vector<std::string> files;

@@ -2,10 +2,12 @@
 // and the names of each input's outputs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "engine/RunStatus.h"
 
 namespace morvex {
 
@@ -21,6 +23,14 @@ struct InputJob {
 struct InputListError {
     std::string message;
 };
+
+// Why `input` cannot be read as an input data file (missing, or not a regular file): the
+// status and message of the legacy run; nullopt when it can.
+struct InputRefusal {
+    RunStatus status = RunStatus::InputMissing;
+    std::string message;
+};
+std::optional<InputRefusal> inputRefusal(const std::string& input);
 
 // Every *.dat file (any case) in `folder` and its subfolders but names.dat, sorted by path.
 std::vector<std::string> inputFilesIn(const std::string& folder);

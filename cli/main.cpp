@@ -42,11 +42,9 @@ int checkInputs(const CommandLine& line) {
     }
     int worst = 0;
     for (const InputJob& job : jobs) {
-        if (fileKind(job.input) != FileKind::Regular) {
-            const bool missing = fileKind(job.input) == FileKind::Missing;
-            std::fprintf(stderr, "morvex: %s: %s\n", job.input.c_str(),
-                         missing ? "THE INPUT DATA FILE DOES NOT EXIST" : "THE INPUT DATA FILE IS NOT A FILE");
-            worst = std::max(worst, toInt(missing ? RunStatus::InputMissing : RunStatus::FileOpenFailed));
+        if (const std::optional<InputRefusal> refusal = inputRefusal(job.input)) {
+            std::fprintf(stderr, "morvex: %s: %s\n", job.input.c_str(), refusal->message.c_str());
+            worst = std::max(worst, toInt(refusal->status));
             continue;
         }
         const std::optional<std::string> text = readWholeFile(job.input);

@@ -123,12 +123,8 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
         failOnDataError(channels, *reference, run);
         return;
     }
-    if (countSublayers(problem, kMaxSublayers) > kMaxSublayers) {
-        Diagnostic error;
-        error.kind = DiagnosticKind::CountOutOfRange;
-        error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
-                        " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
-        failOnDataError(channels, error, run);
+    if (const std::optional<Diagnostic> error = sublayerCapacityError(problem)) {
+        failOnDataError(channels, *error, run);
         return;
     }
 

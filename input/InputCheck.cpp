@@ -363,21 +363,18 @@ void placeError(Diagnostic& error, const std::vector<RecordTrace>& trace) {
 // The legacy run's limit on the soil column, placed at the bottom depth of the first layer
 // that passes it.
 std::optional<Diagnostic> sublayerError(const Problem& problem, const std::vector<RecordTrace>& trace) {
-    if (countSublayers(problem, kMaxSublayers) <= kMaxSublayers) return std::nullopt;
-    Diagnostic error;
-    error.kind = DiagnosticKind::CountOutOfRange;
-    error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
-                    " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
+    std::optional<Diagnostic> error = sublayerCapacityError(problem);
+    if (!error) return std::nullopt;
     Problem upper;  // the layers down to the one being tried
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
         upper.layers.push_back(problem.layers[i]);
         if (countSublayers(upper, kMaxSublayers) <= kMaxSublayers) continue;
         if (const RecordTrace* record = findRecord(trace, RecordKind::Layer, i)) {
             const TracedValue& bottom = record->values[1];
-            error.field = std::string(bottom.name) + " OF " + record->name;
-            error.line = bottom.line;
-            error.column = bottom.column;
-            error.text = bottom.text;
+            error->field = std::string(bottom.name) + " OF " + record->name;
+            error->line = bottom.line;
+            error->column = bottom.column;
+            error->text = bottom.text;
         }
         break;
     }
@@ -405,14 +402,9 @@ InputCheck checkInputFile(std::string_view text) {
     // The run reads in the environment IMORVEX pins (its unit conversions round), so the check
     // reads in it too, whatever its caller's rounding mode.
     const PinnedFloatEnvironment pinned;
-    RecordSource input{std::string(text)};
-    DiscardSink console;
-    std::array<float, kMaxLayers + 1> depthTable{};
-    const ReaderChannels channels{input, console, depthTable};
     std::vector<RecordTrace> trace;
     Problem problem;
-    ReaderOutcome outcome = readProblem(channels, problem, &trace);
-    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem, &trace);
+    ReaderOutcome outcome = readProblemSilently(text, problem, &trace);
 
     InputCheck check;
     if (outcome.result != ReadResult::Complete) {

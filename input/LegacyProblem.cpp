@@ -13,19 +13,14 @@
 namespace morvex {
 
 ProblemRead readLegacyProblemText(std::string_view text) {
-    // The unit conversions round as the legacy run's do, whatever the caller's rounding mode.
-    const PinnedFloatEnvironment pinned;
     ProblemRead read;
-    RecordSource input{std::string(text)};
-    DiscardSink console;
-    std::array<float, kMaxLayers + 1> depthTable{};
-    const ReaderChannels channels{input, console, depthTable};
-    ReaderOutcome outcome = readProblem(channels, read.problem);
-    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, read.problem);
+    ReaderOutcome outcome = readProblemSilently(text, read.problem);
     if (outcome.result != ReadResult::Complete) {
         read.errors = std::move(outcome.errors);
         return read;
     }
+    // The checks of the whole problem round in the pinned environment too (table strains).
+    const PinnedFloatEnvironment pinned;
     read.errors = checkProblem(read.problem);
     return read;
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/ProblemCheck.h"
+#include "platform/FloatEnvironment.h"
+#include "soil/SublayerBuilder.h"
 #include "textio/ListReader.h"
 #include "textio/ListWriter.h"
 #include "textio/RecordWriter.h"
@@ -338,6 +340,26 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
         }
     }
     return reader.take();
+}
+
+ReaderOutcome readProblemSilently(std::string_view text, Problem& problem, std::vector<RecordTrace>* trace) {
+    const PinnedFloatEnvironment pinned;
+    RecordSource input{std::string(text)};
+    DiscardSink console;
+    std::array<float, kMaxLayers + 1> depthTable{};
+    const ReaderChannels channels{input, console, depthTable};
+    ReaderOutcome outcome = readProblem(channels, problem, trace);
+    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem, trace);
+    return outcome;
+}
+
+std::optional<Diagnostic> sublayerCapacityError(const Problem& problem) {
+    if (countSublayers(problem, kMaxSublayers) <= kMaxSublayers) return std::nullopt;
+    Diagnostic error;
+    error.kind = DiagnosticKind::CountOutOfRange;
+    error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
+                    " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
+    return error;
 }
 
 }  // namespace morvex

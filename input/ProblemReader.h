@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,5 +82,15 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
 
 // The pile block: the number of groups, the pile type, then the groups.
 ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
+
+// The whole input data file read without a console (for the interfaces and the check): the
+// problem, then the pile block when the rest read complete, with a depth table of its own and
+// in the pinned floating-point environment, so the unit conversions round as the legacy run's.
+ReaderOutcome readProblemSilently(std::string_view text, Problem& problem,
+                                  std::vector<RecordTrace>* trace = nullptr);
+
+// The legacy run's capacity of the soil column (kMaxSublayers), as its data error; nullopt
+// when the problem's layers fit.
+std::optional<Diagnostic> sublayerCapacityError(const Problem& problem);
 
 }  // namespace morvex
