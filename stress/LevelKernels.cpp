@@ -40,11 +40,12 @@ void addPileGroupScalar(const PileGroup& group, std::int32_t pileType, std::span
     // The first level, from the top, that the spread footprint reaches with a positive
     // factor receives nothing from this group; deeper levels receive the full value.
     bool reached = false;
+    const PileTransfer transfer = pileTransfer(group, pileType);
     for (std::size_t k = 0; k < levelDepth.size(); ++k) {
         const float depth = levelDepth[k];
         const float z = depth - group.elevation;
         if (static_cast<double>(z) < kSnapDistance) continue;
-        const float factor = pileGroupFactor(group, pileType, depth, point);
+        const float factor = pileGroupFactor(group, transfer, depth, point);
         float stress = group.loading * factor;
         if (!reached && factor > 0.0f) {
             reached = true;

@@ -42,13 +42,16 @@ PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
 }
 
 float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point) {
+    return pileGroupFactor(group, pileTransfer(group, pileType), depth, point);
+}
+
+float pileGroupFactor(const PileGroup& group, const PileTransfer& transfer, float depth, PlanPoint point) {
     const float xLength = group.xLength;
     const float yLength = group.yLength;
     const float xCenter = group.x;
     const float yCenter = group.y;
     const float px = point.x;
     const float py = point.y;
-    const PileTransfer transfer = pileTransfer(group, pileType);
     if (!transfer.spreads) return 0.0f;
     const float h = depth - transfer.depth;  // depth below the transfer depth
     if (h < transfer.leastDepthBelow) return 0.0f;

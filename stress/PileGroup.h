@@ -23,5 +23,7 @@ PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType);
 // for a group of type 1, 2 or 3; 0 above the transfer depth and outside the spread
 // footprint, and for any other type. Single precision.
 float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point);
+// The same with the group's transfer taken once (it does not change from level to level).
+float pileGroupFactor(const PileGroup& group, const PileTransfer& transfer, float depth, PlanPoint point);
 
 }  // namespace morvex
