@@ -11,29 +11,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
-JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+JOBS=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-apt_install() {
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@"
-}
-
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v clang++ >/dev/null || need+=(clang)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev libgmock-dev)
-[ -f /usr/include/mpfr.h ] || need+=(libmpfr-dev libgmp-dev)
-if [ ${#need[@]} -gt 0 ]; then apt_install "${need[@]}"; fi
-
-# libFuzzer comes with the compiler-rt development package of clang's own version.
+bash tools/packages.sh run test hostile
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-printf '#include <cstddef>\n#include <cstdint>\nextern "C" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n' \
-  > "$scratch/probe.cpp"
-if ! clang++ -fsanitize=fuzzer,address,undefined "$scratch/probe.cpp" -o "$scratch/probe" 2>/dev/null; then
-  apt_install "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
-fi
 
 echo "== test suite with AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)"
 # Release without NDEBUG: every assertion holds under hostile input too.

@@ -2,8 +2,10 @@
 # Windows CI: cross-builds morvex.dll for 64-bit (build-win64/) and 32-bit (build-win32/)
 # Windows with Debian's mingw-w64 and runs each build's whole test suite under Wine (the
 # 64-bit loader for the one, the 32-bit loader of wine32:i386 for the other, each in a prefix
-# of its own), the static checks of both DLLs included. Runs as root on a fresh Debian 12
-# machine and installs what it lacks with apt-get.
+# of its own), the static checks of both DLLs included. Where this kernel cannot execute
+# 32-bit programs, the 32-bit suite cannot run: it is built, its static checks run, and the
+# log says "32-bit suite NOT RUN" where it happens and in the summary. Runs as root on a
+# fresh Debian 12 machine and installs what it lacks (tools/packages.sh windows).
 # Arguments, if any, are passed to both ctest runs (e.g. -R Golden). MORVEX_JOBS sets the
 # build's and the tests' parallelism (default: the number of processors).
 set -euo pipefail
@@ -12,29 +14,23 @@ root=$PWD
 jobs=${MORVEX_JOBS:-$(nproc 2>/dev/null || echo 2)}
 started=$SECONDS
 
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v make >/dev/null || need+=(make)
-command -v i686-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-i686-posix)
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || need+=(g++-mingw-w64-x86-64-posix)
-command -v x86_64-w64-mingw32-dlltool >/dev/null || need+=(binutils-mingw-w64)
-[ -x /usr/lib/wine/wine64 ] || need+=(wine wine64)
-if [ ! -x /usr/lib/wine/wine ]; then
-  # The 32-bit loader is a package of the i386 architecture, installed beside the 64-bit one.
-  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-  need+=(wine32:i386)
+bash tools/packages.sh windows
+
+# Where this kernel cannot execute 32-bit programs (seen on some virtual machines), no
+# 32-bit Windows program can run under Wine either: the 32-bit DLL and its tests are still
+# cross-built and the static checks of the DLL run, the suite does not, and the log says so
+# where it happens and in the summary. Where the kernel can, the 32-bit loader must start.
+not_run_32="32-bit suite NOT RUN: this kernel cannot execute 32-bit programs"
+run32=yes
+if ! bash tools/runs-32-bit.sh; then
+  run32=no
+  echo "== $not_run_32 (only the 32-bit DLL's static checks run)"
 fi
-# GoogleTest's sources, which the cross builds compile themselves.
-[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "== installing: ${need[*]}"
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+[ -x /usr/lib/wine/wine64 ] || { echo "== /usr/lib/wine/wine64 is missing" >&2; exit 1; }
+if [ $run32 = yes ] && ! version32=$(/usr/lib/wine/wine --version 2>&1); then
+  echo "== the 32-bit Wine loader does not start, yet this kernel executes 32-bit programs: $version32" >&2
+  exit 1
 fi
-# Without a loader a build's tests would be built and not run: fail here instead.
-for loader in /usr/lib/wine/wine64 /usr/lib/wine/wine; do
-  [ -x "$loader" ] || { echo "== $loader is missing" >&2; exit 1; }
-done
 
 # Wine: each architecture's loader called directly, a prefix of each build's own under its
 # build directory, a persistent server per prefix started once (each test then starts in a
@@ -65,9 +61,12 @@ start_wine() {  # PREFIX WINEARCH LOADER
   WINEPREFIX=$1 WINEARCH=$2 "$wineserver" -p </dev/null >"$(dirname "$1")/wine.log" 2>&1
   WINEPREFIX=$1 WINEARCH=$2 "$3" wineboot --init </dev/null >>"$(dirname "$1")/wine.log" 2>&1
 }
-echo "== [$((SECONDS - started)) s] starting Wine in $prefix64 and $prefix32"
+echo "== [$((SECONDS - started)) s] starting Wine in $prefix64"
 start_wine "$prefix64" win64 /usr/lib/wine/wine64
-start_wine "$prefix32" win32 /usr/lib/wine/wine
+if [ $run32 = yes ]; then
+  echo "== [$((SECONDS - started)) s] starting Wine in $prefix32"
+  start_wine "$prefix32" win32 /usr/lib/wine/wine
+fi
 
 echo "== [$((SECONDS - started)) s] building build-win64"
 cmake --build build-win64 -j "$jobs"
@@ -90,13 +89,23 @@ run_suite() {  # BITS BUILD_DIR [CTEST_ARGUMENTS...]
     status=1
 }
 run_suite 64 build-win64 "$@"
-run_suite 32 build-win32 "$@"
+if [ $run32 = yes ]; then
+  run_suite 32 build-win32 "$@"
+else
+  # The build registered no test that needs Wine: what runs is the static checks.
+  echo "== [$((SECONDS - started)) s] $not_run_32; the 32-bit DLL's static checks"
+  (cd build-win32 && ctest --output-on-failure -R '^WindowsDllExportsAndImports$' 2>&1 | tee ctest.log) || status=1
+fi
 
 # One line per suite with its counts, for a reader of the CI log.
 for bits in 64 32; do
   log=build-win$bits/ctest.log
   counts=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" || echo "no test summary")
   retried=$(grep -cE '\*\*\*(Exception|Failed|Timeout)' "$log" || true)
+  if [ "$bits" = 32 ] && [ $run32 = no ]; then
+    echo "== $not_run_32; its static checks: $counts"
+    continue
+  fi
   echo "== $bits-bit suite: $counts, $(grep -c '(Skipped)$' "$log" || true) skipped, $retried test processes run again"
 done
 echo "== Windows CI done in $((SECONDS - started)) s"

@@ -17,6 +17,17 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     set(morvex_wine_arch win32)
   endif()
   find_program(MORVEX_ENV env)
+  # A loader this kernel cannot start (a 32-bit one where the kernel executes no 32-bit
+  # programs) runs nothing: the tests are then built and not run, as without a loader.
+  if(morvex_wine_loader)
+    execute_process(COMMAND ${morvex_wine_loader} --version RESULT_VARIABLE morvex_wine_status
+                    OUTPUT_QUIET ERROR_VARIABLE morvex_wine_error TIMEOUT 60)
+    if(NOT morvex_wine_status EQUAL 0)
+      string(STRIP "${morvex_wine_error}" morvex_wine_error)
+      message(STATUS "${morvex_wine_loader} does not start here (${morvex_wine_status} ${morvex_wine_error})")
+      set(morvex_wine_loader "")
+    endif()
+  endif()
   if(morvex_wine_loader AND MORVEX_ENV)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${MORVEX_ENV} WINEPREFIX=${MORVEX_WINEPREFIX} WINEARCH=${morvex_wine_arch}
         WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${morvex_wine_loader})

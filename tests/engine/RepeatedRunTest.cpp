@@ -11,13 +11,14 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,22 @@ private:
     HANDLE null_;
 };
 
+// Committed pages of their own, counted in the private bytes whatever the heap holds.
+class FreshPages {
+public:
+    explicit FreshPages(std::size_t bytes)
+        : data_(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {}
+    ~FreshPages() {
+        if (data_ != nullptr) VirtualFree(data_, 0, MEM_RELEASE);
+    }
+    FreshPages(const FreshPages&) = delete;
+    FreshPages& operator=(const FreshPages&) = delete;
+    unsigned char* data() const { return static_cast<unsigned char*>(data_); }
+
+private:
+    void* data_;
+};
+
 #else
 
 constexpr long long kHandlesMadeOnce = 0;
@@ -90,6 +107,24 @@ long long memoryInUse() {
     std::fclose(statm);
     return resident * ::sysconf(_SC_PAGESIZE);
 }
+
+// Pages of the system's own, never resident before: memory the heap had from earlier tests
+// in the same process (freed and kept, its pages resident) would not add to the measure.
+class FreshPages {
+public:
+    explicit FreshPages(std::size_t bytes)
+        : bytes_(bytes), data_(::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+    ~FreshPages() {
+        if (data_ != MAP_FAILED) ::munmap(data_, bytes_);
+    }
+    FreshPages(const FreshPages&) = delete;
+    FreshPages& operator=(const FreshPages&) = delete;
+    unsigned char* data() const { return data_ == MAP_FAILED ? nullptr : static_cast<unsigned char*>(data_); }
+
+private:
+    std::size_t bytes_;
+    void* data_;
+};
 
 // Standard error goes to /dev/null while it lives: a thousand console echoes would flood
 // the test log.
@@ -200,7 +235,9 @@ TEST(RepeatedRuns, MeasuresSeeAnOpenFileAndWrittenMemory) {
     const long long memory = memoryInUse();
     std::FILE* file = std::fopen("held.bin", "wb");
     ASSERT_NE(file, nullptr);
-    std::vector<unsigned char> block(kBlockBytes, 1);
+    const FreshPages block(kBlockBytes);
+    ASSERT_NE(block.data(), nullptr);
+    std::memset(block.data(), 1, kBlockBytes);
     EXPECT_EQ(openHandles(), handles + 1);
     EXPECT_GE(memoryInUse() - memory, static_cast<long long>(kBlockBytes) / 2);
     // Written out, so the block cannot be optimised away before it was measured.
