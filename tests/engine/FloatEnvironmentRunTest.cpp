@@ -68,22 +68,20 @@ struct HostRun {
 // divide-by-zero flag of the host's own raised and no other. The test's environment is
 // back when it returns.
 HostRun runIn(const ScratchDirectory& scratch, const HostEnvironment* environment) {
-    std::fenv_t testEnvironment;
-    std::fegetenv(&testEnvironment);
-    const std::uint32_t testMxcsr = testing::readMxcsr();
     HostRun run;
     testing::ConsoleCapture capture;
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(FE_DIVBYZERO);
-    if (environment != nullptr) {
-        std::fesetround(environment->rounding);
-        testing::writeMxcsr(testing::readMxcsr() | environment->mxcsrBits);
+    {
+        const testing::SavedFloatEnvironment testEnvironment;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        std::feraiseexcept(FE_DIVBYZERO);
+        if (environment != nullptr) {
+            std::fesetround(environment->rounding);
+            testing::writeMxcsr(testing::readMxcsr() | environment->mxcsrBits);
+        }
+        run.before = currentState();
+        run.status = IMORVEX(4, 0);
+        run.after = currentState();
     }
-    run.before = currentState();
-    run.status = IMORVEX(4, 0);
-    run.after = currentState();
-    std::fesetenv(&testEnvironment);
-    testing::writeMxcsr(testMxcsr);  // the C library's environment may leave MXCSR's flush bits out
     run.console = capture.finish();
     run.outputs = testing::readRunOutputs(scratch);
     return run;

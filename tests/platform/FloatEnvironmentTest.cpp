@@ -55,23 +55,25 @@ TEST(PinnedFloatEnvironment, RoundsToNearestInsideAndGivesTheCallersModeAndFlags
     constexpr int kRaisedByCaller = FE_DIVBYZERO | FE_OVERFLOW;
     for (const int callerRounding : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         SCOPED_TRACE(callerRounding);
-        std::fenv_t testEnvironment;
-        std::fegetenv(&testEnvironment);
-        std::feclearexcept(FE_ALL_EXCEPT);
-        std::feraiseexcept(kRaisedByCaller);
-        std::fesetround(callerRounding);
+        int afterRounding = 0;
+        int afterFlags = 0;
         int insideRounding = 0;
         int insideFlags = 0;
         ArithmeticProbe probe;
         {
-            const PinnedFloatEnvironment pinned;
-            insideRounding = std::fegetround();
-            insideFlags = std::fetestexcept(FE_ALL_EXCEPT);
-            probe = probeArithmetic();
+            const testing::SavedFloatEnvironment testEnvironment;
+            std::feclearexcept(FE_ALL_EXCEPT);
+            std::feraiseexcept(kRaisedByCaller);
+            std::fesetround(callerRounding);
+            {
+                const PinnedFloatEnvironment pinned;
+                insideRounding = std::fegetround();
+                insideFlags = std::fetestexcept(FE_ALL_EXCEPT);
+                probe = probeArithmetic();
+            }
+            afterRounding = std::fegetround();
+            afterFlags = std::fetestexcept(FE_ALL_EXCEPT);
         }
-        const int afterRounding = std::fegetround();
-        const int afterFlags = std::fetestexcept(FE_ALL_EXCEPT);
-        std::fesetenv(&testEnvironment);
 
         EXPECT_EQ(insideRounding, FE_TONEAREST);
         EXPECT_EQ(insideFlags, 0);

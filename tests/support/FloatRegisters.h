@@ -4,6 +4,7 @@
 // no arithmetic, so it raises nothing whatever exceptions the test has unmasked.
 #pragma once
 
+#include <cfenv>
 #include <cstdint>
 
 namespace morvex::testing {
@@ -42,5 +43,25 @@ inline void writeMxcsr(std::uint32_t) {}
 inline std::uint16_t readX87ControlWord() { return 0; }
 
 #endif
+
+// The calling thread's whole floating-point environment, given back when it goes out of
+// scope, also when an assertion leaves the test early. MXCSR is put back by hand: the
+// mingw-w64 runtime's fegetenv does not store it and its fesetenv leaves it as it finds it,
+// so a rounding mode set through fesetround would stay in the SSE unit for the tests that
+// run later in the same process.
+class SavedFloatEnvironment {
+public:
+    SavedFloatEnvironment() : mxcsr_(readMxcsr()) { std::fegetenv(&environment_); }
+    ~SavedFloatEnvironment() {
+        std::fesetenv(&environment_);
+        writeMxcsr(mxcsr_);
+    }
+    SavedFloatEnvironment(const SavedFloatEnvironment&) = delete;
+    SavedFloatEnvironment& operator=(const SavedFloatEnvironment&) = delete;
+
+private:
+    std::fenv_t environment_;
+    std::uint32_t mxcsr_;
+};
 
 }  // namespace morvex::testing
