@@ -73,24 +73,56 @@ cmake --build build-win64 -j "$jobs"
 echo "== [$((SECONDS - started)) s] building build-win32"
 cmake --build build-win32 -j "$jobs"
 
+# Wine 8.0's server now and then crashes under load (a client then writes "wineserver
+# crashed" to the log): each thread of a process connected to it waits for ever for its
+# answer, so the process never ends (ctest sees no end even where its main thread ended),
+# and the next test to start finds no server and starts one, whose services inherit
+# that test's output pipe, so ctest waits on that test too. The watcher below stops every
+# process of the prefix the moment the server ends (a test then fails at once instead of
+# at its timeout) and starts the server again, outside ctest; it counts the restarts for
+# the summary. A test that failed so is run once more, as is a test whose process crashes
+# (a 32-bit one now and then faults on its way out after its test has passed).
+watch_wine() {  # PREFIX WINEARCH LOADER RESTART_COUNT_FILE
+  local restarts=0 thread process arguments
+  echo 0 >"$4"
+  while :; do
+    WINEPREFIX=$1 "$wineserver" -w </dev/null >/dev/null 2>&1 || true
+    # Each process is looked at through its threads: one whose main thread has ended while
+    # another still waits on the dead server shows nothing under its own entry.
+    for thread in /proc/[0-9]*/task/[0-9]*; do
+      # Wine's own processes only (Windows programs, the server, the loaders), not a shell
+      # or a ctest that happens to have the same WINEPREFIX.
+      mapfile -d '' arguments <"$thread/cmdline" 2>/dev/null || continue
+      [[ "${arguments[*]}" =~ \.exe|/wine/wine ]] || continue
+      if tr '\0' '\n' <"$thread/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1"; then
+        process=${thread#/proc/}
+        kill -KILL "${process%%/*}" 2>/dev/null || true
+      fi
+    done
+    restarts=$((restarts + 1))
+    echo $restarts >"$4"
+    echo "== [$((SECONDS - started)) s] Wine's server in $1 ended during the suite (a crash of Wine's own: see $(dirname "$1")/wine.log); its processes stopped, the server started again"
+    start_wine "$1" "$2" "$3"
+  done
+}
+
 # Both suites run whatever the other's result; the script fails if either failed. Each
 # ctest's output is kept in its build directory for the summary.
 status=0
-run_suite() {  # BITS BUILD_DIR [CTEST_ARGUMENTS...]
-  local bits=$1 dir=$2
-  shift 2
+run_suite() {  # BITS BUILD_DIR PREFIX WINEARCH LOADER [CTEST_ARGUMENTS...]
+  local bits=$1 dir=$2 prefix=$3 arch=$4 loader=$5
+  shift 5
   echo "== [$((SECONDS - started)) s] $bits-bit: the test suite, the host programs and the static checks under Wine"
-  # Under load, Wine now and then fails a test process that is not at fault: a 32-bit one
-  # faults on its way out after its test has passed, or two processes stall at once without
-  # using the processor (each seen about once in three full runs, different tests each time,
-  # never when run alone). A test whose process crashes or stalls past the timeout (the
-  # slowest test takes under 20 s here) is run once more, and the summary counts the retries.
+  watch_wine "$prefix" "$arch" "$loader" "$dir/wine-restarts" &
+  local watcher=$!
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 "$@" 2>&1 | tee ctest.log) ||
     status=1
+  kill $watcher 2>/dev/null || true
+  wait $watcher 2>/dev/null || true
 }
-run_suite 64 build-win64 "$@"
+run_suite 64 build-win64 "$prefix64" win64 /usr/lib/wine/wine64 "$@"
 if [ $run32 = yes ]; then
-  run_suite 32 build-win32 "$@"
+  run_suite 32 build-win32 "$prefix32" win32 /usr/lib/wine/wine "$@"
 else
   # The build registered no test that needs Wine: what runs is the static checks.
   echo "== [$((SECONDS - started)) s] $not_run_32; the 32-bit DLL's static checks"
@@ -106,7 +138,8 @@ for bits in 64 32; do
     echo "== $not_run_32; its static checks: $counts"
     continue
   fi
-  echo "== $bits-bit suite: $counts, $(grep -c '(Skipped)$' "$log" || true) skipped, $retried test processes run again"
+  echo "== $bits-bit suite: $counts, $(grep -c '(Skipped)$' "$log" || true) skipped, $retried test processes run again," \
+       "$(cat "build-win$bits/wine-restarts" 2>/dev/null || echo 0) restarts of Wine's server after a crash"
 done
 echo "== Windows CI done in $((SECONDS - started)) s"
 exit $status
