@@ -95,7 +95,9 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
     work(true);
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);
-    if (stopped || cancelled()) return false;
+    // Cancelled only where a chunk was left out: a request that came after the last point
+    // leaves a finished analysis.
+    if (stopped) return false;
     for (std::vector<Diagnostic>& chunk : warnings) {
         results.diagnostics.insert(results.diagnostics.end(), std::make_move_iterator(chunk.begin()),
                                    std::make_move_iterator(chunk.end()));

@@ -632,6 +632,28 @@ TEST(CApi, TheProgressCallbackCountsEveryPointOnTheCallersThreadAndCanStop) {
     EXPECT_EQ(count, 400u);
 }
 
+// A request to stop that comes with the last point leaves the finished analysis whole,
+// whichever thread happened to compute that point.
+TEST(CApi, AStopRequestedAtTheLastPointKeepsTheFinishedAnalysis) {
+    const ProblemHandle problem = warehouseGrid(12);
+    const std::vector<float> expected = totals(analyseHandle(problem.get(), 1).get());
+    ASSERT_EQ(expected.size(), 144u);
+    for (const uint32_t threads : {1u, 2u, 4u, 8u}) {
+        SCOPED_TRACE(threads);
+        for (int run = 0; run < 5; ++run) {
+            ProgressRecord record;
+            record.stopAt = 144;
+            const ResultsHandle results = analyseHandle(problem.get(), threads, MORVEX_STATUS_OK, recordProgress, &record);
+            ASSERT_TRUE(results);
+            int32_t computed = -1, wasCancelled = -1;
+            ASSERT_EQ(morvex_results_state(results.get(), &computed, &wasCancelled), MORVEX_STATUS_OK);
+            EXPECT_EQ(computed, 1);
+            EXPECT_EQ(wasCancelled, 0);
+            EXPECT_EQ(totals(results.get()), expected);
+        }
+    }
+}
+
 TEST(CApi, AnalysesOnTwoThreadsAtOnceEqualOneAtATime) {
     const ProblemHandle first = warehouseGrid(15);
     const ProblemHandle second = readFileHandle((fs::path(MORVEX_SOURCE_DIR) / "examples/tanks-si/tanks.dat").string());
