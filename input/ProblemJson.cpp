@@ -9,10 +9,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -278,6 +280,66 @@ ProblemRead failedRead(DiagnosticKind kind, std::size_t line, std::string field,
     return read;
 }
 
+// The JSON pointer of the item the parser is reading, kept from its events, so that what
+// the parser itself refuses (a number beyond a double) and what the document model would
+// keep silently (a key given twice, where the last would win) name their item too.
+class ItemTracker {
+public:
+    // The parser's callback: refuses a key the object already has.
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+        case Event::object_start: frames_.emplace_back().array = false; break;
+        case Event::array_start: frames_.emplace_back().array = true; break;
+        case Event::key: {
+            Frame& object = frames_.back();
+            object.key = parsed.get<std::string>();
+            if (!object.keys.insert(object.key).second) {
+                throw JsonError{pointer(), "the item '" + object.key + "' is given twice"};
+            }
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            frames_.pop_back();
+            finished();
+            break;
+        case Event::value: finished(); break;
+        }
+        return true;
+    }
+
+    // The pointer of the item being read: the key of each object, the index in each array.
+    std::string pointer() const {
+        std::string path;
+        for (const Frame& frame : frames_) {
+            path += "/" + (frame.array ? std::to_string(frame.index) : escaped(frame.key));
+        }
+        return path;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    // An item of the enclosing array is complete: the next one has the next index.
+    void finished() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+
+    static std::string escaped(const std::string& key) {
+        std::string out;
+        for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        return out;
+    }
+
+    std::vector<Frame> frames_;
+};
+
 // Line of a byte offset of the text, counted from 1.
 std::size_t lineAt(std::string_view text, std::size_t offset) {
     const std::string_view before = text.substr(0, std::min(offset, text.size()));
@@ -290,14 +352,25 @@ ProblemRead readProblemJson(std::string_view json) {
     // Decimal to double to float, rounded to nearest whatever the caller's rounding mode.
     const PinnedFloatEnvironment pinned;
     Json document;
+    ItemTracker tracker;
     try {
-        document = Json::parse(json.begin(), json.end());
+        document = Json::parse(json.begin(), json.end(), std::ref(tracker));
     } catch (const Json::parse_error& error) {
         // The library counts the offending byte from 1; the line is where it lies.
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         const std::size_t line = lineAt(json, offset);
         return failedRead(DiagnosticKind::BadValue, line, "",
                           "line " + std::to_string(line) + ": not valid JSON: " + error.what());
+    } catch (const Json::out_of_range& error) {
+        // A number beyond a double; the library's message quotes its text.
+        const std::string what = error.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = what.rfind('\'');
+        const std::string text = open < close ? what.substr(open + 1, close - open - 1) : what;
+        const std::string where = tracker.pointer().empty() ? "/" : tracker.pointer();
+        return failedRead(DiagnosticKind::BadValue, 0, where, where + ": the number " + text + " is beyond the range of a float");
+    } catch (const JsonError& error) {
+        return failedRead(DiagnosticKind::BadValue, 0, error.pointer, error.pointer + ": " + error.message);
     }
     try {
         ProblemRead read;

@@ -158,6 +158,14 @@ TEST(ProblemJson, MistakesNameTheirItem) {
          "/title/0", "longer than 68", 0},
         {R"({"format": "other", "unitSystem": 1, "layers": [], "curves": []})", "/format", "morvex-problem", 0},
         {R"([1, 2])", "/", "expected an object", 0},
+        // A key given twice is refused at the second, where the last would silently win.
+        {R"({"unitSystem": "US", "layers": [], "curves": [], "unitSystem": "SI"})", "/unitSystem", "given twice", 0},
+        {head + R"({"bottomDepth": 10, "unitWeight": 120, "curve": 1, "curve": 2}]})", "/layers/0/curve",
+         "given twice", 0},
+        // Numbers beyond a double, which the parser itself refuses, with their text.
+        {head + R"({"bottomDepth": 10, "unitWeight": 120, "curve": 1}, {"bottomDepth": 1e400}]})",
+         "/layers/1/bottomDepth", "1e400 is beyond the range", 0},
+        {R"({"unitSystem": "US", "points": [[-2e999]]})", "/points/0/0", "-2e999 is beyond the range", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
