@@ -51,27 +51,48 @@ std::string parseInstructionSet(const std::string& value, std::optional<Instruct
     return "";
 }
 
+// The value of an option that takes one: never empty, and never an option itself, so that
+// `--outdir --help` or `--report --csv` cannot make a folder or a file of that name (a file
+// whose name starts with - is written ./-name; - alone is standard output, and -1 a
+// number that the option's own check judges).
+const CLI::Validator kOptionValue(
+    [](std::string& value) -> std::string {
+        if (value.empty()) return "an empty value";
+        const bool number = value.size() > 1 && value[1] >= '0' && value[1] <= '9';
+        if (value.size() > 1 && value[0] == '-' && !number) return "'" + value + "' is an option, not a value";
+        return "";
+    },
+    "", "OptionValue");
+
 void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::string& instructionSet,
                    std::vector<std::uint32_t>& grid) {
     run.add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
         ->required()
         ->type_name("INPUT");
-    run.add_option("--outdir", line.outdir, "write every output into DIR (created when missing)")->type_name("DIR");
+    run.add_option("--outdir", line.outdir, "write every output into DIR (created when missing)")
+        ->type_name("DIR")
+        ->check(kOptionValue);
     run.add_option("--report", line.reportPath, "the report's name, or - for standard output (one input)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(kOptionValue);
     run.add_option("--plot", line.plotPath, "the plot file's name, or - for standard output (one input)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(kOptionValue);
     run.add_option("--log", line.logPath, "the run log's name, or - for standard output (one input)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(kOptionValue);
     run.add_flag("--csv", line.csv, "also write NAME.points.csv and NAME.sublayers.csv");
     run.add_flag("--json", line.json, "also write NAME.json: the problem and its results");
     run.add_flag("--svg", line.svg, "also write NAME.svg: a plan view of the loads and points");
     run.add_option("--grid", grid, "with --svg: contours from an extra NX x NY grid over the loads")
         ->expected(2)
         ->type_name("NX NY");
-    run.add_option("--threads", threads, "compute on N threads (0: one per core, the default)")->type_name("N");
+    run.add_option("--threads", threads, "compute on N threads (0: one per core, the default)")
+        ->type_name("N")
+        ->check(kOptionValue);
     run.add_option("--instruction-set", instructionSet, "scalar, sse2, avx2 or avx512 (default: the widest)")
-        ->type_name("NAME");
+        ->type_name("NAME")
+        ->check(kOptionValue);
     run.add_flag("--echo", line.echo, "show the console echo of each input on standard error");
     run.add_flag("-q,--quiet", line.quiet, "print errors only: no progress, no summary");
 }

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +16,7 @@
 #include "AnalysedProblem.h"
 #include "Bindings.h"
 #include "InputError.h"
+#include "analysis/Analysis.h"
 #include "platform/InstructionSet.h"
 
 namespace py = pybind11;
@@ -27,9 +27,12 @@ namespace {
 // How often the script hears of progress, and how soon Ctrl-C is noticed.
 constexpr std::chrono::milliseconds kReportInterval{100};
 
+// The same bounds as the command line's and the C interface's; the analysis never starts
+// more threads than there are points.
 std::uint32_t threadsFrom(long long threads) {
-    if (threads < 0 || threads > std::numeric_limits<std::uint32_t>::max()) {
-        throw py::value_error("threads must be 0 (one per core) or a positive count, not " + std::to_string(threads));
+    if (threads < 0 || threads > static_cast<long long>(kMaxThreads)) {
+        throw py::value_error("threads must be 0 (one per core) or a count up to " + std::to_string(kMaxThreads) +
+                              ", not " + std::to_string(threads));
     }
     return static_cast<std::uint32_t>(threads);
 }

@@ -188,7 +188,7 @@ def test_data_errors_raise_input_error(warehouse):
     assert "STARTING LAYER = 9" in str(raised.value)
 
 
-@pytest.mark.parametrize("arguments", [dict(threads=-1), dict(instruction_set="mmx")])
+@pytest.mark.parametrize("arguments", [dict(threads=-1), dict(threads=1025), dict(instruction_set="mmx")])
 def test_bad_options_are_refused(warehouse, arguments):
     with pytest.raises(ValueError):
         morvex.analyse(warehouse, **arguments)

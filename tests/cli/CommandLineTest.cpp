@@ -84,6 +84,12 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
         {{"a.dat", "--report", "-", "--log", "-"}, "only one output can go to standard output"},
         {{"a.dat", "--grid", "10", "10"}, "--grid draws contours in the plan view: add --svg"},
         {{"a.dat", "--svg", "--grid", "1", "10"}, "--grid needs two counts from 2 to 2000"},
+        // A value that is missing or is another option, never taken as a name.
+        {{"a.dat", "--threads", ""}, "--threads: an empty value"},
+        {{"a.dat", "--outdir", "--help"}, "--outdir: '--help' is an option, not a value"},
+        {{"a.dat", "--report", "--csv"}, "--report: '--csv' is an option, not a value"},
+        {{"a.dat", "--log", "-q"}, "--log: '-q' is an option, not a value"},
+        {{"a.dat", "--plot", ""}, "--plot: an empty value"},
     };
     for (const auto& c : cases) {
         CommandLineError error;
