@@ -58,9 +58,11 @@ cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DCM
 # is read when a prefix is made: the 32-bit build's is a 32-bit Windows.
 start_wine() {  # PREFIX WINEARCH LOADER
   mkdir -p "$1"
-  WINEPREFIX=$1 WINEARCH=$2 "$wineserver" -p </dev/null >"$(dirname "$1")/wine.log" 2>&1
+  WINEPREFIX=$1 WINEARCH=$2 "$wineserver" -p </dev/null >>"$(dirname "$1")/wine.log" 2>&1
   WINEPREFIX=$1 WINEARCH=$2 "$3" wineboot --init </dev/null >>"$(dirname "$1")/wine.log" 2>&1
 }
+# Each build's Wine log starts empty; a restart after a crash adds to it.
+rm -f build-win64/wine.log build-win32/wine.log
 echo "== [$((SECONDS - started)) s] starting Wine in $prefix64"
 start_wine "$prefix64" win64 /usr/lib/wine/wine64
 if [ $run32 = yes ]; then
@@ -83,6 +85,8 @@ cmake --build build-win32 -j "$jobs"
 # the summary. A test that failed so is run once more, as is a test whose process crashes
 # (a 32-bit one now and then faults on its way out after its test has passed).
 watch_wine() {  # PREFIX WINEARCH LOADER RESTART_COUNT_FILE
+  # A failure here must not end the watch: it runs until the suite ends.
+  set +e
   local restarts=0 thread process arguments
   echo 0 >"$4"
   while :; do
