@@ -31,7 +31,7 @@ std::string floatText(float value) {
 
 std::string quoted(std::string_view text) {
     std::string result(1, '\'');
-    result.append(text);
+    result += shortenedInputText(text);
     result.push_back('\'');
     return result;
 }
@@ -396,6 +396,14 @@ std::string_view lintName(LintKind kind) {
         case LintKind::NoInfluence: return "no-influence";
     }
     return "lint";
+}
+
+std::string shortenedInputText(std::string_view text) {
+    constexpr std::size_t kShownBytes = 80;
+    if (text.size() <= kShownBytes) return std::string(text);
+    std::size_t end = kShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;  // a UTF-8 continuation
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 InputCheck checkInputFile(std::string_view text) {

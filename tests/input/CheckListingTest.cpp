@@ -29,6 +29,28 @@ TEST(CheckListing, SummarisesAFileWithoutFindings) {
               "empty.dat: 1 data error, no warnings\n");
 }
 
+// Input bytes reach the terminal harmless and in measure: an escape sequence in a value, a
+// file name or a line shows as \xNN or '?', never as the bytes that would retitle or clear
+// the terminal; a value of 5,000 bytes is quoted by its first 80 and its length, its line by
+// its first 240.
+TEST(CheckListing, QuotesHostileBytesEscapedAndLongValuesCut) {
+    const std::string escapes = "\x1b]0;owned\x07\x1b[2J";
+    const std::string text = "T\nT\n1\n1 1 0 0\n1 10 120 " + escapes + " 1.0\n";
+    const std::string listing = formatCheck("in\x1b[31m.dat", text, checkInputFile(text));
+    EXPECT_EQ(listing.find('\x1b'), std::string::npos) << listing;
+    EXPECT_EQ(listing.find('\x07'), std::string::npos) << listing;
+    EXPECT_NE(listing.find("in\\x1b[31m.dat:5:10: error:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("'\\x1b]0;owned\\x07\\x1b[2J'"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("1 10 120 ?]0;owned??[2J 1.0\n"), std::string::npos) << listing;
+
+    const std::string huge(5000, '7');
+    const std::string long_text = "T\nT\n1\n1 1 0 0\n1 10 120 1" + huge + ".5 1.0\n";
+    const std::string cut = formatCheck("long.dat", long_text, checkInputFile(long_text));
+    EXPECT_LT(cut.size(), 1000u) << cut.substr(0, 2000);
+    EXPECT_NE(cut.find("'1" + huge.substr(0, 79) + "... (5003 bytes)'"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("1 10 120 1" + huge.substr(0, 230) + "... (5016 bytes)\n"), std::string::npos) << cut;
+}
+
 // Tabs stay tabs under the quote and a character of several UTF-8 bytes takes one blank, so
 // the caret stands under its column on a terminal; control characters show as '?'; an early
 // end points past the line's end; without a column the line is quoted alone; a data error
