@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -50,19 +51,69 @@ bool truncateFile(std::FILE* file, std::uint64_t length) {
 #endif
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-    if (fileKind(path) != FileKind::Regular) return std::nullopt;
+FileRead readFile(const std::string& path) {
+    FileRead read;
+    if (path.find('\0') != std::string::npos) {
+        read.error = EINVAL;  // the system would read another name, cut at the NUL
+        return read;
+    }
+#ifdef _WIN32
+    const FileKind kind = fileKind(path);
+    if (kind != FileKind::Regular) {
+        read.error = kind == FileKind::Directory ? EISDIR : ENOENT;
+        return read;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::nullopt;
+    if (file == nullptr) {
+        read.error = errno != 0 ? errno : EIO;
+        return read;
+    }
     std::string bytes;
     char buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return std::nullopt;
-    return bytes;
+    if (failed) {
+        read.error = EIO;
+        return read;
+    }
+#else
+    // Opened without waiting (a FIFO opens at once), then judged by what was opened, so the
+    // file read is the file looked at.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        read.error = errno;
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        read.error = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        read.special = !S_ISDIR(info.st_mode);
+        ::close(descriptor);
+        return read;
+    }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            read.error = errno;
+            ::close(descriptor);
+            return read;
+        }
+    }
+    ::close(descriptor);
+#endif
+    read.bytes = std::move(bytes);
+    return read;
 }
+
+std::optional<std::string> readWholeFile(const std::string& path) { return readFile(path).bytes; }
 
 void writeStandardError(std::string_view bytes) {
 #ifdef _WIN32

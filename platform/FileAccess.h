@@ -25,6 +25,16 @@ bool truncateFile(std::FILE* file, std::uint64_t length);
 enum class FileKind : std::uint8_t { Missing, Regular, Directory, Device, Other, NotAName };
 FileKind fileKind(const std::string& path);
 
+// A whole file's bytes, or why they could not be read: the errno of the call that failed
+// (ENOENT, EACCES, EISDIR...), or none with `special` set for a device, FIFO or socket, whose
+// reading could wait for ever (a FIFO without a writer) or never end (/dev/zero).
+struct FileRead {
+    std::optional<std::string> bytes;
+    int error = 0;
+    bool special = false;
+};
+FileRead readFile(const std::string& path);
+
 // Reads a whole existing regular file; nullopt when it cannot be read.
 std::optional<std::string> readWholeFile(const std::string& path);
 

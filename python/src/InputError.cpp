@@ -4,7 +4,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
-#include <algorithm>
+#include <system_error>
 
 namespace py = pybind11;
 
@@ -19,18 +19,15 @@ void raiseInputError(const std::vector<Diagnostic>& errors) {
     throw py::error_already_set();
 }
 
-void raiseReadErrors(const std::filesystem::path& path, const std::vector<Diagnostic>& errors) {
-    const bool unreadable = std::any_of(errors.begin(), errors.end(), [](const Diagnostic& error) {
-        return error.kind == DiagnosticKind::FileUnreadable;
-    });
-    if (unreadable) {
-        // Python's own open() names the reason (FileNotFoundError, IsADirectoryError,
-        // PermissionError) with its errno; a file that opens after all gets a plain OSError.
-        py::module_::import("builtins").attr("open")(path, "rb").attr("close")();
-        PyErr_SetObject(PyExc_OSError, py::str(errors.front().message).ptr());
-        throw py::error_already_set();
-    }
-    raiseInputError(errors);
+void raiseUnreadable(const std::filesystem::path& path, const FileRead& file) {
+    const py::object osError = py::module_::import("builtins").attr("OSError");
+    // OSError(errno, text, name) makes the subclass of the errno: FileNotFoundError,
+    // PermissionError, IsADirectoryError...
+    const py::object instance =
+        file.special ? osError("cannot read '" + path.string() + "': not a regular file (a device, FIFO or socket)")
+                     : osError(file.error, std::generic_category().message(file.error), path);
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
+    throw py::error_already_set();
 }
 
 }  // namespace morvex

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
+#include "platform/FileAccess.h"
 
 namespace morvex {
 
 // Raises morvex.InputError with `errors` (not empty) as its records. Needs the GIL.
 [[noreturn]] void raiseInputError(const std::vector<Diagnostic>& errors);
 
-// The errors of reading the file `path`: the OSError that opening it gives when it cannot
-// be read, else morvex.InputError. Needs the GIL.
-[[noreturn]] void raiseReadErrors(const std::filesystem::path& path, const std::vector<Diagnostic>& errors);
+// The OSError of a file that could not be read, from the error of the call that failed
+// (FileNotFoundError, PermissionError, IsADirectoryError...; a plain OSError for a device,
+// FIFO or socket). Needs the GIL.
+[[noreturn]] void raiseUnreadable(const std::filesystem::path& path, const FileRead& file);
 
 }  // namespace morvex

@@ -282,12 +282,15 @@ void bindReaders(py::module_& module) {
     module.def(
         "read_legacy",
         [](const std::filesystem::path& path) {
+            FileRead file;
             ProblemRead read;
             {
                 const py::gil_scoped_release released;
-                read = readLegacyProblem(path);
+                file = readFile(path.string());
+                if (file.bytes) read = readLegacyProblemText(*file.bytes);
             }
-            if (!read.ok()) raiseReadErrors(path, read.errors);
+            if (!file.bytes) raiseUnreadable(path, file);
+            if (!read.ok()) raiseInputError(read.errors);
             return std::move(read.problem);
         },
         py::arg("path"),
@@ -304,12 +307,15 @@ void bindReaders(py::module_& module) {
     module.def(
         "read_json",
         [](const std::filesystem::path& path) {
+            FileRead file;
             ProblemRead read;
             {
                 const py::gil_scoped_release released;
-                read = readProblemJsonFile(path);
+                file = readFile(path.string());
+                if (file.bytes) read = readProblemJson(*file.bytes);
             }
-            if (!read.ok()) raiseReadErrors(path, read.errors);
+            if (!file.bytes) raiseUnreadable(path, file);
+            if (!read.ok()) raiseInputError(read.errors);
             return std::move(read.problem);
         },
         py::arg("path"),

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import copy
+import os
 from pathlib import Path
 
 import numpy as np
@@ -161,11 +162,20 @@ def test_input_errors_carry_line_and_item(warehouse_text, tmp_path: Path, old, n
         assert item in text and (line == 0 or text.startswith(f"line {line}, {item}: "))
 
 
-def test_unreadable_files_raise_os_errors(tmp_path: Path):
+@pytest.mark.parametrize("reader", [morvex.read_legacy, morvex.read_json])
+def test_unreadable_files_raise_os_errors(tmp_path: Path, reader):
+    with pytest.raises(FileNotFoundError) as missing:
+        reader(tmp_path / "missing.dat")
+    assert os.fspath(missing.value.filename) == str(tmp_path / "missing.dat")
     with pytest.raises(FileNotFoundError):
-        morvex.read_legacy(tmp_path / "missing.dat")
+        reader("")
     with pytest.raises(IsADirectoryError):
-        morvex.read_legacy(tmp_path)
+        reader(tmp_path)
+    # A FIFO without a writer would block an open() for ever: it is refused at once.
+    fifo = tmp_path / "pipe"
+    os.mkfifo(fifo)
+    with pytest.raises(OSError, match="not a regular file"):
+        reader(fifo)
 
 
 def test_reprs_name_their_fields():
