@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <set>
@@ -280,42 +279,58 @@ ProblemRead failedRead(DiagnosticKind kind, std::size_t line, std::string field,
     return read;
 }
 
-// The JSON pointer of the item the parser is reading, kept from its events, so that what
-// the parser itself refuses (a number beyond a double) and what the document model would
-// keep silently (a key given twice, where the last would win) name their item too.
-class ItemTracker {
+// The document model built from the parser's events, with the JSON pointer of the item
+// being read kept beside it, so that what the parser itself refuses (a number beyond a
+// double) and what the model would keep silently (a key given twice, where the last would
+// win) name their item too. (The library's callback parser would do, but it searches the
+// whole enclosing array at the end of each object: quadratic in a long list of points.)
+class TrackingParser {
 public:
-    // The parser's callback: refuses a key the object already has.
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-        case Event::object_start: frames_.emplace_back().array = false; break;
-        case Event::array_start: frames_.emplace_back().array = true; break;
-        case Event::key: {
-            Frame& object = frames_.back();
-            object.key = parsed.get<std::string>();
-            if (!object.keys.insert(object.key).second) {
-                throw JsonError{pointer(), "the item '" + object.key + "' is given twice"};
-            }
-            break;
-        }
-        case Event::object_end:
-        case Event::array_end:
-            frames_.pop_back();
-            finished();
-            break;
-        case Event::value: finished(); break;
-        }
-        return true;
+    explicit TrackingParser(Json& document) : model_(document, true) {}
+
+    bool null() { return finished(model_.null()); }
+    bool boolean(bool value) { return finished(model_.boolean(value)); }
+    bool number_integer(Json::number_integer_t value) { return finished(model_.number_integer(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return finished(model_.number_unsigned(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return finished(model_.number_float(value, text));
+    }
+    bool string(Json::string_t& value) { return finished(model_.string(value)); }
+    bool binary(Json::binary_t& value) { return finished(model_.binary(value)); }
+
+    bool start_object(std::size_t elements) {
+        frames_.emplace_back().array = false;
+        return model_.start_object(elements);
+    }
+    bool key(Json::string_t& key) {
+        Frame& object = frames_.back();
+        object.key = key;
+        if (!object.keys.insert(key).second) throw JsonError{pointer(), "the item '" + key + "' is given twice"};
+        return model_.key(key);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return finished(model_.end_object());
+    }
+    bool start_array(std::size_t elements) {
+        frames_.emplace_back().array = true;
+        return model_.start_array(elements);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return finished(model_.end_array());
     }
 
-    // The pointer of the item being read: the key of each object, the index in each array.
-    std::string pointer() const {
-        std::string path;
-        for (const Frame& frame : frames_) {
-            path += "/" + (frame.array ? std::to_string(frame.index) : escaped(frame.key));
+    // Raises the library's error, but a number beyond a double (its error 406) as one of
+    // the item's, with the number's text.
+    // (A template, as the model's: it throws the error as the type it was made.)
+    template <typename Error>
+    bool parse_error(std::size_t position, const std::string& token, const Error& error) {
+        if (error.id == 406) {
+            const std::string where = frames_.empty() ? "/" : pointer();
+            throw JsonError{where, "the number " + token + " is beyond the range of a float"};
         }
-        return path;
+        return model_.parse_error(position, token, error);
     }
 
 private:
@@ -327,16 +342,26 @@ private:
     };
 
     // An item of the enclosing array is complete: the next one has the next index.
-    void finished() {
+    bool finished(bool result) {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return result;
     }
 
-    static std::string escaped(const std::string& key) {
-        std::string out;
-        for (const char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-        return out;
+    // The pointer of the item being read: the key in each object, the index in each array.
+    std::string pointer() const {
+        std::string path;
+        for (const Frame& frame : frames_) {
+            path += '/';
+            if (frame.array) {
+                path += std::to_string(frame.index);
+                continue;
+            }
+            for (const char c : frame.key) path += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+        }
+        return path;
     }
 
+    nlohmann::detail::json_sax_dom_parser<Json> model_;
     std::vector<Frame> frames_;
 };
 
@@ -352,23 +377,15 @@ ProblemRead readProblemJson(std::string_view json) {
     // Decimal to double to float, rounded to nearest whatever the caller's rounding mode.
     const PinnedFloatEnvironment pinned;
     Json document;
-    ItemTracker tracker;
     try {
-        document = Json::parse(json.begin(), json.end(), std::ref(tracker));
+        TrackingParser parser(document);
+        Json::sax_parse(json.begin(), json.end(), &parser);
     } catch (const Json::parse_error& error) {
         // The library counts the offending byte from 1; the line is where it lies.
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
         const std::size_t line = lineAt(json, offset);
         return failedRead(DiagnosticKind::BadValue, line, "",
                           "line " + std::to_string(line) + ": not valid JSON: " + error.what());
-    } catch (const Json::out_of_range& error) {
-        // A number beyond a double; the library's message quotes its text.
-        const std::string what = error.what();
-        const std::size_t open = what.find('\'');
-        const std::size_t close = what.rfind('\'');
-        const std::string text = open < close ? what.substr(open + 1, close - open - 1) : what;
-        const std::string where = tracker.pointer().empty() ? "/" : tracker.pointer();
-        return failedRead(DiagnosticKind::BadValue, 0, where, where + ": the number " + text + " is beyond the range of a float");
     } catch (const JsonError& error) {
         return failedRead(DiagnosticKind::BadValue, 0, error.pointer, error.pointer + ": " + error.message);
     }
