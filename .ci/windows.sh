@@ -40,7 +40,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=/usr/lib/wine/wineserver
 prefix64=$root/build-win64/wineprefix
 prefix32=$root/build-win32/wineprefix
+watcher=""
 stop_wine() {
+  # The watch of a suite first, or it would start the server again.
+  if [ -n "$watcher" ]; then kill "$watcher" 2>/dev/null || true; fi
   WINEPREFIX=$prefix64 "$wineserver" -k 2>/dev/null || true
   WINEPREFIX=$prefix32 "$wineserver" -k 2>/dev/null || true
 }
@@ -118,11 +121,12 @@ run_suite() {  # BITS BUILD_DIR PREFIX WINEARCH LOADER [CTEST_ARGUMENTS...]
   shift 5
   echo "== [$((SECONDS - started)) s] $bits-bit: the test suite, the host programs and the static checks under Wine"
   watch_wine "$prefix" "$arch" "$loader" "$dir/wine-restarts" &
-  local watcher=$!
+  watcher=$!
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 "$@" 2>&1 | tee ctest.log) ||
     status=1
-  kill $watcher 2>/dev/null || true
-  wait $watcher 2>/dev/null || true
+  kill "$watcher" 2>/dev/null || true
+  wait "$watcher" 2>/dev/null || true
+  watcher=""
 }
 run_suite 64 build-win64 "$prefix64" win64 /usr/lib/wine/wine64 "$@"
 if [ $run32 = yes ]; then
