@@ -2,9 +2,11 @@
 // through the same run sequence as the library's IMORVEX, each on a problem instance of its
 // own and without names.dat; `check` reads and checks them without writing anything.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/BatchRun.h"
@@ -104,6 +106,16 @@ int runInputs(const CommandLine& line) {
     return worstStatus(outcomes);
 }
 
+// What went to standard output must have arrived: a full disk or a closed file behind it
+// (`morvex check > /dev/full`) is a write failure, not a success with the listing lost.
+int withStandardOutputWritten(int status) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
+    const int error = errno;
+    std::fprintf(stderr, "morvex: cannot write to standard output: %s\n",
+                 std::generic_category().message(error).c_str());
+    return status != 0 ? status : toInt(RunStatus::WriteFailed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,10 +128,12 @@ int main(int argc, char** argv) {
     }
     try {
         switch (line->command) {
-            case Command::Help: std::fputs(line->help.c_str(), stdout); return 0;
-            case Command::Version: std::printf("morvex %s\n", MORVEX_VERSION_TEXT); return 0;
-            case Command::Check: return checkInputs(*line);
-            case Command::Run: return runInputs(*line);
+            case Command::Help: std::fputs(line->help.c_str(), stdout); return withStandardOutputWritten(0);
+            case Command::Version:
+                std::printf("morvex %s\n", MORVEX_VERSION_TEXT);
+                return withStandardOutputWritten(0);
+            case Command::Check: return withStandardOutputWritten(checkInputs(*line));
+            case Command::Run: return withStandardOutputWritten(runInputs(*line));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvex: internal failure: %s\n", e.what());

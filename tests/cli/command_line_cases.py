@@ -136,15 +136,29 @@ def interrupted_run():
     return ["Ctrl-C: " + "; ".join(problems)] if problems else []
 
 
+def full_standard_output():
+    """A listing or summary lost to a full disk is a failure (28), said on standard error."""
+    problems = []
+    for args in (["check", "pier.dat"], ["pier.dat"], ["--version"]):
+        fresh_folder()
+        with open("/dev/full", "w") as full:
+            done = subprocess.run([MORVEX] + args, cwd=WORK, stdout=full, stderr=subprocess.PIPE, text=True,
+                                  timeout=120)
+        if done.returncode != 28 or "cannot write to standard output: No space left on device" not in done.stderr:
+            problems.append(f"{args}: exit status {done.returncode}, stderr {done.stderr!r}")
+    return ["standard output on a full disk: " + "; ".join(problems)] if problems else []
+
+
 def main():
     failures = []
     for case in CASES:
         failures += run_case(*case)
     failures += interrupted_run()
+    failures += full_standard_output()
     shutil.rmtree(WORK, ignore_errors=True)
     for failure in failures:
         print("FAILED", failure)
-    print(f"{len(CASES) + 1 - len(failures)} of {len(CASES) + 1} command-line cases passed")
+    print(f"{len(CASES) + 2 - len(failures)} of {len(CASES) + 2} command-line cases passed")
     return 1 if failures else 0
 
 
