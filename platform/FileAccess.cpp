@@ -87,9 +87,10 @@ FileRead readFile(const std::string& path) {
         return read;
     }
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        read.error = S_ISDIR(info.st_mode) ? EISDIR : 0;
-        read.special = !S_ISDIR(info.st_mode);
+    const bool looked = ::fstat(descriptor, &info) == 0;
+    if (!looked || !S_ISREG(info.st_mode)) {
+        read.error = !looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+        read.special = looked && !S_ISDIR(info.st_mode);
         ::close(descriptor);
         return read;
     }

@@ -278,20 +278,26 @@ void bindProblemClass(py::module_& module) {
     comparable(problem, sameProblem);
 }
 
+// The problem in the file `path`, read by `reader` from the file's bytes with the GIL
+// released; raises the OSError of a file that cannot be read, or InputError.
+Problem problemFromFile(const std::filesystem::path& path, ProblemRead (*reader)(std::string_view)) {
+    FileRead file;
+    ProblemRead read;
+    {
+        const py::gil_scoped_release released;
+        file = readFile(path.string());
+        if (file.bytes) read = reader(*file.bytes);
+    }
+    if (!file.bytes) raiseUnreadable(path, file);
+    if (!read.ok()) raiseInputError(read.errors);
+    return std::move(read.problem);
+}
+
 void bindReaders(py::module_& module) {
     module.def(
         "read_legacy",
         [](const std::filesystem::path& path) {
-            FileRead file;
-            ProblemRead read;
-            {
-                const py::gil_scoped_release released;
-                file = readFile(path.string());
-                if (file.bytes) read = readLegacyProblemText(*file.bytes);
-            }
-            if (!file.bytes) raiseUnreadable(path, file);
-            if (!read.ok()) raiseInputError(read.errors);
-            return std::move(read.problem);
+            return problemFromFile(path, readLegacyProblemText);
         },
         py::arg("path"),
         "Reads an input data file of the legacy run (str or os.PathLike).\n\n"
@@ -307,16 +313,7 @@ void bindReaders(py::module_& module) {
     module.def(
         "read_json",
         [](const std::filesystem::path& path) {
-            FileRead file;
-            ProblemRead read;
-            {
-                const py::gil_scoped_release released;
-                file = readFile(path.string());
-                if (file.bytes) read = readProblemJson(*file.bytes);
-            }
-            if (!file.bytes) raiseUnreadable(path, file);
-            if (!read.ok()) raiseInputError(read.errors);
-            return std::move(read.problem);
+            return problemFromFile(path, readProblemJson);
         },
         py::arg("path"),
         "Reads a problem in the JSON problem format (docs/problem-json.md) from a file.\n\n"
