@@ -220,7 +220,14 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
 
     RunResult run;
     readAnalyseAndRender(state, channels, options, run);
-    if (!channels.closeRunChannels() && run.status == RunStatus::Done) {
+    if (!channels.closeRunChannels()) {
+        const std::array<int, 3> errors = channels.outputErrors();
+        const std::string* names[] = {&manifest.outputPath, &manifest.plotPath, &manifest.logPath};
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            if (errors[i] != 0) run.outputFaults.push_back({*names[i], errors[i]});
+        }
+    }
+    if (!run.outputFaults.empty() && run.status == RunStatus::Done) {
         run.status = RunStatus::WriteFailed;
         run.message = "AN OUTPUT FILE COULD NOT BE WRITTEN COMPLETELY";
     }

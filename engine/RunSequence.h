@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/RunManifest.h"
 #include "analysis/Analysis.h"
@@ -29,9 +30,17 @@ struct LegacyState {
     std::array<float, kMaxLayers + 1> depthTable{};
 };
 
+// An output file the run could not write whole: its name in the manifest, and the errno of
+// the first failure (a full disk: ENOSPC).
+struct OutputFault {
+    std::string path;
+    int error = 0;
+};
+
 struct RunResult {
     RunStatus status = RunStatus::Done;
     std::string message;  // for a status other than 0: what went wrong, in one line
+    std::vector<OutputFault> outputFaults;  // the outputs not written whole (status 28)
     Problem problem;      // the problem as read (as far as it was read)
     Results results;      // the computed results, when the run got that far
 };

@@ -3,7 +3,9 @@
 #include <cerrno>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -16,26 +18,111 @@
 
 namespace morvex {
 
-FileKind fileKind(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) return FileKind::NotAName;
+namespace {
+
+#ifndef _WIN32
+FileKind kindOf(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return FileKind::Directory;
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    if (S_ISLNK(info.st_mode)) return FileKind::Link;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FileKind::Device;
+    return FileKind::Other;
+}
+#endif
+
+FileKind lookUp(const std::string& path, bool followLink, int* error) {
+    if (error != nullptr) *error = 0;
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        if (error != nullptr) *error = path.empty() ? ENOENT : EINVAL;
+        return FileKind::NotAName;
+    }
 #ifdef _WIN32
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        const bool missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+        if (error != nullptr) *error = missing ? ENOENT : EACCES;
+        return missing ? FileKind::Missing : FileKind::Unknown;
+    }
+    if (!followLink && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return FileKind::Link;
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Directory;
     return FileKind::Regular;
 #else
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return FileKind::Missing;
-    if (S_ISDIR(info.st_mode)) return FileKind::Directory;
-    if (S_ISREG(info.st_mode)) return FileKind::Regular;
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return FileKind::Device;
-    return FileKind::Other;
+    const int looked = followLink ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    if (looked != 0) {
+        const int cause = errno;
+        if (error != nullptr) *error = cause;
+        return cause == ENOENT || cause == ENOTDIR ? FileKind::Missing : FileKind::Unknown;
+    }
+    return kindOf(info);
+#endif
+}
+
+}  // namespace
+
+FileKind fileKind(const std::string& path, int* error) { return lookUp(path, true, error); }
+
+FileKind entryKind(const std::string& path, int* error) { return lookUp(path, false, error); }
+
+int createNewFile(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return EINVAL;
+#ifdef _WIN32
+    const int descriptor = _open(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) return errno != 0 ? errno : EIO;
+    return _close(descriptor) == 0 ? 0 : EIO;
+#else
+    const int descriptor = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor < 0) return errno;
+    return ::close(descriptor) == 0 ? 0 : errno;
+#endif
+}
+
+int writeWholeFile(const std::string& path, std::string_view bytes) {
+    if (path.empty() || path.find('\0') != std::string::npos) return EINVAL;
+#ifdef _WIN32
+    const int descriptor = _open(path.c_str(), _O_WRONLY | _O_TRUNC | _O_BINARY);
+    if (descriptor < 0) return errno != 0 ? errno : EIO;
+    int error = 0;
+    while (!bytes.empty() && error == 0) {
+        const unsigned chunk = static_cast<unsigned>(bytes.size() > (1u << 20) ? (1u << 20) : bytes.size());
+        const int written = _write(descriptor, bytes.data(), chunk);
+        if (written <= 0) {
+            error = errno != 0 ? errno : EIO;
+        } else {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+    if (_close(descriptor) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    return error;
+#else
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) return errno;
+    int error = 0;
+    while (!bytes.empty() && error == 0) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        } else if (written == 0) {
+            error = EIO;
+        } else if (errno != EINTR) {
+            error = errno;
+        }
+    }
+    // A file system that reports a full disk only when the data leaves the cache says so here.
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    return error;
 #endif
 }
 
 std::FILE* openForUpdate(const std::string& path) {
-    const FileKind kind = fileKind(path);
-    if (kind == FileKind::NotAName || kind == FileKind::Directory || kind == FileKind::Other) return nullptr;
+    int error = 0;
+    const FileKind kind = fileKind(path, &error);
+    if (kind == FileKind::NotAName || kind == FileKind::Directory || kind == FileKind::Other ||
+        kind == FileKind::Unknown) {
+        errno = kind == FileKind::Directory ? EISDIR : kind == FileKind::Other ? EINVAL : error;
+        return nullptr;
+    }
     // "r+b" keeps an existing file's content; only a missing file is created.
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     if (file == nullptr && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");

@@ -22,8 +22,20 @@ bool truncateFile(std::FILE* file, std::uint64_t length);
 // Device: a character or block device such as /dev/null. Other: a FIFO or socket, which
 // would block the run (and the host) once its buffer fills. NotAName: empty, or holding a
 // NUL byte, which the system would cut the name at, so another file would be used.
-enum class FileKind : std::uint8_t { Missing, Regular, Directory, Device, Other, NotAName };
-FileKind fileKind(const std::string& path);
+// Link: a symbolic link, named only by entryKind. Unknown: the name could not be looked up
+// (a loop of symbolic links, a folder on the way that cannot be searched); `error` says why.
+enum class FileKind : std::uint8_t { Missing, Regular, Directory, Device, Other, NotAName, Link, Unknown };
+FileKind fileKind(const std::string& path, int* error = nullptr);
+// The kind of the entry itself: a symbolic link is Link, never what it points to.
+FileKind entryKind(const std::string& path, int* error = nullptr);
+
+// Creates the file `path`, empty, failing when anything exists under the name. Returns 0, or
+// the errno of the call that failed.
+int createNewFile(const std::string& path);
+
+// Writes `bytes` over the existing regular file `path` (made by createNewFile), which ends
+// after them. Returns 0, or the errno of the call that failed (a full disk: ENOSPC).
+int writeWholeFile(const std::string& path, std::string_view bytes);
 
 // A whole file's bytes, or why they could not be read: the errno of the call that failed
 // (ENOENT, EACCES, EISDIR...), or none with `special` set for a device, FIFO or socket, whose
