@@ -11,6 +11,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/InputList.h"
+#include "cli/OutputCommit.h"
 #include "cli/ProgressBar.h"
 #include "engine/RunStatus.h"
 
@@ -27,7 +28,7 @@ struct InputOutcome {
     std::string unit;                    // "in" or "mm"
     std::size_t warnings = 0;
     std::vector<std::string> written;    // final names of the outputs written
-    std::vector<std::string> unwritten;  // outputs that could not be given their final names
+    std::vector<OutputFailure> unwritten;  // outputs not written whole, an earlier file kept
     std::string echo;                    // the console echo, when asked for
     bool interrupted = false;
 };

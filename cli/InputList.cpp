@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "platform/FileAccess.h"
 
@@ -12,41 +13,69 @@ namespace morvex {
 namespace fs = std::filesystem;
 
 std::optional<InputRefusal> inputRefusal(const std::string& input) {
-    switch (fileKind(input)) {
+    int error = 0;
+    switch (fileKind(input, &error)) {
         case FileKind::Regular: return std::nullopt;
         case FileKind::Missing:
             return InputRefusal{RunStatus::InputMissing, "THE INPUT DATA FILE DOES NOT EXIST: '" + input + "'"};
+        case FileKind::Unknown:  // a loop of links, a folder on the way that cannot be searched
+            return InputRefusal{RunStatus::FileOpenFailed, "CANNOT LOOK UP THE INPUT DATA FILE '" + input +
+                                                               "': " + std::generic_category().message(error)};
         default: return InputRefusal{RunStatus::FileOpenFailed, "THE INPUT DATA FILE IS NOT A FILE: '" + input + "'"};
     }
 }
 
-std::vector<std::string> inputFilesIn(const std::string& folder) {
-    std::vector<std::string> files;
+namespace {
+
+bool isInputName(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".dat" && path.filename() != "names.dat";
+}
+
+void collect(const fs::path& folder, FolderInputs& found) {
     std::error_code fault;
-    for (fs::recursive_directory_iterator it(folder, fault), end; !fault && it != end; it.increment(fault)) {
-        std::string extension = it->path().extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    fs::directory_iterator it(folder, fault);
+    std::vector<fs::path> subfolders;
+    for (const fs::directory_iterator end; !fault && it != end; it.increment(fault)) {
         std::error_code kindFault;
-        if (extension == ".dat" && it->path().filename() != "names.dat" && it->is_regular_file(kindFault)) {
-            files.push_back(it->path().string());
+        // A link to a folder is not followed (it could lead back up the tree); a link to a
+        // file is read like the file.
+        if (it->is_directory(kindFault) && !it->is_symlink(kindFault)) {
+            subfolders.push_back(it->path());
+        } else if (isInputName(it->path()) && it->is_regular_file(kindFault)) {
+            found.files.push_back(it->path().string());
         }
     }
-    std::sort(files.begin(), files.end());
-    return files;
+    if (fault) found.unreadable.push_back({folder.string(), fault.message()});
+    for (const fs::path& subfolder : subfolders) collect(subfolder, found);
+}
+
+}  // namespace
+
+FolderInputs inputFilesIn(const std::string& folder) {
+    FolderInputs found;
+    collect(folder, found);
+    std::sort(found.files.begin(), found.files.end());
+    std::sort(found.unreadable.begin(), found.unreadable.end(),
+              [](const UnreadableFolder& a, const UnreadableFolder& b) { return a.folder < b.folder; });
+    return found;
 }
 
 std::vector<InputJob> listInputs(const CommandLine& line, InputListError& error) {
     std::vector<std::string> inputs;
+    std::vector<UnreadableFolder> unreadable;
     for (const std::string& given : line.inputs) {
         std::error_code fault;
         if (fs::is_directory(given, fault)) {
-            const std::vector<std::string> files = inputFilesIn(given);
-            if (files.empty()) {
+            FolderInputs found = inputFilesIn(given);
+            if (found.files.empty() && found.unreadable.empty()) {
                 error.message = given + ": no input data files (*.dat) in this folder";
                 return {};
             }
-            inputs.insert(inputs.end(), files.begin(), files.end());
+            inputs.insert(inputs.end(), found.files.begin(), found.files.end());
+            unreadable.insert(unreadable.end(), found.unreadable.begin(), found.unreadable.end());
         } else {
             inputs.push_back(given);
         }
@@ -68,6 +97,14 @@ std::vector<InputJob> listInputs(const CommandLine& line, InputListError& error)
         job.report = line.reportPath.empty() ? job.stem + ".out" : line.reportPath;
         job.plot = line.plotPath.empty() ? job.stem + ".plt" : line.plotPath;
         job.log = line.logPath.empty() ? job.stem + ".log" : line.logPath;
+        jobs.push_back(std::move(job));
+    }
+    // A folder that could not be read is a failed job of its own: the rest still runs.
+    for (UnreadableFolder& folder : unreadable) {
+        InputJob job;
+        job.input = folder.folder;
+        job.unreadable = InputRefusal{RunStatus::FileOpenFailed,
+                                      "CANNOT READ THE FOLDER '" + folder.folder + "': " + folder.reason};
         jobs.push_back(std::move(job));
     }
     return jobs;

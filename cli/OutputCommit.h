@@ -1,13 +1,21 @@
 // Outputs written under temporary names and given their final names only once complete, so a
-// file under a final name is never cut off (by Ctrl-C, a fault or a full disk).
+// file under a final name is never cut off (by Ctrl-C, a fault or a full disk), and an earlier
+// file under that name is kept when its new content could not be written whole.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace morvex {
+
+// An output that did not get its final name, and why.
+struct OutputFailure {
+    std::string name;
+    std::string reason;
+};
 
 class PendingOutputs {
 public:
@@ -17,19 +25,26 @@ public:
     // Removes every temporary file not committed.
     ~PendingOutputs() { discard(); }
 
-    // The temporary name to write `finalName` under: beside it, so the rename stays on one
-    // file system ("-", standard output, gets a name in the system's temporary folder).
-    std::string temporaryFor(const std::string& finalName);
+    // Creates the empty temporary file of `finalName`: a short hidden name in the final name's
+    // own folder (so it fits wherever the final name fits, and the rename stays on one file
+    // system); "-", standard output, gets one in the system's temporary folder. nullopt with
+    // `failure` saying why (the folder cannot be written, the disk is full...) when it
+    // cannot be made.
+    std::optional<std::string> create(const std::string& finalName, OutputFailure& failure);
 
-    // Writes `bytes` to the temporary file of `finalName` (for outputs made in memory); one
-    // that fails is reported by commit() among the failed.
-    bool write(const std::string& finalName, std::string_view bytes);
+    // Creates the temporary file of `finalName` and writes `bytes` to it (for outputs made in
+    // memory); one that fails is reported by commit().
+    void write(const std::string& finalName, std::string_view bytes);
 
-    // Gives each temporary file its final name (or copies it to standard output), in the
-    // order they were asked for. A temporary file left empty is dropped and its final name
+    // Records that the output `finalName` could not be made whole: it keeps its temporary
+    // name, and commit() reports it with `reason`.
+    void fail(const std::string& finalName, std::string reason);
+
+    // Gives each output written whole its final name (or copies it to standard output), in
+    // the order they were created. A temporary file left empty is dropped and its final name
     // left as it was: nothing was written there. Returns the final names actually written;
-    // `failed` gets those that could not be.
-    std::vector<std::string> commit(std::vector<std::string>& failed);
+    // `failed` gets those that could not be, with the reason. Every temporary is removed.
+    std::vector<std::string> commit(std::vector<OutputFailure>& failed);
 
     // Removes the temporary files.
     void discard();
@@ -38,10 +53,15 @@ private:
     struct Pending {
         std::string finalName;
         std::string temporary;
+        std::string reason;  // why it was not written whole; empty when it was
     };
     std::uint32_t runNumber_;
+    std::uint32_t made_ = 0;
     std::vector<Pending> pending_;
-    std::vector<std::string> unwritable_;
+    std::vector<OutputFailure> failures_;  // outputs whose temporary could not even be made
 };
+
+// The words of an errno, as the system says them ("No space left on device").
+std::string systemReason(int error);
 
 }  // namespace morvex

@@ -21,11 +21,13 @@ std::string summaryTable(const std::vector<InputOutcome>& outcomes) {
     std::vector<Row> rows = {{"input", "status", "points", "largest", "at point", "unit", "warnings"}};
     std::size_t completed = 0;
     std::size_t warnings = 0;
+    std::size_t stopped = 0;
     for (const InputOutcome& o : outcomes) {
         const bool done = o.status == RunStatus::Done;
         completed += done ? 1 : 0;
         warnings += o.warnings;
-        rows.push_back({o.input, std::to_string(toInt(o.status)), done ? std::to_string(o.points) : "-",
+        stopped += o.interrupted ? 1 : 0;
+        rows.push_back({o.input, o.interrupted ? "stopped" : std::to_string(toInt(o.status)), done ? std::to_string(o.points) : "-",
                         done && o.largest ? fixed3(o.largestTotal) : "-",
                         done && o.largest ? std::to_string(o.largestPoint) : "-", done ? o.unit : "-",
                         done ? std::to_string(o.warnings) : "-"});
@@ -45,9 +47,10 @@ std::string summaryTable(const std::vector<InputOutcome>& outcomes) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         table += line + "\n";
     }
-    const std::size_t failed = outcomes.size() - completed;
+    const std::size_t failed = outcomes.size() - completed - stopped;
     table += std::to_string(outcomes.size()) + (outcomes.size() == 1 ? " input: " : " inputs: ") +
-             std::to_string(completed) + " completed, " + std::to_string(failed) + " failed; " +
+             std::to_string(completed) + " completed, " + std::to_string(failed) + " failed" +
+             (stopped > 0 ? ", " + std::to_string(stopped) + " stopped; " : "; ") +
              std::to_string(warnings) + (warnings == 1 ? " warning\n" : " warnings\n");
     return table;
 }

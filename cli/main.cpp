@@ -26,7 +26,7 @@ namespace {
 using namespace morvex;
 
 constexpr int kUsageError = 2;
-constexpr int kInterrupted = 130;  // the shells' code for a run ended by SIGINT
+constexpr int kSignalled = 128;  // plus the signal's number: the shells' code for a run it ended
 
 // The statuses of data errors in the input data file, which the check places in the file.
 bool isDataError(RunStatus status) {
@@ -44,17 +44,22 @@ int checkInputs(const CommandLine& line) {
     }
     int worst = 0;
     for (const InputJob& job : jobs) {
-        if (const std::optional<InputRefusal> refusal = inputRefusal(job.input)) {
-            std::fprintf(stderr, "morvex: %s: %s\n", job.input.c_str(), refusal->message.c_str());
+        std::optional<InputRefusal> refusal = job.unreadable ? job.unreadable : inputRefusal(job.input);
+        if (refusal) {
+            std::fprintf(stderr, "morvex: %s: %s\n", job.input.c_str(), printable(refusal->message).c_str());
             worst = std::max(worst, toInt(refusal->status));
             continue;
         }
-        const std::optional<std::string> text = readWholeFile(job.input);
-        if (!text) {
-            std::fprintf(stderr, "morvex: %s: CANNOT READ THE INPUT DATA FILE\n", job.input.c_str());
+        const FileRead read = readFile(job.input);
+        if (!read.bytes) {
+            const std::string reason =
+                read.special ? std::string("not a regular file") : std::generic_category().message(read.error);
+            std::fprintf(stderr, "morvex: %s: CANNOT READ THE INPUT DATA FILE: %s\n", printable(job.input).c_str(),
+                         reason.c_str());
             worst = std::max(worst, toInt(RunStatus::FileOpenFailed));
             continue;
         }
+        const std::optional<std::string>& text = read.bytes;
         const InputCheck check = checkInputFile(*text);
         std::string listing = formatCheck(job.input, *text, check);
         if (line.quiet && check.errors.empty() && check.warnings.empty()) listing.clear();
@@ -78,17 +83,12 @@ int runInputs(const CommandLine& line) {
         ProgressBar progress(jobs.size(), !line.quiet && standardErrorIsTerminal());
         outcomes = morvex::runInputs(jobs, line, progress, interruptFlag());
     }
-    if (interruptFlag()) {
-        std::fprintf(stderr, "morvex: interrupted; the runs not completed wrote no output\n");
-        return kInterrupted;
-    }
-
     // With an output on standard output, everything else goes to standard error.
     const bool outputOnStdout = line.reportPath == "-" || line.plotPath == "-" || line.logPath == "-";
     std::FILE* summary = outputOnStdout ? stderr : stdout;
     for (const InputOutcome& outcome : outcomes) {
         if (!outcome.echo.empty()) std::fputs(outcome.echo.c_str(), stderr);
-        if (outcome.status != RunStatus::Done) {
+        if (outcome.status != RunStatus::Done && !outcome.interrupted) {
             std::fprintf(stderr, "morvex: %s: run status %d: %s\n", outcome.input.c_str(), toInt(outcome.status),
                          outcome.message.c_str());
             if (isDataError(outcome.status)) {
@@ -103,16 +103,27 @@ int runInputs(const CommandLine& line) {
         }
     }
     if (!line.quiet) std::fputs(summaryTable(outcomes).c_str(), summary);
+    if (interruptFlag()) {
+        // Inputs finished before the signal keep their outputs; the others wrote nothing.
+        const auto stopped = static_cast<std::size_t>(
+            std::count_if(outcomes.begin(), outcomes.end(), [](const InputOutcome& o) { return o.interrupted; }));
+        const int signal = interruptSignal();
+        std::fprintf(stderr, "morvex: interrupted by %s: %zu of %zu inputs finished before it; the %zu stopped wrote no output\n",
+                     signalName(signal), outcomes.size() - stopped, outcomes.size(), stopped);
+        return kSignalled + (signal != 0 ? signal : 2);
+    }
     return worstStatus(outcomes);
 }
 
 // What went to standard output must have arrived: a full disk or a closed file behind it
 // (`morvex check > /dev/full`) is a write failure, not a success with the listing lost.
 int withStandardOutputWritten(int status) {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return status;
-    const int error = errno;
-    std::fprintf(stderr, "morvex: cannot write to standard output: %s\n",
-                 std::generic_category().message(error).c_str());
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (flushed && std::ferror(stdout) == 0) return status;
+    // A failure of the final flush has its errno; an earlier one left only the stream's mark.
+    const std::string reason = !flushed && errno != 0 ? std::generic_category().message(errno) : "a write failed";
+    std::fprintf(stderr, "morvex: cannot write to standard output: %s\n", reason.c_str());
     return status != 0 ? status : toInt(RunStatus::WriteFailed);
 }
 

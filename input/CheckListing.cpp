@@ -28,24 +28,6 @@ bool isControl(char c) {
     return byte < 0x20u || byte == 0x7Fu;
 }
 
-// Text from the input (or a file name) as it may reach a terminal: every control byte (an
-// escape sequence would otherwise act on the user's terminal) written as \xNN.
-std::string printable(std::string_view text) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (!isControl(c)) {
-            out.push_back(c);
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        out += "\\x";
-        out.push_back(kDigits[byte >> 4]);
-        out.push_back(kDigits[byte & 0xFu]);
-    }
-    return out;
-}
 
 // The line as it stands, control characters other than tabs shown as '?' so that the listing
 // stays one line; below it a caret under `column`, with tildes under the rest of `text` when
@@ -85,6 +67,23 @@ std::string counted(std::size_t count, std::string_view noun) {
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (!isControl(c)) {
+            out.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        out += "\\x";
+        out.push_back(kDigits[byte >> 4]);
+        out.push_back(kDigits[byte & 0xFu]);
+    }
+    return out;
+}
 
 std::string formatCheck(std::string path, std::string_view text, const InputCheck& check) {
     std::vector<Finding> findings;

@@ -23,4 +23,8 @@ namespace morvex {
 // offending text; a warning ends with its name in brackets. `text` is the file checked.
 std::string formatCheck(std::string path, std::string_view text, const InputCheck& check);
 
+// Text from an input (or a file name) as it may reach a terminal: every control byte (an
+// escape sequence would otherwise act on the user's terminal) written as \xNN.
+std::string printable(std::string_view text);
+
 }  // namespace morvex

@@ -96,7 +96,7 @@ def run_case(what, args, status, present, absent, stderr_text, stdout_text):
     for name in absent:
         if name in after and name not in before:
             problems.append(f"{name} was made")
-    leftovers = [name for name in after if ".part-" in name]
+    leftovers = [name for name in after if name.endswith(".part")]
     if leftovers:
         problems.append(f"temporary files left: {leftovers}")
     if stderr_text is not None and stderr_text not in done.stderr:
@@ -119,7 +119,7 @@ def interrupted_run():
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     # Wait until the run has made its temporary files, so the signal lands mid-run.
     deadline = time.time() + 30
-    while time.time() < deadline and not any(".part-" in name for name in listing()):
+    while time.time() < deadline and not any(name.endswith(".part") for name in listing()):
         time.sleep(0.05)
     time.sleep(0.3)
     child.send_signal(signal.SIGINT)
