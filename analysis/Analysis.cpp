@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <mutex>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 
 #include "model/ProblemCheck.h"
 #include "platform/InstructionSet.h"
+#include "platform/MachineMemory.h"
 #include "platform/FloatEnvironment.h"
 #include "settlement/Settlement.h"
 #include "soil/Overburden.h"
@@ -29,10 +32,14 @@ SoilProfile buildSoilProfile(const Problem& problem) {
 
 namespace {
 
-// Points a worker takes at a time. One: a point's work (every load at every level) dwarfs the
-// shared counter's increment, and single points spread the last of the work evenly over the
-// threads (four at a time left a ragged end worth a tenth of an eight-thread run).
-constexpr std::size_t kChunkPoints = 1;
+// Points a worker takes at a time: one, since a point's work (every load at every level)
+// dwarfs the shared counter's increment and single points spread the last of the work evenly
+// over the threads (four at a time left a ragged end worth a tenth of an eight-thread run);
+// but for hundreds of thousands of points, enough at a time to keep each thread to some
+// hundreds of chunks, which keeps the merge of their warnings short.
+std::size_t chunkPoints(std::size_t points, std::size_t threads) {
+    return std::max<std::size_t>(1, points / (threads * 256));
+}
 
 // One point's column, averages, strains and settlements, its warnings appended to `warnings`.
 void computePoint(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads, std::size_t p,
@@ -42,39 +49,80 @@ void computePoint(const Problem& problem, const SoilProfile& profile, const Prep
     std::span<float> column = results.stressIncrease(p);
     accumulatePointStress(loads, profile.levelDepth, PlanPoint{point.x, point.y}, column);
     averagePointStress(column, start, results.averageIncrease(p));
+    // The rows come unzeroed; above the starting sublayer nothing settles.
+    const auto above = static_cast<std::size_t>(std::clamp<std::int32_t>(
+        start, 0, static_cast<std::int32_t>(profile.sublayers.size())));
+    std::fill_n(results.finalStrain(p).begin(), above, 0.0f);
+    std::fill_n(results.sublayerSettlement(p).begin(), above, 0.0f);
     results.totalSettlement(p) =
         computePointSettlement(problem, profile, static_cast<std::int32_t>(p + 1), start, results.averageIncrease(p),
                                results.finalStrain(p), results.sublayerSettlement(p), warnings);
 }
 
+// The warnings one worker found, each with the chunk it came from (in increasing order).
+struct WorkerWarnings {
+    std::vector<Diagnostic> warnings;
+    std::vector<std::size_t> chunks;
+};
+
+// The workers' warnings in chunk order, so in point order: a merge of lists each already in
+// that order. One list per worker, not per chunk: millions of points would otherwise make
+// millions of small vectors, whose freeing alone keeps a cancellation waiting.
+std::vector<Diagnostic> inChunkOrder(std::vector<WorkerWarnings>& workers) {
+    std::size_t total = 0;
+    for (const WorkerWarnings& worker : workers) total += worker.warnings.size();
+    std::vector<Diagnostic> merged;
+    if (workers.size() == 1) return std::move(workers[0].warnings);
+    merged.reserve(total);
+    preferLargePages(merged.data(), total * sizeof(Diagnostic));
+    std::vector<std::size_t> at(workers.size(), 0);
+    while (merged.size() < total) {
+        std::size_t best = workers.size();
+        for (std::size_t w = 0; w < workers.size(); ++w) {
+            if (at[w] == workers[w].chunks.size()) continue;
+            if (best == workers.size() || workers[w].chunks[at[w]] < workers[best].chunks[at[best]]) best = w;
+        }
+        // A chunk's warnings are all in one list: take them together.
+        const std::size_t chunk = workers[best].chunks[at[best]];
+        while (at[best] < workers[best].chunks.size() && workers[best].chunks[at[best]] == chunk) {
+            merged.push_back(std::move(workers[best].warnings[at[best]++]));
+        }
+    }
+    return merged;
+}
+
 // Every point, chunk by chunk, on `threads` threads (the caller's among them). A point's
-// rows are written by the one thread that computes it; the chunks' warnings are joined in
-// chunk order, so in point order. Returns false when cancelled.
+// rows are written by the one thread that computes it; the warnings are merged in chunk
+// order, so in point order. Returns false when cancelled.
 bool computePoints(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads,
                    const Options& options, Results& results) {
     const std::size_t points = problem.points.size();
-    const std::size_t chunks = (points + kChunkPoints - 1) / kChunkPoints;
-    std::vector<std::vector<Diagnostic>> warnings(chunks);
+    const std::size_t chunkSize = chunkPoints(points, threadCount(options.threads));
+    const std::size_t chunks = (points + chunkSize - 1) / chunkSize;
+    const std::size_t helpers = std::min<std::size_t>(threadCount(options.threads), chunks) - (chunks > 0 ? 1 : 0);
+    std::vector<WorkerWarnings> found(helpers + 1);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> stopped{false};
     std::exception_ptr failure;
     std::mutex failureLock;
     const auto cancelled = [&] { return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed); };
-    const auto work = [&](bool reports) {
+    const auto work = [&](std::size_t worker) {
         try {
             const PinnedFloatEnvironment pinned;
+            WorkerWarnings& mine = found[worker];
             for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
                 if (cancelled()) {
                     stopped = true;
                     break;
                 }
-                const std::size_t end = std::min(points, (chunk + 1) * kChunkPoints);
-                for (std::size_t p = chunk * kChunkPoints; p < end; ++p) {
-                    computePoint(problem, profile, loads, p, results, warnings[chunk]);
+                const std::size_t end = std::min(points, (chunk + 1) * chunkSize);
+                for (std::size_t p = chunk * chunkSize; p < end; ++p) {
+                    computePoint(problem, profile, loads, p, results, mine.warnings);
                 }
-                const std::size_t finished = done += end - chunk * kChunkPoints;
-                if (reports && options.progress) options.progress(finished, points);
+                mine.chunks.resize(mine.warnings.size(), chunk);
+                const std::size_t finished = done += end - chunk * chunkSize;
+                if (worker == 0 && options.progress) options.progress(finished, points);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
@@ -82,26 +130,22 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
             next = chunks;  // the others stop at their next chunk
         }
     };
-    const std::size_t helpers = std::min<std::size_t>(threadCount(options.threads), chunks) - (chunks > 0 ? 1 : 0);
     std::vector<std::thread> workers;
     workers.reserve(helpers);
     try {
-        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work, false);
+        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work, t + 1);
     } catch (...) {
         next = chunks;
         for (std::thread& worker : workers) worker.join();
         throw;
     }
-    work(true);
+    work(0);
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);
     // Cancelled only where a chunk was left out: a request that came after the last point
     // leaves a finished analysis.
     if (stopped) return false;
-    for (std::vector<Diagnostic>& chunk : warnings) {
-        results.diagnostics.insert(results.diagnostics.end(), std::make_move_iterator(chunk.begin()),
-                                   std::make_move_iterator(chunk.end()));
-    }
+    results.diagnostics = inChunkOrder(found);
     if (options.progress) options.progress(points, points);
     return true;
 }
@@ -113,6 +157,35 @@ std::uint32_t threadCount(std::uint32_t requested) {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? cores : 1;
 }
+
+std::uint64_t resultBytes(std::size_t points, std::size_t sublayers, std::size_t levels) {
+    const std::uint64_t perPoint = sizeof(float) * (static_cast<std::uint64_t>(levels) + 3u * sublayers + 1u) +
+                                   sizeof(SettlementPoint);
+    const std::uint64_t count = points;
+    return count > UINT64_MAX / perPoint ? UINT64_MAX : count * perPoint;
+}
+
+std::uint64_t defaultMemoryLimit() {
+    const std::uint64_t physical = physicalMemoryBytes();
+    if (physical == 0) return UINT64_MAX;  // unknown: memory itself is the limit
+    return physical / 4 * 3;
+}
+
+namespace {
+
+std::string gigabytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+    return text;
+}
+
+}  // namespace
+
+ResultsTooLarge::ResultsTooLarge(std::size_t points, std::uint64_t needed, std::uint64_t limit)
+    : needed_(needed),
+      limit_(limit),
+      message_("THE RESULTS OF " + std::to_string(points) + " POINTS WOULD NEED ABOUT " + gigabytes(needed) +
+               " OF MEMORY, MORE THAN THE LIMIT OF " + gigabytes(limit)) {}
 
 Results analyse(const Problem& problem, const Options& options) {
     const PinnedFloatEnvironment pinned;
@@ -142,7 +215,10 @@ Results analyse(const Problem& problem, const Options& options) {
         return refused;
     }
 
-    Results results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    const std::uint64_t needed = resultBytes(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    const std::uint64_t limit = options.memoryLimit != 0 ? options.memoryLimit : defaultMemoryLimit();
+    if (needed > limit) throw ResultsTooLarge(problem.points.size(), needed, limit);
+    Results results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size(), Results::Unfilled{});
     results.profile = std::move(profile);
     results.points = problem.points;
     if (!computePoints(problem, results.profile, prepareLoads(problem, set), options, results)) {

@@ -137,6 +137,9 @@ template <typename Make>
 void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
     try {
         outputs.write(name, make());
+    } catch (const ResultsTooLarge& e) {
+        OutputFailure failure;
+        if (outputs.create(name, failure)) outputs.fail(name, std::string(e.what()) + " (--max-memory)");
     } catch (const std::bad_alloc&) {
         OutputFailure failure;
         if (outputs.create(name, failure)) outputs.fail(name, "NOT ENOUGH MEMORY TO MAKE IT");
@@ -149,7 +152,7 @@ void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
 // The outputs made from the results in memory (CSV, JSON, SVG), under temporary names with
 // the legacy ones.
 void writeDataOutputs(const InputJob& job, const CommandLine& line, const RunResult& run, const Options& options,
-                      PendingOutputs& outputs) {
+                      PendingOutputs& outputs, const std::atomic<bool>& stop) {
     if (line.csv) {
         writeMade(outputs, job.stem + ".points.csv", [&] { return pointsCsv(run.problem, run.results); });
         writeMade(outputs, job.stem + ".sublayers.csv", [&] { return sublayersCsv(run.problem, run.results); });
@@ -162,8 +165,11 @@ void writeDataOutputs(const InputJob& job, const CommandLine& line, const RunRes
             if (line.gridColumns > 0) {
                 Options gridOptions = options;
                 gridOptions.progress = nullptr;
+                gridOptions.memoryLimit = line.maxMemory;  // the input's own points are few
                 grid = analyse(gridOverLoads(run.problem, line.gridColumns, line.gridRows), gridOptions);
+                if (stop) return std::string();  // thrown away: the run was interrupted
                 if (grid.computed) plan.contourResults = &grid;
+                plan.cancel = &stop;
             }
             return planSvg(run.problem, &run.results, plan);
         });
@@ -230,7 +236,7 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
     outcome.message = run.message;
     summarise(run, outcome);
     for (const OutputFault& fault : run.outputFaults) outputs.fail(fault.path, systemReason(fault.error));
-    if (run.status == RunStatus::Done) writeDataOutputs(job, line, run, options, outputs);
+    if (run.status == RunStatus::Done) writeDataOutputs(job, line, run, options, outputs, stop);
     if (stop) {
         outcome.interrupted = true;
         outcome.status = RunStatus::InternalFailure;

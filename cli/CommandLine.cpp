@@ -23,8 +23,8 @@ constexpr const char* kRunFooter =
     "inputs in parallel, and writes beside each input (or into --outdir) its report (.out), plot\n"
     "file (.plt) and run log (.log), plus the outputs asked for; each under a temporary name until\n"
     "it is complete. Prints one summary row per input. The exit status is the worst (highest) run\n"
-    "status met: 0 when every run completed; 2 for a command line it cannot take; 130 when\n"
-    "interrupted.";
+    "status met: 0 when every run completed; 2 for a command line it cannot take; 128 + the\n"
+    "signal's number when interrupted (130 for Ctrl-C).";
 
 constexpr const char* kCheckFooter =
     "Reads and checks each input data file without writing anything: every data error with the\n"
@@ -41,6 +41,33 @@ std::string parseThreads(const std::string& value, std::uint32_t& count) {
     if (value.empty() || fault != std::errc() || end != value.data() + value.size() || count > kMaxThreads) {
         return threadCountError(value);
     }
+    return "";
+}
+
+// A size in bytes: a whole number with an optional K, M, G or T (thousand, million...; a
+// trailing B allowed), such as 512M or 4G.
+std::string parseMemorySize(const std::string& value, std::uint64_t& bytes) {
+    const std::string error = "--max-memory needs a size such as 512M or 4G (bytes, K, M, G, T), not '" + value + "'";
+    std::uint64_t count = 0;
+    const char* end = value.data() + value.size();
+    const auto [rest, fault] = std::from_chars(value.data(), end, count);
+    if (fault != std::errc() || rest == value.data() || count == 0) return error;
+    std::string unit(rest, end);
+    if (!unit.empty() && (unit.back() == 'B' || unit.back() == 'b')) unit.pop_back();
+    std::uint64_t scale = 1;
+    if (unit.size() == 1) {
+        switch (unit[0]) {
+            case 'K': case 'k': scale = 1000ull; break;
+            case 'M': case 'm': scale = 1000000ull; break;
+            case 'G': case 'g': scale = 1000000000ull; break;
+            case 'T': case 't': scale = 1000000000000ull; break;
+            default: return error;
+        }
+    } else if (!unit.empty()) {
+        return error;
+    }
+    if (count > UINT64_MAX / scale) return error;
+    bytes = count * scale;
     return "";
 }
 
@@ -65,7 +92,7 @@ const CLI::Validator kOptionValue(
     "", "OptionValue");
 
 void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::string& instructionSet,
-                   std::vector<std::uint32_t>& grid) {
+                   std::vector<std::uint32_t>& grid, std::string& maxMemory) {
     run.add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
         ->required()
         ->type_name("INPUT");
@@ -93,6 +120,11 @@ void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::
     run.add_option("--instruction-set", instructionSet, "scalar, sse2, avx2 or avx512 (default: the widest)")
         ->type_name("NAME")
         ->check(kOptionValue);
+    run.add_option("--max-memory", maxMemory,
+                   "refuse analyses whose results would need more than SIZE (such as 4G; default: "
+                   "three quarters of the machine's memory)")
+        ->type_name("SIZE")
+        ->check(kOptionValue);
     run.add_flag("--echo", line.echo, "show the console echo of each input on standard error");
     run.add_flag("-q,--quiet", line.quiet, "print errors only: no progress, no summary");
 }
@@ -113,6 +145,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     std::string threads;
     std::string instructionSet;
     std::vector<std::uint32_t> grid;
+    std::string maxMemory;
 
     CLI::App app(kDescription, "morvex");
     app.set_version_flag("--version", std::string("morvex ") + MORVEX_VERSION_TEXT);
@@ -120,7 +153,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     app.footer(kFooter);
     CLI::App* run = app.add_subcommand("run", "analyse input data files and write their outputs");
     run->footer(kRunFooter);
-    addRunOptions(*run, line, threads, instructionSet, grid);
+    addRunOptions(*run, line, threads, instructionSet, grid, maxMemory);
     CLI::App* check = app.add_subcommand("check", "check input data files without writing anything");
     check->footer(kCheckFooter);
     check->add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
@@ -161,6 +194,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
     if (!threads.empty()) {
         error.message = parseThreads(threads, line.threads);
+        if (!error.message.empty()) return std::nullopt;
+    }
+    if (!maxMemory.empty()) {
+        error.message = parseMemorySize(maxMemory, line.maxMemory);
         if (!error.message.empty()) return std::nullopt;
     }
     if (!instructionSet.empty()) {

@@ -1,7 +1,7 @@
 // The command-line host's arguments:
 //   morvex [run] INPUT... [--outdir DIR] [--report FILE] [--plot FILE] [--log FILE]
 //                [--csv] [--json] [--svg] [--grid NX NY] [--threads N] [--instruction-set NAME]
-//                [--echo] [--quiet]
+//                [--max-memory SIZE] [--echo] [--quiet]
 //   morvex check INPUT...
 //   morvex --help | --version
 // `morvex INPUT` alone (the older form) is `morvex run INPUT`.
@@ -34,6 +34,7 @@ struct CommandLine {
     std::uint32_t gridRows = 0;
     std::uint32_t threads = 0;      // 0: one per core
     std::optional<InstructionSet> instructionSet;  // default: the widest supported
+    std::uint64_t maxMemory = 0;  // --max-memory: bytes the results may take; 0: the default
     bool echo = false;   // show the console echo of the input on standard error
     bool quiet = false;  // no progress, no summary: errors only
     std::string help;    // Command::Help: the text to print

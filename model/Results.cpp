@@ -1,5 +1,7 @@
 #include "morvex/results.hpp"
 
+#include "platform/MachineMemory.h"
+
 namespace morvex {
 
 Results::Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t levelCount)
@@ -10,5 +12,18 @@ Results::Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t 
       finalStrain_(pointCount * sublayerCount, 0.0f),
       sublayerSettlement_(pointCount * sublayerCount, 0.0f),
       totalSettlement_(pointCount, 0.0f) {}
+
+Results::Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t levelCount, Unfilled)
+    : sublayerCount_(sublayerCount),
+      levelCount_(levelCount),
+      stressIncrease_(pointCount * levelCount),
+      averageIncrease_(pointCount * sublayerCount),
+      finalStrain_(pointCount * sublayerCount),
+      sublayerSettlement_(pointCount * sublayerCount),
+      totalSettlement_(pointCount) {
+    for (RowValues* rows : {&stressIncrease_, &averageIncrease_, &finalStrain_, &sublayerSettlement_}) {
+        preferLargePages(rows->data(), rows->size() * sizeof(float));
+    }
+}
 
 }  // namespace morvex

@@ -58,7 +58,8 @@ constexpr std::size_t kNoSegment = static_cast<std::size_t>(-1);
 
 class Tracer {
 public:
-    Tracer(const SettlementGrid& grid, double level) : grid_(grid), level_(level) {
+    Tracer(const SettlementGrid& grid, double level, const std::atomic<bool>* cancel)
+        : grid_(grid), level_(level), cancel_(cancel) {
         nx_ = grid.xs.size();
         ny_ = grid.ys.size();
         ends_.assign(2 * nx_ * ny_, {kNoSegment, kNoSegment});
@@ -66,6 +67,7 @@ public:
 
     std::vector<ContourLine> trace() {
         for (std::size_t j = 0; j + 1 < ny_; ++j) {
+            if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return {};
             for (std::size_t i = 0; i + 1 < nx_; ++i) addCell(i, j);
         }
         std::vector<bool> used(segments_.size(), false);
@@ -159,6 +161,7 @@ private:
 
     const SettlementGrid& grid_;
     double level_;
+    const std::atomic<bool>* cancel_;
     std::size_t nx_ = 0;
     std::size_t ny_ = 0;
     std::vector<std::array<std::size_t, 2>> segments_;  // the two edge keys of each segment
@@ -196,8 +199,8 @@ ContourLevels contourLevels(double low, double high, int maxCount) {
     }
 }
 
-std::vector<ContourLine> traceContours(const SettlementGrid& grid, double level) {
-    return Tracer(grid, level).trace();
+std::vector<ContourLine> traceContours(const SettlementGrid& grid, double level, const std::atomic<bool>* cancel) {
+    return Tracer(grid, level, cancel).trace();
 }
 
 }  // namespace morvex

@@ -2,6 +2,7 @@
 // one level traced by marching squares and joined into polylines.
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "report/PlanGeometry.h"
@@ -30,6 +31,7 @@ struct ContourLine {
 // the mean of its four values: at or above the level, its above corners are joined through
 // the centre; below it, they are cut apart. Cells with a value that is not finite are skipped.
 // Lines end on the grid's boundary or at a skipped cell, or close into loops.
-std::vector<ContourLine> traceContours(const SettlementGrid& grid, double level);
+std::vector<ContourLine> traceContours(const SettlementGrid& grid, double level,
+                                       const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace morvex

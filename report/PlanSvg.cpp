@@ -572,11 +572,12 @@ private:
     // Each level in its colour, one path per level, labelled where a label fits.
     void traceContourLines() {
         for (std::size_t k = 0; k < levels_.levels.size(); ++k) {
+            if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return;
             const double level = levels_.levels[k];
             const std::string colour = rampColour(k, levels_.levels.size());
             const std::string text = number(level, levels_.decimals);
             ContourPath path{{}, colour};
-            for (const ContourLine& line : traceContours(*grid_, level)) {
+            for (const ContourLine& line : traceContours(*grid_, level, options_.cancel)) {
                 std::vector<PlanXY> page;
                 for (const PlanXY& vertex : line.vertices) page.push_back({view_.sx(vertex.x), view_.sy(vertex.y)});
                 for (std::size_t v = 0; v < page.size(); ++v) {

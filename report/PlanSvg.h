@@ -4,6 +4,7 @@
 // bar, a north arrow (north is +y), the problem's title and a legend. Generic fonts, LF.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ struct PlanOptions {
     // results. Null: contours are drawn from those results when their points form a grid.
     // Its points (Results::points) are all that is taken from its problem.
     const Results* contourResults = nullptr;
+    // When set and it becomes true, the contours stop being traced (within a row of the
+    // grid): the picture is then incomplete, for a caller that is throwing it away.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // `results` may be null (or not computed): the plan then shows the loads and the points

@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
+#include <string>
 
 #include "morvex/instruction_set.hpp"
 #include "morvex/problem.hpp"
@@ -30,6 +32,33 @@ struct Options {
     // When set and it becomes true, the threads stop before their next point and analyse()
     // returns with `cancelled` set and nothing computed.
     const std::atomic<bool>* cancel = nullptr;
+    // The most memory the results may take, in bytes (resultBytes); 0: defaultMemoryLimit().
+    // A problem whose results would need more is refused before anything is allocated.
+    std::uint64_t memoryLimit = 0;
+};
+
+// The memory the results of `points` points take, in bytes, with this many sublayers and
+// levels: four floats a sublayer and one a level for every point, with its total and a copy
+// of the point.
+MORVEX_CXX_API std::uint64_t resultBytes(std::size_t points, std::size_t sublayers, std::size_t levels);
+
+// Three quarters of the machine's physical memory (no limit where the system does not say).
+MORVEX_CXX_API std::uint64_t defaultMemoryLimit();
+
+// Thrown by analyse() for results larger than the memory limit, before anything is
+// allocated. A std::bad_alloc, so code that handles running out of memory handles it too;
+// what() gives the estimate and the limit.
+class MORVEX_CXX_API ResultsTooLarge : public std::bad_alloc {
+public:
+    ResultsTooLarge(std::size_t points, std::uint64_t needed, std::uint64_t limit);
+    const char* what() const noexcept override { return message_.c_str(); }
+    std::uint64_t needed() const { return needed_; }
+    std::uint64_t limit() const { return limit_; }
+
+private:
+    std::uint64_t needed_;
+    std::uint64_t limit_;
+    std::string message_;
 };
 
 // Checks the problem, derives its soil profile (0.5-unit sublayers, levels, overburden at
@@ -41,8 +70,8 @@ struct Options {
 // A problem with data errors comes back with `computed` false and the errors as diagnostics.
 // Computes in a fixed floating-point environment (round to nearest, no flush to zero) on
 // every thread, whatever the caller's, and leaves the caller's as it was.
-// Throws std::invalid_argument for an instruction set the processor lacks, std::bad_alloc
-// when the results do not fit in memory.
+// Throws std::invalid_argument for an instruction set the processor lacks, ResultsTooLarge
+// for results beyond the memory limit, std::bad_alloc when they do not fit in memory.
 MORVEX_CXX_API Results analyse(const Problem& problem, const Options& options = {});
 
 }  // namespace morvex

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
@@ -16,6 +18,34 @@
 #include "morvex/visibility.hpp"
 
 namespace morvex {
+
+struct Options;
+class Results;
+MORVEX_CXX_API Results analyse(const Problem& problem, const Options& options);
+
+// The rows' allocator: a new row is left as the allocation gives it, not zeroed first, so an
+// analysis of millions of points does not spend seconds on one thread writing zeros that
+// its workers overwrite (and a cancellation is not kept waiting for them).
+template <typename T>
+struct RowAllocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = RowAllocator<U>;
+    };
+    RowAllocator() = default;
+    template <typename U>
+    RowAllocator(const RowAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+using RowValues = std::vector<float, RowAllocator<float>>;
 
 class MORVEX_CXX_API Results {
 public:
@@ -60,20 +90,25 @@ public:
     std::vector<Diagnostic> diagnostics;
 
 private:
-    static std::span<float> row(std::vector<float>& values, std::size_t p, std::size_t width) {
+    // The analysis sizes the rows without zeroing them: it writes every value.
+    friend Results analyse(const Problem& problem, const Options& options);
+    struct Unfilled {};
+    Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t levelCount, Unfilled);
+
+    static std::span<float> row(RowValues& values, std::size_t p, std::size_t width) {
         return std::span<float>(values).subspan(p * width, width);
     }
-    static std::span<const float> row(const std::vector<float>& values, std::size_t p, std::size_t width) {
+    static std::span<const float> row(const RowValues& values, std::size_t p, std::size_t width) {
         return std::span<const float>(values).subspan(p * width, width);
     }
 
     std::size_t sublayerCount_ = 0;
     std::size_t levelCount_ = 0;
-    std::vector<float> stressIncrease_;
-    std::vector<float> averageIncrease_;
-    std::vector<float> finalStrain_;
-    std::vector<float> sublayerSettlement_;
-    std::vector<float> totalSettlement_;
+    RowValues stressIncrease_;
+    RowValues averageIncrease_;
+    RowValues finalStrain_;
+    RowValues sublayerSettlement_;
+    RowValues totalSettlement_;
 };
 
 }  // namespace morvex
