@@ -97,6 +97,8 @@ template <typename Handle, typename Body>
 morvex_status guarded(Handle* handle, Body&& body) {
     try {
         return body();
+    } catch (const ResultsTooLarge& error) {
+        return fail(handle, MORVEX_STATUS_OUT_OF_MEMORY, error.what());
     } catch (const std::bad_alloc&) {
         return fail(handle, MORVEX_STATUS_OUT_OF_MEMORY, "out of memory");
     } catch (const std::exception& error) {
