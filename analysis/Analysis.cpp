@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -61,8 +62,8 @@ void computePoint(const Problem& problem, const SoilProfile& profile, const Prep
 
 // The warnings one worker found, each with the chunk it came from (in increasing order).
 struct WorkerWarnings {
-    std::vector<Diagnostic> warnings;
-    std::vector<std::size_t> chunks;
+    std::vector<Diagnostic, LargePageAllocator<Diagnostic>> warnings;
+    std::vector<std::size_t, LargePageAllocator<std::size_t>> chunks;
 };
 
 // The workers' warnings in chunk order, so in point order: a merge of lists each already in
@@ -72,7 +73,6 @@ std::vector<Diagnostic> inChunkOrder(std::vector<WorkerWarnings>& workers) {
     std::size_t total = 0;
     for (const WorkerWarnings& worker : workers) total += worker.warnings.size();
     std::vector<Diagnostic> merged;
-    if (workers.size() == 1) return std::move(workers[0].warnings);
     merged.reserve(total);
     preferLargePages(merged.data(), total * sizeof(Diagnostic));
     std::vector<std::size_t> at(workers.size(), 0);
@@ -111,6 +111,7 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
         try {
             const PinnedFloatEnvironment pinned;
             WorkerWarnings& mine = found[worker];
+            std::vector<Diagnostic> scratch;  // one point's
             for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
                 if (cancelled()) {
                     stopped = true;
@@ -118,7 +119,9 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
                 }
                 const std::size_t end = std::min(points, (chunk + 1) * chunkSize);
                 for (std::size_t p = chunk * chunkSize; p < end; ++p) {
-                    computePoint(problem, profile, loads, p, results, mine.warnings);
+                    computePoint(problem, profile, loads, p, results, scratch);
+                    std::move(scratch.begin(), scratch.end(), std::back_inserter(mine.warnings));
+                    scratch.clear();
                 }
                 mine.chunks.resize(mine.warnings.size(), chunk);
                 const std::size_t finished = done += end - chunk * chunkSize;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/MachineMemory.h"
+
 namespace morvex {
 
 namespace {
@@ -165,7 +167,8 @@ private:
     std::size_t nx_ = 0;
     std::size_t ny_ = 0;
     std::vector<std::array<std::size_t, 2>> segments_;  // the two edge keys of each segment
-    std::vector<std::array<std::size_t, 2>> ends_;      // per edge key, the segments ending on it
+    // Per edge key, the segments ending on it: two words for every edge of the grid.
+    std::vector<std::array<std::size_t, 2>, LargePageAllocator<std::array<std::size_t, 2>>> ends_;
 };
 
 }  // namespace

@@ -464,7 +464,7 @@ private:
             contourSource_->pointCount() != contourSource_->points.size()) {
             return;
         }
-        grid_ = settlementGrid(contourSource_->points, contourSource_->totalSettlements());
+        grid_ = settlementGrid(contourSource_->points, contourSource_->totalSettlements(), options_.cancel);
         if (!grid_) return;
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();

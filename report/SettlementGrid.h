@@ -1,6 +1,7 @@
 // Settlement points that form a full rectangular grid, their totals as a field to contour.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -20,7 +21,9 @@ struct SettlementGrid {
 
 // The totals of `points` as a grid when the points are every pair of at least two distinct
 // xs and at least two distinct ys, each pair exactly once, in any order; otherwise nothing.
-// Coordinates are compared exactly: a grid is made by its own program, not measured.
-std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const float> totals);
+// Coordinates are compared exactly: a grid is made by its own program, not measured. Nothing
+// either when `cancel` is set and becomes true on the way.
+std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const float> totals,
+                                             const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace morvex
