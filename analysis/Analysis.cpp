@@ -176,9 +176,19 @@ std::uint64_t defaultMemoryLimit() {
 
 namespace {
 
-std::string gigabytes(std::uint64_t bytes) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f GB", static_cast<double>(bytes) / 1e9);
+// A size as people say it: "6.9 GB", "512.0 MB", "800 bytes" (powers of 1000).
+std::string sizeText(std::uint64_t bytes) {
+    char text[48];
+    const auto value = static_cast<double>(bytes);
+    if (bytes >= 1000000000u) {
+        std::snprintf(text, sizeof text, "%.1f GB", value / 1e9);
+    } else if (bytes >= 1000000u) {
+        std::snprintf(text, sizeof text, "%.1f MB", value / 1e6);
+    } else if (bytes >= 1000u) {
+        std::snprintf(text, sizeof text, "%.1f kB", value / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
+    }
     return text;
 }
 
@@ -187,8 +197,8 @@ std::string gigabytes(std::uint64_t bytes) {
 ResultsTooLarge::ResultsTooLarge(std::size_t points, std::uint64_t needed, std::uint64_t limit)
     : needed_(needed),
       limit_(limit),
-      message_("THE RESULTS OF " + std::to_string(points) + " POINTS WOULD NEED ABOUT " + gigabytes(needed) +
-               " OF MEMORY, MORE THAN THE LIMIT OF " + gigabytes(limit)) {}
+      message_("THE RESULTS OF " + std::to_string(points) + " POINTS WOULD NEED ABOUT " + sizeText(needed) +
+               " OF MEMORY, MORE THAN THE LIMIT OF " + sizeText(limit)) {}
 
 Results analyse(const Problem& problem, const Options& options) {
     const PinnedFloatEnvironment pinned;

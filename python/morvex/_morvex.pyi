@@ -217,4 +217,5 @@ def analyse(
     threads: int = 0,
     progress: Callable[[int, int], object] | None = None,
     instruction_set: str | None = None,
+    max_memory: int | None = None,
 ) -> Results: ...

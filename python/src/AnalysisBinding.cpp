@@ -45,8 +45,13 @@ std::optional<InstructionSet> instructionSetFrom(const std::optional<std::string
 }
 
 std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long long threads, const py::object& progress,
-                                                const std::optional<std::string>& instructionSet) {
+                                                const std::optional<std::string>& instructionSet,
+                                                std::optional<long long> maxMemory) {
     Options options;
+    if (maxMemory) {
+        if (*maxMemory <= 0) throw py::value_error("max_memory must be a positive number of bytes");
+        options.memoryLimit = static_cast<std::uint64_t>(*maxMemory);
+    }
     options.threads = threadsFrom(threads);
     options.instructionSet = instructionSetFrom(instructionSet);
     // The GIL is taken at most every kReportInterval (and for the final count): taking it
@@ -77,6 +82,9 @@ std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long lon
         analysed->results = analyse(copy, options);
     } catch (const std::invalid_argument& error) {
         throw py::value_error(error.what());
+    } catch (const ResultsTooLarge& error) {
+        PyErr_SetString(PyExc_MemoryError, error.what());
+        throw py::error_already_set();
     }
     const Results& results = analysed->results;
     if (!results.computed) {
@@ -95,6 +103,7 @@ std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long lon
 void bindAnalysis(py::module_& module) {
     module.def("analyse", &analyseProblem, py::arg("problem"), py::arg("threads") = 0,
                py::arg("progress") = py::none(), py::arg("instruction_set") = py::none(),
+               py::arg("max_memory") = py::none(),
                "Analyses `problem` and returns its Results.\n\n"
                "threads: worker threads, the caller's among them (0: one per core). The results are the same "
                "bits whatever the count.\n"
@@ -102,7 +111,10 @@ void bindAnalysis(py::module_& module) {
                "held every 0.1 s or so while points are finished, and last with done == total. An exception it raises "
                "stops the analysis and propagates; so does KeyboardInterrupt.\n"
                "instruction_set: None (the widest this processor has) or 'scalar', 'sse2', 'avx2', 'avx512'; the "
-               "same bits whichever is chosen.\n\n"
+               "same bits whichever is chosen.\n"
+               "max_memory: None (three quarters of the machine's memory) or the most bytes the results may take; "
+               "a problem whose results would need more raises MemoryError with the estimate before anything is "
+               "allocated.\n\n"
                "The GIL is released while the points are computed, so analyses on several Python threads run at "
                "once. Raises InputError for a problem with data errors.");
 }
