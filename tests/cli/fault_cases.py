@@ -9,10 +9,14 @@ mounts small tmpfs file systems for the full disk and makes a device node withou
 the machine's /dev; the cases about permissions run the host as `nobody` (setpriv). As an
 ordinary user those cases run as that user, and what needs root is reported as not run.
 
-usage: fault_cases.py MORVEX SOURCE_DIR
+The legacy entry (IMORVEX of the shared library, called through ctypes) is tried on the
+full disk too: its outputs must hold exactly the bytes written, never padding.
+
+usage: fault_cases.py MORVEX SOURCE_DIR [LIBRARY]
 """
 import importlib
 import os
+import re
 import shutil
 import signal
 import stat
@@ -22,6 +26,7 @@ import tempfile
 import time
 
 MORVEX_BUILT, SOURCE = sys.argv[1:3]
+LIBRARY = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
 sys.path.insert(0, os.path.join(SOURCE, "bench"))
 capacity = importlib.import_module("capacity-inputs")
 
@@ -134,6 +139,42 @@ def full_disk(work, problems):
             with open(os.path.join(reference, name), "rb") as whole:
                 if data != whole.read():
                     problems.append(f"{name} is under its final name but not whole ({len(data)} bytes)")
+    finally:
+        subprocess.run(["umount", disk])
+
+
+def legacy_full_disk(work, problems):
+    """The legacy entry on a full disk: status 28, and each output holds exactly the bytes
+    the disk took, the start of the whole run's, never padded with zeros to its length."""
+    if LIBRARY is None:
+        NOT_RUN.append("the legacy entry on a full disk (no shared library given)")
+        return
+    call = ["-c", "import ctypes, sys; sys.exit(ctypes.CDLL(sys.argv[1]).IMORVEX(4, 0))", LIBRARY]
+    manifest = "HOST 1.0\nreserved one\nreserved two\n0\n{}\ncircles.out\ncircles.plt\ncircles.log\n"
+    reference = work.folder("legacy-reference")
+    with open(os.path.join(reference, "names.dat"), "w") as out:
+        out.write(manifest.format(work.path("circles.dat")))
+    done = subprocess.run([sys.executable] + call, cwd=reference, capture_output=True, timeout=300)
+    if done.returncode != 0:
+        problems.append(f"the legacy run without a fault ended {done.returncode}")
+        return
+    disk = work.folder("legacy-disk")
+    if not (IN_NAMESPACE and mount_tmpfs(disk, "64k")):
+        NOT_RUN.append("the legacy entry on a full 64 kB tmpfs (needs root and a private mount namespace)")
+        return
+    try:
+        with open(os.path.join(disk, "names.dat"), "w") as out:
+            out.write(manifest.format(work.path("circles.dat")))
+        done = subprocess.run([sys.executable] + call, cwd=disk, capture_output=True, timeout=300)
+        if done.returncode != 28:
+            problems.append(f"exit status {done.returncode}, expected 28")
+        for name in ("circles.out", "circles.plt", "circles.log"):
+            with open(os.path.join(disk, name), "rb") as written, open(os.path.join(reference, name), "rb") as whole:
+                # The report's preamble gives the date and time of each run.
+                data, full = (re.sub(rb"Date: .*Time: +[0-9:]+", b"DATE AND TIME", f.read()) for f in (written, whole))
+            if not full.startswith(data):
+                problems.append(f"{name}: {len(data)} bytes that are not the start of the run's "
+                                f"({data.count(0)} NUL bytes)")
     finally:
         subprocess.run(["umount", disk])
 
@@ -280,7 +321,7 @@ def memory_limit(work, problems):
         problems.append(f"files afterwards {present}")
 
 
-CASES = [full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, closed_pipe, memory_limit]
+CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, closed_pipe, memory_limit]
 
 
 def main():
