@@ -17,6 +17,7 @@ usage: fault_cases.py MORVEX SOURCE_DIR [LIBRARY]
 import importlib
 import os
 import re
+import resource
 import shutil
 import signal
 import stat
@@ -321,7 +322,24 @@ def memory_limit(work, problems):
         problems.append(f"files afterwards {present}")
 
 
-CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, closed_pipe, memory_limit]
+def out_of_memory(work, problems):
+    """Memory running out while the SVG's grid is analysed (an address-space limit that lets the
+    results' rows in but not the rest): the SVG is named as not written, the report, plot
+    file and log finished before it are kept."""
+    with open(work.morvex, "rb") as binary:
+        if b"__asan_init" in binary.read():
+            NOT_RUN.append("memory running out under an address-space limit (the sanitizers reserve more)")
+            return
+    folder = work.folder("short-of-memory")
+    limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (1_600_000_000, 1_600_000_000))
+    done = work.run(["warehouse.dat", "--svg", "--grid", "1000", "1000", "--outdir", folder], preexec_fn=limit)
+    expect(problems, done, 28, "'" + os.path.join(folder, "warehouse.svg") + "': NOT ENOUGH MEMORY TO MAKE IT")
+    present = sorted(os.listdir(folder))
+    if present != ["warehouse.log", "warehouse.out", "warehouse.plt"]:
+        problems.append(f"files afterwards {present}")
+
+
+CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, closed_pipe, memory_limit, out_of_memory]
 
 
 def main():
