@@ -18,16 +18,23 @@ extern "C" void onInterrupt(int signal) {
     interrupted.store(true);
 }
 
+// Catches `signal` unless it is ignored already: `nohup` ignores SIGHUP, and a shell without
+// job control ignores SIGINT and SIGQUIT in the commands it starts in the background, so
+// that they outlive the terminal or its Ctrl-C. Those stay ignored.
+void watch(int signal) {
+    if (std::signal(signal, onInterrupt) == SIG_IGN) std::signal(signal, SIG_IGN);
+}
+
 }  // namespace
 
 void watchInterrupts() {
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    watch(SIGINT);
+    watch(SIGTERM);
 #ifdef SIGHUP
-    std::signal(SIGHUP, onInterrupt);
+    watch(SIGHUP);
 #endif
 #ifdef SIGQUIT
-    std::signal(SIGQUIT, onInterrupt);
+    watch(SIGQUIT);
 #endif
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);

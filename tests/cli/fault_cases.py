@@ -296,6 +296,21 @@ def signals(work, problems):
             problems.append(f"{what}: files afterwards {present}")
 
 
+def ignored_hangup(work, problems):
+    """Under nohup (SIGHUP ignored when it starts) a hang-up does not stop the run."""
+    folder = work.folder("nohup")
+    child = subprocess.Popen(work.command(["circles.dat", "--threads", "1", "--outdir", folder, "-q"]), cwd=work.top,
+                             env=dict(os.environ, TMPDIR=work.tmp), stderr=subprocess.PIPE, text=True,
+                             preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+    deadline = time.time() + 60
+    while time.time() < deadline and not any(name.endswith(".part") for name in os.listdir(folder)):
+        time.sleep(0.01)
+    child.send_signal(signal.SIGHUP)
+    _, err = child.communicate(timeout=300)
+    if child.returncode != 0 or sorted(os.listdir(folder)) != ["circles.log", "circles.out", "circles.plt"]:
+        problems.append(f"exit status {child.returncode}, files {sorted(os.listdir(folder))}: {err!r}")
+
+
 def closed_pipe(work, problems):
     """--report - into a pipe closed after 100 bytes: the write error is reported (28), and
     every temporary is removed, standard output's included."""
@@ -339,7 +354,7 @@ def out_of_memory(work, problems):
         problems.append(f"files afterwards {present}")
 
 
-CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, closed_pipe, memory_limit, out_of_memory]
+CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, ignored_hangup, closed_pipe, memory_limit, out_of_memory]
 
 
 def main():
