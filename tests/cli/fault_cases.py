@@ -99,6 +99,13 @@ class Work:
         shutil.rmtree(self.top, ignore_errors=True)
 
 
+def sanitized(path):
+    """Built with the address sanitizer: it reserves terabytes of address space, and its
+    library cannot be loaded into a Python that was not started with its runtime."""
+    with open(path, "rb") as binary:
+        return b"__asan_init" in binary.read()
+
+
 def mount_tmpfs(folder, size):
     return subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0777", "tmpfs", folder]).returncode == 0
 
@@ -147,8 +154,8 @@ def full_disk(work, problems):
 def legacy_full_disk(work, problems):
     """The legacy entry on a full disk: status 28, and each output holds exactly the bytes
     the disk took, the start of the whole run's, never padded with zeros to its length."""
-    if LIBRARY is None:
-        NOT_RUN.append("the legacy entry on a full disk (no shared library given)")
+    if LIBRARY is None or sanitized(LIBRARY):
+        NOT_RUN.append("the legacy entry on a full disk (no shared library given, or a sanitized one)")
         return
     call = ["-c", "import ctypes, sys; sys.exit(ctypes.CDLL(sys.argv[1]).IMORVEX(4, 0))", LIBRARY]
     manifest = "HOST 1.0\nreserved one\nreserved two\n0\n{}\ncircles.out\ncircles.plt\ncircles.log\n"
@@ -157,7 +164,7 @@ def legacy_full_disk(work, problems):
         out.write(manifest.format(work.path("circles.dat")))
     done = subprocess.run([sys.executable] + call, cwd=reference, capture_output=True, timeout=300)
     if done.returncode != 0:
-        problems.append(f"the legacy run without a fault ended {done.returncode}")
+        problems.append(f"the legacy run without a fault ended {done.returncode}: {done.stderr[-400:]!r}")
         return
     disk = work.folder("legacy-disk")
     if not (IN_NAMESPACE and mount_tmpfs(disk, "64k")):
@@ -341,10 +348,9 @@ def out_of_memory(work, problems):
     """Memory running out while the SVG's grid is analysed (an address-space limit that lets the
     results' rows in but not the rest): the SVG is named as not written, the report, plot
     file and log finished before it are kept."""
-    with open(work.morvex, "rb") as binary:
-        if b"__asan_init" in binary.read():
-            NOT_RUN.append("memory running out under an address-space limit (the sanitizers reserve more)")
-            return
+    if sanitized(work.morvex):
+        NOT_RUN.append("memory running out under an address-space limit (the sanitizers reserve more)")
+        return
     folder = work.folder("short-of-memory")
     limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (1_600_000_000, 1_600_000_000))
     done = work.run(["warehouse.dat", "--svg", "--grid", "1000", "1000", "--outdir", folder], preexec_fn=limit)
