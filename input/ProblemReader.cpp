@@ -160,6 +160,9 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
         line = std::string(record.substr(0, kTitleWidth));
     }
 
+    // The item starts from the legacy instance's 0, not the model's U.S. default: a null value
+    // (a lone comma) leaves it there, and Table 1 prints 0.
+    problem.unitSystem = 0;
     if (!reader.read({RecordKind::UnitSystem}, "THE UNIT SYSTEM", {"THE CODE"}, problem.unitSystem)) return reader.take();
     std::int32_t layerCount = 0;
     std::int32_t curveCount = 0;
@@ -305,6 +308,7 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
     Diagnostic countError;  // quoted now: the count is checked after the pile type's read
     countError.line = countLine;
     reader.quoteItem(countError, 0);
+    problem.pileType = 0;  // the legacy instance's starting value, which a null value leaves
     if (!reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) {
         return reader.take();
     }

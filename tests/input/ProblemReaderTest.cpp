@@ -324,5 +324,16 @@ TEST(ProblemReader, PileTypeIsFreeWithoutPileGroups) {
     EXPECT_EQ(run.problem.pileType, 9);
 }
 
+// A null value leaves an item at the legacy instance's starting value, 0, in every record: the
+// C++ model's defaults (U.S. units) must not stand in for it.
+TEST(ProblemReader, NullValuesLeaveTheLegacyZeros) {
+    ReaderRun run(kTitle + ",\n0 0 0 0\n0\n,\n");
+    run.problem.unitSystem = kUnitSystemSI;  // whatever the problem held before
+    run.problem.pileType = 3;
+    EXPECT_EQ(run.readAll().result, ReadResult::Complete);
+    EXPECT_EQ(run.problem.unitSystem, 0);
+    EXPECT_EQ(run.problem.pileType, 0);
+}
+
 }  // namespace
 }  // namespace morvex
