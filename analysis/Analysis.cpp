@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "model/ProblemCheck.h"
 #include "platform/InstructionSet.h"
 #include "platform/MachineMemory.h"
+#include "platform/ParallelFor.h"
 #include "platform/FloatEnvironment.h"
 #include "settlement/Settlement.h"
 #include "soil/Overburden.h"
@@ -99,52 +99,35 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
     const std::size_t points = problem.points.size();
     const std::size_t chunkSize = chunkPoints(points, threadCount(options.threads));
     const std::size_t chunks = (points + chunkSize - 1) / chunkSize;
-    const std::size_t helpers = std::min<std::size_t>(threadCount(options.threads), chunks) - (chunks > 0 ? 1 : 0);
-    std::vector<WorkerWarnings> found(helpers + 1);
+    const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(threadCount(options.threads), chunks));
+    std::vector<WorkerWarnings> found(workers);
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::atomic<bool> stopped{false};
-    std::exception_ptr failure;
-    std::mutex failureLock;
     const auto cancelled = [&] { return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed); };
     const auto work = [&](std::size_t worker) {
-        try {
-            const PinnedFloatEnvironment pinned;
-            WorkerWarnings& mine = found[worker];
-            std::vector<Diagnostic> scratch;  // one point's
-            for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
-                if (cancelled()) {
-                    stopped = true;
-                    break;
-                }
-                const std::size_t end = std::min(points, (chunk + 1) * chunkSize);
-                for (std::size_t p = chunk * chunkSize; p < end; ++p) {
-                    computePoint(problem, profile, loads, p, results, scratch);
-                    std::move(scratch.begin(), scratch.end(), std::back_inserter(mine.warnings));
-                    scratch.clear();
-                }
-                mine.chunks.resize(mine.warnings.size(), chunk);
-                const std::size_t finished = done += end - chunk * chunkSize;
-                if (worker == 0 && options.progress) options.progress(finished, points);
+        const PinnedFloatEnvironment pinned;
+        WorkerWarnings& mine = found[worker];
+        std::vector<Diagnostic> scratch;  // one point's
+        for (std::size_t chunk = next++; chunk < chunks; chunk = next++) {
+            if (cancelled()) {
+                stopped = true;
+                break;
             }
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure) failure = std::current_exception();
-            next = chunks;  // the others stop at their next chunk
+            const std::size_t end = std::min(points, (chunk + 1) * chunkSize);
+            for (std::size_t p = chunk * chunkSize; p < end; ++p) {
+                computePoint(problem, profile, loads, p, results, scratch);
+                std::move(scratch.begin(), scratch.end(), std::back_inserter(mine.warnings));
+                scratch.clear();
+            }
+            mine.chunks.resize(mine.warnings.size(), chunk);
+            const std::size_t finished = done += end - chunk * chunkSize;
+            if (worker == 0 && options.progress) options.progress(finished, points);
         }
     };
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    try {
-        for (std::size_t t = 0; t < helpers; ++t) workers.emplace_back(work, t + 1);
-    } catch (...) {
-        next = chunks;
-        for (std::thread& worker : workers) worker.join();
-        throw;
-    }
-    work(0);
-    for (std::thread& worker : workers) worker.join();
-    if (failure) std::rethrow_exception(failure);
+    // A worker that throws (memory, or the progress callback) stops the others at their next
+    // chunk; the exception comes out of analyse().
+    parallelFor(workers, work, [&] { next = chunks; });
     // Cancelled only where a chunk was left out: a request that came after the last point
     // leaves a finished analysis.
     if (stopped) return false;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 #include <utility>
-#include <thread>
 
 #include "analysis/Analysis.h"
 #include "cli/OutputCommit.h"
 #include "engine/RunSequence.h"
 #include "platform/FileAccess.h"
+#include "platform/ParallelFor.h"
 #include "report/PlanGeometry.h"
 #include "report/PlanSvg.h"
 #include "report/ResultsCsv.h"
@@ -263,7 +263,7 @@ std::vector<InputOutcome> runInputs(const std::vector<InputJob>& jobs, const Com
     const auto workers = static_cast<std::uint32_t>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs.size(), 1)));
     const std::uint32_t perRun = std::max<std::uint32_t>(1, threads / workers);
     std::atomic<std::size_t> next{0};
-    const auto work = [&] {
+    const auto work = [&](std::size_t) {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             if (stop) {  // inputs not started when the signal came are not started
                 outcomes[i] = refused(jobs[i], RunStatus::InternalFailure, "INTERRUPTED: NO OUTPUT WRITTEN");
@@ -279,10 +279,7 @@ std::vector<InputOutcome> runInputs(const std::vector<InputJob>& jobs, const Com
             progress.finished(i);
         }
     };
-    std::vector<std::thread> pool;
-    for (std::uint32_t w = 1; w < workers; ++w) pool.emplace_back(work);
-    work();
-    for (std::thread& worker : pool) worker.join();
+    parallelFor(workers, work);
     return outcomes;
 }
 
