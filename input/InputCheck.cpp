@@ -16,18 +16,13 @@
 #include "soil/SublayerBuilder.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string floatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 std::string quoted(std::string_view text) {
     std::string result(1, '\'');
@@ -250,13 +245,14 @@ private:
             const float top = i == 0 ? 0.0f : problem_.layers[i - 1].bottomDepth;
             if (bottom > top) continue;
             const TracedValue& value = record.values[1];
-            std::string message = "THE BOTTOM DEPTH OF " + record.name + " (" + floatText(bottom) + ") IS NOT BELOW ";
+            std::string message =
+                "THE BOTTOM DEPTH OF " + record.name + " (" + shortestFloatText(bottom) + ") IS NOT BELOW ";
             message += i == 0 ? std::string("THE GROUND SURFACE")
-                              : "THAT OF SOIL LAYER " + std::to_string(i) + " (" + floatText(top) + ")";
+                              : "THAT OF SOIL LAYER " + std::to_string(i) + " (" + shortestFloatText(top) + ")";
             message += ": THE LAYER GETS NO SUBLAYER";
             if (i + 1 < problem_.layers.size()) {
                 message += ", AND THE THICKNESS OF SOIL LAYER " + std::to_string(i + 2) + " IS MEASURED FROM " +
-                           floatText(bottom);
+                           shortestFloatText(bottom);
             }
             warn(LintKind::LayerOrder, value.line, value.column, value.text, std::move(message));
         }
@@ -320,7 +316,7 @@ private:
             const SettlementPoint& point = problem_.points[p];
             const TracedValue& x = record->values[1];
             warn(LintKind::NoInfluence, x.line, x.column, x.text,
-                 record->name + " (X = " + floatText(point.x) + ", Y = " + floatText(point.y) +
+                 record->name + " (X = " + shortestFloatText(point.x) + ", Y = " + shortestFloatText(point.y) +
                      ") RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0");
         }
     }

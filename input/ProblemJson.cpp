@@ -6,7 +6,6 @@
 #include "input/ProblemJson.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -21,6 +20,7 @@
 #include "morvex/morvex.hpp"
 #include "platform/FileAccess.h"
 #include "platform/FloatEnvironment.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
@@ -35,12 +35,7 @@ constexpr std::size_t kIdWidth = 4;
 // The float's shortest decimal form read as a double: the JSON library writes that double
 // with its own shortest form, the same digits, and reading those digits back as a double
 // and rounding to float gives the float again.
-double shortestDouble(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    *end = '\0';
-    return std::strtod(text, nullptr);
-}
+double shortestDouble(float value) { return std::strtod(shortestFloatText(value).c_str(), nullptr); }
 
 bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {

@@ -1,16 +1,10 @@
 #include "model/ProblemCheck.h"
+#include "textio/ShortestFloat.h"
 
-#include <charconv>
 #include <string>
 
 namespace morvex {
 namespace {
-
-std::string floatText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 Diagnostic dataError(DiagnosticKind kind, std::string message) {
     Diagnostic error;
@@ -36,7 +30,7 @@ Diagnostic badShapeError(std::size_t a, const LoadedArea& area) {
 
 Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area) {
     Diagnostic error = dataError(DiagnosticKind::OffBoundary, areaText(a, area) + ": ELEVATION = " +
-                                                                  floatText(area.elevation) +
+                                                                  shortestFloatText(area.elevation) +
                                                                   " IS NOT A LAYER BOUNDARY DEPTH");
     error.area = static_cast<std::int32_t>(a + 1);
     return error;

@@ -16,6 +16,7 @@
 #include "report/PlanGeometry.h"
 #include "report/SettlementGrid.h"
 #include "report/UnitNames.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 
@@ -80,13 +81,6 @@ std::string fixedNumber(double value, int decimals) {
     std::string result(text, end);
     if (result.front() == '-' && result.find_first_not_of("-0.") == std::string::npos) result.erase(0, 1);
     return result;
-}
-
-// Input values as the input gave them: the fewest digits that read back to the float.
-std::string shortestText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
 }
 
 // ` name="value"`, coordinates to a hundredth of a user unit.
@@ -509,13 +503,13 @@ private:
         const std::string pressure(units_.pressure);
         for (const LoadedArea& area : problem_.areas) {
             placeAreaLabel(static_cast<double>(area.x), static_cast<double>(area.y), xmlText(trimmed(area.id)),
-                           shortestText(area.loading) + " " + pressure);
+                           shortestFloatText(area.loading) + " " + pressure);
         }
         const std::string force(units_.force);
         for (std::size_t g = 0; g < problem_.pileGroups.size(); ++g) {
             const PileGroup& group = problem_.pileGroups[g];
             placeAreaLabel(static_cast<double>(group.x), static_cast<double>(group.y), "PG" + std::to_string(g + 1),
-                           shortestText(group.loading) + " " + force);
+                           shortestFloatText(group.loading) + " " + force);
         }
     }
 

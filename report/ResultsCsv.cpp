@@ -9,6 +9,7 @@
 
 #include "report/CsvField.h"
 #include "report/UnitNames.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 
@@ -16,12 +17,7 @@ namespace {
 
 // The shortest digits that std::from_chars, strtof or any correctly rounding reader turns
 // back into this float; an infinity or NaN is written "inf", "-inf" or "nan".
-void appendFloat(std::string& csv, float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    assert(error == std::errc());
-    csv.append(text, end);
-}
+void appendFloat(std::string& csv, float value) { appendShortestFloat(csv, value); }
 
 void appendInteger(std::string& csv, std::int64_t value) {
     char text[24];

@@ -1,6 +1,5 @@
 #include "report/ResultsJson.h"
 
-#include <charconv>
 #include <cstdint>
 #include <span>
 
@@ -8,6 +7,7 @@
 
 #include "input/ProblemJson.h"
 #include "report/UnitNames.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 
@@ -34,12 +34,6 @@ const char* kindName(DiagnosticKind kind) {
     return "unknown";
 }
 
-std::string shortestText(float value) {
-    char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 // The warning worded for a reader of the document; the report words it the legacy way.
 std::string warningMessage(const Diagnostic& warning, std::string_view pressureUnit) {
     const bool above = warning.kind == DiagnosticKind::StressAboveCurve;
@@ -48,11 +42,11 @@ std::string warningMessage(const Diagnostic& warning, std::string_view pressureU
     message += ", sublayer ";
     message += std::to_string(warning.sublayer);
     message += ": the final stress ";
-    message += shortestText(warning.stress);
+    message += shortestFloatText(warning.stress);
     message += ' ';
     message += pressureUnit;
     message += above ? " is above the largest pressure " : " is below the smallest pressure ";
-    message += shortestText(warning.pressure);
+    message += shortestFloatText(warning.pressure);
     message += ' ';
     message += pressureUnit;
     message += " of curve ";
