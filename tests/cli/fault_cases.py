@@ -37,12 +37,17 @@ NOT_RUN = []
 
 
 def rerun_in_namespace():
-    """As root: the same script in a private mount namespace, so the mounts vanish with it."""
+    """As root: the same script in a private mount namespace, so the mounts vanish with it and
+    none reaches the machine. Where none can be made private (in a chroot, whose root is no
+    mount point) the script runs without, and says what it could not run."""
     if not ROOT or IN_NAMESPACE or shutil.which("unshare") is None:
         return None
+    namespace = ["unshare", "--mount", "--propagation", "private"]
+    if subprocess.run(namespace + ["true"], stderr=subprocess.DEVNULL).returncode != 0:
+        NOT_RUN.append("a private mount namespace: unshare could not make one here")
+        return None
     env = dict(os.environ, MORVEX_FAULTS_NAMESPACE="1")
-    return subprocess.run(["unshare", "--mount", "--propagation", "private", sys.executable] + sys.argv,
-                          env=env).returncode
+    return subprocess.run(namespace + [sys.executable] + sys.argv, env=env).returncode
 
 
 class Work:
