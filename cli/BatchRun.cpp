@@ -17,6 +17,7 @@
 #include "report/PlanSvg.h"
 #include "report/ResultsCsv.h"
 #include "report/ResultsJson.h"
+#include "report/UnitNames.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -95,7 +96,7 @@ std::optional<InputOutcome> refusal(const InputJob& job, const CommandLine& line
 void summarise(const RunResult& run, InputOutcome& outcome) {
     const std::span<const float> totals = run.results.totalSettlements();
     outcome.points = run.problem.points.size();
-    outcome.unit = run.problem.unitSystem == kUnitSystemSI ? "mm" : "in";
+    outcome.unit = std::string(unitNames(run.problem.unitSystem).settlement);
     outcome.warnings = run.results.diagnostics.size();
     for (std::size_t p = 0; p < totals.size(); ++p) {
         if (std::isfinite(totals[p]) && (!outcome.largest || totals[p] > outcome.largestTotal)) {

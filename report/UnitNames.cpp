@@ -6,8 +6,8 @@ namespace morvex {
 
 namespace {
 
-constexpr UnitNames kUSNames{"ft", "ksf", "in", "kips"};
-constexpr UnitNames kSINames{"m", "kPa", "mm", "kN"};
+constexpr UnitNames kUSNames{"ft", "ksf", "in", "kips", "lb/ft\u00b3"};
+constexpr UnitNames kSINames{"m", "kPa", "mm", "kN", "kg/m\u00b3"};
 
 }  // namespace
 

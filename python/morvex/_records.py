@@ -4,6 +4,8 @@ from __future__ import annotations
 
 from typing import TYPE_CHECKING, NamedTuple, Sequence
 
+from . import _morvex
+
 if TYPE_CHECKING:
     from ._morvex import Diagnostic
 
@@ -31,8 +33,8 @@ class Units(NamedTuple):
     unit_weight: str
 
 
-US_UNITS = Units(length="ft", stress="ksf", settlement="in", force="kips", unit_weight="lb/ft³")
-SI_UNITS = Units(length="m", stress="kPa", settlement="mm", force="kN", unit_weight="kg/m³")
+US_UNITS = Units(*_morvex._unit_names(1))
+SI_UNITS = Units(*_morvex._unit_names(2))
 
 
 def units_of(unit_system: int) -> Units:

@@ -15,6 +15,7 @@
 #include "PointList.h"
 #include "RecordText.h"
 #include "morvex/morvex.hpp"
+#include "report/UnitNames.h"
 
 namespace py = pybind11;
 
@@ -294,6 +295,15 @@ Problem problemFromFile(const std::filesystem::path& path, ProblemRead (*reader)
 }
 
 void bindReaders(py::module_& module) {
+    module.def(
+        "_unit_names",
+        [](std::int32_t unitSystem) {
+            const UnitNames& names = unitNames(unitSystem);
+            return py::make_tuple(names.length, names.pressure, names.settlement, names.force, names.unitWeight);
+        },
+        py::arg("unit_system"),
+        "The unit names of a unit system (length, stress, settlement, force, unit weight), as the CSV, JSON and "
+        "SVG outputs write them.");
     module.def(
         "read_legacy",
         [](const std::filesystem::path& path) {
