@@ -31,11 +31,15 @@ struct SoilLayer {
     float unitWeight = 0.0f;        // lb/ft3 (U.S.) or mass density in kg/m3 (S.I.)
     std::int32_t curveNumber = 0;   // position 1..NC of the layer's curve in the problem
     float thicknessFactor = 0.0f;   // multiplier of the thickness in the settlement sum
+
+    bool operator==(const SoilLayer&) const = default;  // field by field, floats by value
 };
 
 struct CurvePoint {
     float strain = 0.0f;            // fraction (not percent)
     float pressure = 0.0f;          // ksf / kPa
+
+    bool operator==(const CurvePoint&) const = default;  // field by field, floats by value
 };
 
 struct CompressibilityCurve {
@@ -47,6 +51,8 @@ struct CompressibilityCurve {
     std::vector<CurvePoint> table;  // pressures ascending
 
     bool isTable() const { return table.size() >= 2; }
+
+    bool operator==(const CompressibilityCurve&) const = default;  // field by field, floats by value
 };
 
 struct SettlementPoint {
@@ -54,6 +60,8 @@ struct SettlementPoint {
     float x = 0.0f;                 // ft / m
     float y = 0.0f;
     std::int32_t startLayer = 0;    // 1..NL: the layer at which the settlement sum begins
+
+    bool operator==(const SettlementPoint&) const = default;  // field by field, floats by value
 };
 
 struct LoadedArea {
@@ -66,6 +74,8 @@ struct LoadedArea {
     float slope = 0.0f;             // tangent of the XLEN side's angle to the x axis
     float loading = 0.0f;           // sustained pressure, ksf / kPa
     float elevation = 0.0f;         // depth of the base: a layer bottom depth or 0.0
+
+    bool operator==(const LoadedArea&) const = default;  // field by field, floats by value
 };
 
 struct PileGroup {
@@ -77,6 +87,8 @@ struct PileGroup {
     float pileValue1 = 0.0f;        // pile depths below the ground surface (meaning by pile type)
     float pileValue2 = 0.0f;
     float loading = 0.0f;           // the group's total load, kips / kN
+
+    bool operator==(const PileGroup&) const = default;  // field by field, floats by value
 };
 
 struct Problem {
@@ -88,6 +100,8 @@ struct Problem {
     std::vector<LoadedArea> areas;
     std::int32_t pileType = 0;         // 1, 2 or 3; read only when there are pile groups
     std::vector<PileGroup> pileGroups;
+
+    bool operator==(const Problem&) const = default;  // field by field, floats by value
 };
 
 }  // namespace morvex

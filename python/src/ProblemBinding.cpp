@@ -22,50 +22,12 @@ namespace py = pybind11;
 namespace morvex {
 namespace {
 
-bool sameLayer(const SoilLayer& a, const SoilLayer& b) {
-    return a.number == b.number && a.bottomDepth == b.bottomDepth && a.unitWeight == b.unitWeight &&
-           a.curveNumber == b.curveNumber && a.thicknessFactor == b.thicknessFactor;
-}
-
-bool sameCurvePoint(const CurvePoint& a, const CurvePoint& b) { return a.strain == b.strain && a.pressure == b.pressure; }
-
-bool sameCurve(const CompressibilityCurve& a, const CompressibilityCurve& b) {
-    return a.number == b.number && a.title == b.title && a.slope == b.slope &&
-           std::equal(a.table.begin(), a.table.end(), b.table.begin(), b.table.end(), sameCurvePoint);
-}
-
-bool samePoint(const SettlementPoint& a, const SettlementPoint& b) {
-    return a.number == b.number && a.x == b.x && a.y == b.y && a.startLayer == b.startLayer;
-}
-
-bool sameArea(const LoadedArea& a, const LoadedArea& b) {
-    return a.id == b.id && a.shape == b.shape && a.x == b.x && a.y == b.y && a.xLength == b.xLength &&
-           a.yLength == b.yLength && a.slope == b.slope && a.loading == b.loading && a.elevation == b.elevation;
-}
-
-bool samePileGroup(const PileGroup& a, const PileGroup& b) {
-    return a.x == b.x && a.y == b.y && a.xLength == b.xLength && a.yLength == b.yLength && a.elevation == b.elevation &&
-           a.pileValue1 == b.pileValue1 && a.pileValue2 == b.pileValue2 && a.loading == b.loading;
-}
-
-template <typename Record, typename Same>
-bool sameRecords(const std::vector<Record>& a, const std::vector<Record>& b, Same same) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
-}
-
-bool sameProblem(const Problem& a, const Problem& b) {
-    return a.title == b.title && a.unitSystem == b.unitSystem && sameRecords(a.layers, b.layers, sameLayer) &&
-           sameRecords(a.curves, b.curves, sameCurve) && sameRecords(a.points, b.points, samePoint) &&
-           sameRecords(a.areas, b.areas, sameArea) && a.pileType == b.pileType &&
-           sameRecords(a.pileGroups, b.pileGroups, samePileGroup);
-}
-
 // Equality field by field (floats by value), the way dataclasses compare.
-template <typename Record, typename Same>
-void comparable(py::class_<Record>& type, Same same) {
-    type.def("__eq__", [same](const Record& a, const py::object& b) -> py::object {
+template <typename Record>
+void comparable(py::class_<Record>& type) {
+    type.def("__eq__", [](const Record& a, const py::object& b) -> py::object {
         if (!py::isinstance<Record>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-        return py::bool_(same(a, b.cast<const Record&>()));
+        return py::bool_(a == b.cast<const Record&>());
     });
 }
 
@@ -92,7 +54,7 @@ void bindRecords(py::module_& module) {
                 .field("thickness_factor", l.thicknessFactor)
                 .text();
         });
-    comparable(layer, sameLayer);
+    comparable(layer);
 
     py::class_<CurvePoint> curvePoint(module, "CurvePoint", "A point of a compressibility curve's table.");
     curvePoint
@@ -103,7 +65,7 @@ void bindRecords(py::module_& module) {
         .def("__repr__", [](const CurvePoint& c) {
             return RecordText("CurvePoint").field("strain", c.strain).field("pressure", c.pressure).text();
         });
-    comparable(curvePoint, sameCurvePoint);
+    comparable(curvePoint);
 
     py::class_<CompressibilityCurve> curve(module, "CompressibilityCurve",
                                            "A compressibility curve: a table of (strain, pressure) points, or, with "
@@ -132,7 +94,7 @@ void bindRecords(py::module_& module) {
                 .named("table", "[" + std::to_string(c.table.size()) + " points]")
                 .text();
         });
-    comparable(curve, sameCurve);
+    comparable(curve);
 
     py::class_<SettlementPoint> point(module, "SettlementPoint", "A point whose settlement is computed.");
     point
@@ -153,7 +115,7 @@ void bindRecords(py::module_& module) {
                 .field("start_layer", p.startLayer)
                 .text();
         });
-    comparable(point, samePoint);
+    comparable(point);
 
     py::class_<LoadedArea> area(module, "LoadedArea",
                                 "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or "
@@ -187,7 +149,7 @@ void bindRecords(py::module_& module) {
                 .field("elevation", a.elevation)
                 .text();
         });
-    comparable(area, sameArea);
+    comparable(area);
 
     py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
     pileGroup
@@ -218,7 +180,7 @@ void bindRecords(py::module_& module) {
                 .field("loading", g.loading)
                 .text();
         });
-    comparable(pileGroup, samePileGroup);
+    comparable(pileGroup);
 }
 
 std::string problemText(const Problem& problem) {
@@ -276,7 +238,7 @@ void bindProblemClass(py::module_& module) {
         .def("__copy__", [](const Problem& p) { return p; })
         .def("__deepcopy__", [](const Problem& p, const py::object&) { return p; }, py::arg("memo"))
         .def("__repr__", &problemText);
-    comparable(problem, sameProblem);
+    comparable(problem);
 }
 
 // The problem in the file `path`, read by `reader` from the file's bytes with the GIL
