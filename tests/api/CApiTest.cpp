@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "morvex/morvex.hpp"
+#include "support/FileBytes.h"
 #include "support/ScratchDirectory.h"
 
 namespace morvex {
@@ -35,11 +34,6 @@ struct ResultsFree {
 };
 using ProblemHandle = std::unique_ptr<morvex_problem, ProblemFree>;
 using ResultsHandle = std::unique_ptr<morvex_results, ResultsFree>;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<fs::path> bundledExamples() {
     std::vector<fs::path> inputs;
@@ -202,7 +196,7 @@ TEST(CApi, EveryBundledExampleAnalysesToTheBitsOfTheCxxInterface) {
         warningsSeen += expected.diagnostics.size();
 
         const ProblemHandle fromFile = readFileHandle(example.string());
-        const ProblemHandle fromText = readTextHandle(readFile(example));
+        const ProblemHandle fromText = readTextHandle(testing::fileBytes(example));
         ASSERT_TRUE(fromFile && fromText);
         std::size_t layers = 0, curves = 0, points = 0, areas = 0, pileGroups = 0;
         ASSERT_EQ(morvex_problem_counts(fromFile.get(), &layers, &curves, &points, &areas, &pileGroups),

@@ -5,8 +5,6 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,6 +14,7 @@
 
 #include "engine/RunSequence.h"
 #include "morvex/morvex.hpp"
+#include "support/FileBytes.h"
 #include "support/GoldenRun.h"
 #include "support/ScratchDirectory.h"
 #include "textio/ListWriter.h"
@@ -25,11 +24,6 @@ namespace morvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The golden cases the legacy run completes (status 0), with their input data file.
 struct CompletedCase {
@@ -41,7 +35,7 @@ std::vector<CompletedCase> completedCases() {
     std::vector<CompletedCase> cases;
     for (const auto& entry : fs::directory_iterator(MORVEX_GOLDEN_DIR)) {
         const fs::path expected = entry.path() / "expected";
-        if (!fs::exists(expected / "status.txt") || readFile(expected / "status.txt") != "0\n") continue;
+        if (!fs::exists(expected / "status.txt") || testing::fileBytes(expected / "status.txt") != "0\n") continue;
         for (const auto& file : fs::directory_iterator(entry.path())) {
             if (file.path().extension() == ".dat" && file.path().filename() != "names.dat") {
                 cases.push_back({entry.path().filename().string(), file.path()});
@@ -86,7 +80,7 @@ TEST(CxxApi, EveryCompletedGoldenCaseComputesWhatTheLegacyRunPrints) {
         EXPECT_TRUE(sameResults(results, run.results));
 
         // Each point's record of the plot file: x, y and the total as the list writer prints them.
-        const std::string plot = readFile(fs::path(MORVEX_GOLDEN_DIR) / c.name / "expected" / state.manifest.plotPath);
+        const std::string plot = testing::fileBytes(fs::path(MORVEX_GOLDEN_DIR) / c.name / "expected" / state.manifest.plotPath);
         for (std::size_t p = 0; p < results.pointCount(); ++p) {
             StringSink line;
             writeList(line, results.points[p].x, results.points[p].y, results.totalSettlement(p));

@@ -6,14 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/RunSequence.h"
 #include "platform/InstructionSet.h"
+#include "support/FileBytes.h"
 #include "support/GoldenRun.h"
 #include "support/ScratchDirectory.h"
 
@@ -21,11 +20,6 @@ namespace morvex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -50,7 +44,7 @@ TEST_P(Golden, EveryOutputByteMatches) {
 
     testing::ScratchDirectory scratch;
     for (const auto& entry : fs::directory_iterator(caseDir)) {
-        if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), readFile(entry.path()));
+        if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), testing::fileBytes(entry.path()));
     }
     LegacyState state;
     StringSink console;
@@ -71,7 +65,7 @@ TEST_P(Golden, EveryOutputByteMatches) {
     for (const auto& [name, bytes] : outputs) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(fs::exists(expectedDir / name)) << "no expected " << name;
-        EXPECT_EQ(bytes, readFile(expectedDir / name));
+        EXPECT_EQ(bytes, testing::fileBytes(expectedDir / name));
     }
     std::size_t expectedFiles = 0;
     for (const auto& entry : fs::directory_iterator(expectedDir)) expectedFiles += entry.is_regular_file() ? 1u : 0u;
@@ -89,7 +83,7 @@ TEST_P(Golden, EveryThreadCountAndInstructionSetWritesTheSameBytes) {
             SCOPED_TRACE(std::string(instructionSetName(set)) + ", threads " + std::to_string(threads));
             testing::ScratchDirectory scratch;
             for (const auto& entry : fs::directory_iterator(caseDir)) {
-                if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), readFile(entry.path()));
+                if (entry.is_regular_file()) scratch.write(entry.path().filename().string(), testing::fileBytes(entry.path()));
             }
             LegacyState state;
             StringSink console;
@@ -97,11 +91,11 @@ TEST_P(Golden, EveryThreadCountAndInstructionSetWritesTheSameBytes) {
             options.threads = threads;
             options.instructionSet = set;
             const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile, options);
-            EXPECT_EQ(std::to_string(toInt(result.status)) + "\n", readFile(expectedDir / "status.txt"));
-            EXPECT_EQ(console.bytes(), readFile(expectedDir / "console.txt"));
+            EXPECT_EQ(std::to_string(toInt(result.status)) + "\n", testing::fileBytes(expectedDir / "status.txt"));
+            EXPECT_EQ(console.bytes(), testing::fileBytes(expectedDir / "console.txt"));
             for (const std::string& name : {state.manifest.outputPath, state.manifest.plotPath, state.manifest.logPath}) {
                 if (!fs::exists(expectedDir / name)) continue;
-                EXPECT_EQ(testing::maskRunSpecific(scratch.read(name)), readFile(expectedDir / name)) << name;
+                EXPECT_EQ(testing::maskRunSpecific(scratch.read(name)), testing::fileBytes(expectedDir / name)) << name;
             }
         }
     }
@@ -123,7 +117,7 @@ TEST(GoldenExamples, BundledExamplesAreTheGoldenInputs) {
         {"examples/pier-us/pier.dat", "pier-us/pier.dat"},
     };
     for (const auto& pair : pairs) {
-        EXPECT_EQ(readFile(fs::path(MORVEX_SOURCE_DIR) / pair.example), readFile(fs::path(MORVEX_GOLDEN_DIR) / pair.golden))
+        EXPECT_EQ(testing::fileBytes(fs::path(MORVEX_SOURCE_DIR) / pair.example), testing::fileBytes(fs::path(MORVEX_GOLDEN_DIR) / pair.golden))
             << pair.example;
     }
 }

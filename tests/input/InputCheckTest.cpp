@@ -4,7 +4,6 @@
 #include <cfenv>
 #include <filesystem>
 #include <initializer_list>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/RunSequence.h"
+#include "support/FileBytes.h"
 #include "support/ScratchDirectory.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
@@ -62,24 +62,24 @@ std::string fixture(std::initializer_list<std::pair<std::size_t, std::string>> c
     return file;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::vector<LintKind> kindsOf(const InputCheck& check) {
     std::vector<LintKind> kinds;
     for (const LintWarning& warning : check.warnings) kinds.push_back(warning.kind);
     return kinds;
 }
 
+// Every warning's message, one a line (none: an empty text), for a failure to show.
+std::string messagesOf(const InputCheck& check) {
+    std::string messages;
+    for (const LintWarning& warning : check.warnings) messages += warning.message + "\n";
+    return messages;
+}
+
 TEST(InputCheck, TheBundledExamplesAndTheFixtureAreClean) {
     for (const char* example : {"examples/warehouse-us/warehouse.dat", "examples/tanks-si/tanks.dat",
                                 "examples/pier-us/pier.dat"}) {
         SCOPED_TRACE(example);
-        const std::string text = readFile(fs::path(MORVEX_SOURCE_DIR) / example);
+        const std::string text = testing::fileBytes(fs::path(MORVEX_SOURCE_DIR) / example);
         ASSERT_FALSE(text.empty());
         const InputCheck check = checkInputFile(text);
         EXPECT_TRUE(check.errors.empty());
@@ -146,7 +146,7 @@ TEST(InputCheck, EachLintWarningFiresOnItsSuspiciousInput) {
         SCOPED_TRACE(c.name);
         const InputCheck check = checkInputFile(fixture({{c.replaced, c.text}}));
         EXPECT_TRUE(check.errors.empty()) << check.errors.front().message;
-        ASSERT_EQ(kindsOf(check), std::vector<LintKind>{c.kind}) << check.warnings.back().message;
+        ASSERT_EQ(kindsOf(check), std::vector<LintKind>{c.kind}) << messagesOf(check);
         const LintWarning& warning = check.warnings.front();
         EXPECT_EQ(warning.line, c.line);
         EXPECT_EQ(warning.column, c.column);
@@ -319,13 +319,13 @@ RunStatus statusOf(const InputCheck& check) {
 std::vector<std::string> comparisonInputs() {
     std::vector<std::string> inputs;
     for (const auto& entry : fs::directory_iterator(fs::path(MORVEX_SOURCE_DIR) / "fuzz" / "corpus" / "InputReader")) {
-        inputs.push_back(readFile(entry.path()));
+        inputs.push_back(testing::fileBytes(entry.path()));
     }
     std::sort(inputs.begin(), inputs.end());
     std::mt19937 random(20250611u);
     for (const char* example : {"examples/warehouse-us/warehouse.dat", "examples/tanks-si/tanks.dat",
                                 "examples/pier-us/pier.dat"}) {
-        const std::string text = readFile(fs::path(MORVEX_SOURCE_DIR) / example);
+        const std::string text = testing::fileBytes(fs::path(MORVEX_SOURCE_DIR) / example);
         std::vector<std::string> lines;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
