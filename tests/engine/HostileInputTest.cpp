@@ -196,7 +196,7 @@ const InputCase kInputCases[] = {
      RunStatus::AreaErrors, "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)"},
     {"a rectangle of zero size", with([](InputText& p) { p.area = "R0\n1 0 0 0 0 0 1 0"; }).text(), RunStatus::Done, ""},
     // A negative diameter makes the elliptic modulus negative: values without meaning, but a
-    // run that ends (2026-12-14: it tripped the same assertion as a circle far away).
+    // run that ends, without tripping the elliptic integrals' assertion.
     {"a circle of negative diameter", with([](InputText& p) { p.area = "C1\n2 0 0 -2 0 0 1 0"; p.point = "1 3 0 1"; }).text(),
      RunStatus::Done, ""},
     {"pile type 0", with([](InputText& p) { p.piles = "1\n0\n1 0 0 2 2 0.0 1.0 2.0 50"; }).text(), RunStatus::BadPileType,
@@ -332,8 +332,8 @@ const NonFiniteCase kNonFiniteCases[] = {
     {"point 1e8 away from a rotated rectangle",
      with([](InputText& p) { p.point = "1 1e8 1e8 1"; p.area = "A1\n1 0 0 2 2 0.5 1 0"; }).text(), "plot",
      "  1.0000000E+08  1.0000000E+08***************"},
-    // A circle 1e30 away: its distance squared overflows. 2026-12-14: the NaN modulus tripped
-    // an assertion of the elliptic integrals, which would end a host built with assertions.
+    // A circle 1e30 away: its distance squared overflows, and the NaN modulus must not trip the
+    // elliptic integrals' assertion, which would end a host built with assertions.
     {"circle 1e30 away", with([](InputText& p) { p.area = "C1\n2 1e30 0 2 0 0 1 0"; }).text(), "report",
      "          TOTAL(In.)********"},
     // A circle of diameter 0 at the point: 0 / 0 on its axis at its base.
@@ -429,8 +429,8 @@ const ManifestCase kManifestCases[] = {
      k255.c_str()},
     {"an output path of 300 characters opens its first 255", names("in.dat", k300, "plot.txt", "log.txt"),
      RunStatus::Done, "", k300Cut.c_str()},
-    // 2026-12-14: names whose full path passes 260 characters were not compared, and the
-    // plot file overwrote the report.
+    // Names whose full path passes 260 characters are compared too: otherwise the plot file
+    // would overwrite the report.
     {"one new file named twice beyond 260 characters", names("in.dat", k250, "./" + k250, "log.txt"),
      RunStatus::SameFileTwice, " THE RUN NAMES ONE FILE FOR TWO PURPOSES: './" + k250 + "'", nullptr},
 #endif
@@ -438,10 +438,10 @@ const ManifestCase kManifestCases[] = {
      " CANNOT OPEN OR CREATE THE OUTPUT FILE: 'adir'", nullptr},
     {"an input path naming a folder", names("adir", "out.txt", "plot.txt", "log.txt"), RunStatus::FileOpenFailed,
      " CANNOT OPEN OR CREATE THE INPUT DATA FILE: 'adir'", "out.txt"},
-    // 2026-12-14: an empty input path was reported as a missing file (21), unlike the others.
+    // An empty input path cannot be opened (22), like an empty output path; it is not a missing file.
     {"an empty input path", names("", "out.txt", "plot.txt", "log.txt"), RunStatus::FileOpenFailed,
      " CANNOT OPEN OR CREATE THE INPUT DATA FILE: ''", "out.txt"},
-    // 2026-12-14: an input path with a NUL byte read the file named by the part before it.
+    // An input path with a NUL byte must not read the file named by the part before it.
     {"an input path holding a NUL byte", names(std::string("in.dat\0x", 8), "out.txt", "plot.txt", "log.txt"),
      RunStatus::FileOpenFailed, " CANNOT OPEN OR CREATE THE INPUT DATA FILE: '" + std::string("in.dat\0x", 8) + "'",
      "out.txt"},
@@ -457,7 +457,8 @@ const ManifestCase kManifestCases[] = {
      "plot.txt"},
     {"a report on a full disk", names("in.dat", "/dev/full", "plot.txt", "log.txt"), RunStatus::WriteFailed, "",
      "log.txt"},
-    // 2026-12-14: a device cannot be cut to length, and a run log sent to /dev/null gave 28.
+    // A device cannot be cut to length, and is not asked to be: a run log sent to /dev/null is
+    // no write failure.
     {"a run log sent to /dev/null", names("in.dat", "out.txt", "plot.txt", "/dev/null"), RunStatus::Done, "",
      "plot.txt"},
 #endif
@@ -565,8 +566,8 @@ TEST(HostileManifest, ImorvexReturnsTheStatusAndWritesTheMessageOnStandardError)
 }
 
 #ifndef _WIN32
-// 2026-12-14: a standard error that is a pipe without a reader ended the host with SIGPIPE
-// on the "EXECUTION IN PROGRESS" line. The echo is lost; the run and the host go on.
+// A standard error that is a pipe without a reader must not end the host with SIGPIPE on the
+// "EXECUTION IN PROGRESS" line. The echo is lost; the run and the host go on.
 TEST(HostileManifest, AConsolePipeWithoutReaderDoesNotEndTheHost) {
     ScratchDirectory dir;
     dir.write("names.dat", names("in.dat", "out.txt", "plot.txt", "log.txt"));

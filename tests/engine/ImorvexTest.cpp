@@ -222,9 +222,9 @@ TEST(RunSequence, TwoRunsInOneProcessEachWriteTheirOwnOutputs) {
               "LDS\r\n           0\r\n           1\r\n#  1\r\n  0.0000000E+00  0.0000000E+00  0.0000000E+00\r\nEND\r\n");
 }
 
-// 2026-12-14: a null value (",,") kept the value an earlier run of the process had read
-// there, so a problem's results depended on the problem before it. Every run now starts
-// from a new problem: a null gives what it gives in a fresh process.
+// A null value (",,") never keeps the value an earlier run of the process read there, so a
+// problem's results do not depend on the problem before it: every run starts from a new
+// problem, and a null gives what it gives in a fresh process.
 TEST(RunSequence, ANullValueNeverTakesAnEarlierRunsValue) {
     ScratchDirectory dir;
     dir.write("names.dat", testing::manifestText("in.dat", "out.txt", "plot.txt", "log.txt"));
