@@ -4,8 +4,10 @@
 
 namespace morvex {
 
-LocalDateTime localDateTime() {
-    const std::time_t now = std::time(nullptr);
+LocalDateTime localDateTime() { return localDateTimeAt(static_cast<std::int64_t>(std::time(nullptr))); }
+
+LocalDateTime localDateTimeAt(std::int64_t secondsSinceEpoch) {
+    const auto now = static_cast<std::time_t>(secondsSinceEpoch);
     std::tm parts{};
 #ifdef _WIN32
     if (localtime_s(&parts, &now) != 0) return {};

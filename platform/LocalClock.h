@@ -1,6 +1,8 @@
 // The local date and time of the run, as the report's date block prints it.
 #pragma once
 
+#include <cstdint>
+
 namespace morvex {
 
 struct LocalDateTime {
@@ -14,5 +16,8 @@ struct LocalDateTime {
 
 // The current local date and time; all fields 0 if the platform cannot convert the clock.
 LocalDateTime localDateTime();
+
+// The local date and time (in the process's time zone, TZ) of `secondsSinceEpoch`.
+LocalDateTime localDateTimeAt(std::int64_t secondsSinceEpoch);
 
 }  // namespace morvex
