@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/RectangleGeometry.h"
+
 namespace morvex {
 
 void PlanExtent::include(double x, double y) {
@@ -26,19 +28,10 @@ void PlanExtent::include(const PlanExtent& other) {
 }
 
 std::array<PlanXY, 4> rectangleOutline(const LoadedArea& area) {
-    // cos and sin of the angle from its tangent, as the stress computation turns the corners.
-    const auto slope = static_cast<double>(area.slope);
-    const double root = std::sqrt(slope * slope + 1.0);
-    const double cosine = 1.0 / root;
-    const double sine = slope / root;
-    const double hx = 0.5 * double(area.xLength);
-    const double hy = 0.5 * double(area.yLength);
-    const auto x = static_cast<double>(area.x);
-    const auto y = static_cast<double>(area.y);
-    return {{{x - hx * cosine + hy * sine, y - hx * sine - hy * cosine},
-             {x + hx * cosine + hy * sine, y + hx * sine - hy * cosine},
-             {x + hx * cosine - hy * sine, y + hx * sine + hy * cosine},
-             {x - hx * cosine - hy * sine, y - hx * sine + hy * cosine}}};
+    // Turned as the stress computation turns the corners, in double.
+    const std::array<CornerXY<double>, 4> c =
+        rectangleCornersOf(double(area.x), double(area.y), double(area.xLength), double(area.yLength), double(area.slope));
+    return {{{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}}};
 }
 
 std::array<PlanXY, 4> footprintOutline(const PileGroup& group) {

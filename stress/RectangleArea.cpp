@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "model/RectangleGeometry.h"
 #include "stress/InfluenceKernels.h"
 
 namespace morvex {
@@ -50,21 +51,10 @@ float surfaceCornerFactor(float side1, float side2) {
 
 }  // namespace
 
-// With theta the angle of the XLEN side: cos = 1/sqrt(s^2 + 1), sin = s/sqrt(s^2 + 1);
-// each corner is the centre plus its own-axes position (+-hx, +-hy) turned by theta.
 RectangleCorners rectangleCorners(float xCenter, float yCenter, float xLength, float yLength,
                                   float slope) {
-    const float root = sqrtf(slope * slope + 1.0f);
-    const float cosine = 1.0f / root;
-    const float sine = slope / root;
-    const float hx = xLength * 0.5f;
-    const float hy = yLength * 0.5f;
-    RectangleCorners corners{};
-    corners.a = {xCenter - hx * cosine + hy * sine, yCenter - hx * sine - hy * cosine};
-    corners.b = {xCenter + hx * cosine + hy * sine, yCenter + hx * sine - hy * cosine};
-    corners.c = {xCenter + hx * cosine - hy * sine, yCenter + hx * sine + hy * cosine};
-    corners.d = {xCenter - hx * cosine - hy * sine, yCenter - hx * sine + hy * cosine};
-    return corners;
+    const std::array<CornerXY<float>, 4> c = rectangleCornersOf(xCenter, yCenter, xLength, yLength, slope);
+    return {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
 }
 
 const double* cornerSigns(int positionCase) {

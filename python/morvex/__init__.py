@@ -36,6 +36,7 @@ from ._morvex import (
     SettlementPoint,
     SoilLayer,
     __version__,
+    _loads_extent,
     analyse,
     read_json,
     read_json_text,
@@ -101,13 +102,11 @@ def load_extent(problem: Problem, margin: float = 0.0) -> tuple[float, float, fl
     """The plan box ``(x_min, x_max, y_min, y_max)`` of every loaded area and pile group
     footprint (rotated rectangles by their corners, circles by their diameter), widened by
     ``margin`` on each side; ft or m. Raises ValueError for a problem without loads."""
-    shapes = footprints(problem)
-    if not shapes:
+    extent = _loads_extent(problem)
+    if extent is None:
         raise ValueError("the problem has no loaded areas or pile groups")
-    corners = np.vstack([shape.outline for shape in shapes])
-    x_min, y_min = corners.min(axis=0)
-    x_max, y_max = corners.max(axis=0)
-    return (float(x_min) - margin, float(x_max) + margin, float(y_min) - margin, float(y_max) + margin)
+    x_min, x_max, y_min, y_max = extent
+    return (x_min - margin, x_max + margin, y_min - margin, y_max + margin)
 
 
 def __getattr__(name: str) -> object:

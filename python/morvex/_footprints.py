@@ -8,7 +8,7 @@ from typing import NamedTuple
 import numpy as np
 import numpy.typing as npt
 
-from ._morvex import SHAPE_CIRCLE, LoadedArea, PileGroup, Problem
+from ._morvex import SHAPE_CIRCLE, LoadedArea, PileGroup, Problem, _rectangle_corners
 
 
 class Footprint(NamedTuple):
@@ -30,10 +30,7 @@ def rectangle_corners(x: float, y: float, x_length: float, y_length: float,
     The engine's corner order: the corner at (-XLEN/2, -YLEN/2) of the rectangle's own axes
     first, then counter-clockwise.
     """
-    root = math.sqrt(slope * slope + 1.0)
-    cosine, sine = 1.0 / root, slope / root
-    local = np.array([[-1, -1], [1, -1], [1, 1], [-1, 1]], dtype=float) * [x_length / 2, y_length / 2]
-    corners: npt.NDArray[np.float64] = local @ np.array([[cosine, sine], [-sine, cosine]]) + np.array([x, y])
+    corners: npt.NDArray[np.float64] = np.array(_rectangle_corners(x, y, x_length, y_length, slope), dtype=float)
     return corners
 
 

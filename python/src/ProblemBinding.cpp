@@ -15,6 +15,8 @@
 #include "PointList.h"
 #include "RecordText.h"
 #include "morvex/morvex.hpp"
+#include "model/RectangleGeometry.h"
+#include "report/PlanGeometry.h"
 #include "report/UnitNames.h"
 
 namespace py = pybind11;
@@ -257,6 +259,27 @@ Problem problemFromFile(const std::filesystem::path& path, ProblemRead (*reader)
 }
 
 void bindReaders(py::module_& module) {
+    module.def(
+        "_rectangle_corners",
+        [](double x, double y, double xLength, double yLength, double slope) {
+            const auto corners = rectangleCornersOf(x, y, xLength, yLength, slope);
+            py::list points;
+            for (const auto& corner : corners) points.append(py::make_tuple(corner.x, corner.y));
+            return points;
+        },
+        py::arg("x"), py::arg("y"), py::arg("x_length"), py::arg("y_length"), py::arg("slope"),
+        "The rectangle's corners as the engine turns them, counter-clockwise from the one at its own "
+        "(-XLEN/2, -YLEN/2).");
+    module.def(
+        "_loads_extent",
+        [](const Problem& problem) -> py::object {
+            const PlanExtent extent = loadsExtent(problem);
+            if (extent.empty) return py::none();
+            return py::make_tuple(extent.xMin, extent.xMax, extent.yMin, extent.yMax);
+        },
+        py::arg("problem"),
+        "The plan box (x_min, x_max, y_min, y_max) of every loaded area and pile group footprint, as the "
+        "SVG plan view and the command line's grid take it; None without loads.");
     module.def(
         "_unit_names",
         [](std::int32_t unitSystem) {
