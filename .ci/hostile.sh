@@ -34,7 +34,7 @@ cmake --build build-fuzz -j "$JOBS"
 artifacts="$root/build-fuzz/artifacts"
 mkdir -p "$artifacts"
 failed=()
-for target in ListReader InputReader Manifest; do
+for target in ListReader InputReader Manifest ProblemJson Lint CApi; do
   # New inputs go to a scratch corpus, the first directory named; fuzz/corpus/ is only read.
   mkdir -p "$scratch/$target"
   log="$root/build-fuzz/$target.log"

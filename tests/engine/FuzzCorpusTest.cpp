@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "fuzz/FuzzHarness.h"
+#include "fuzz/SurfaceHarness.h"
 
 namespace morvex {
 namespace {
@@ -56,6 +57,33 @@ TEST(FuzzCorpus, ManifestsKeepEveryPromise) {
     for (const fs::path& file : files) {
         const std::string bytes = fuzz::readFile(file);
         EXPECT_EQ(fuzz::checkManifest(scratch, bytesOf(bytes), bytes.size(), *shared), "") << file.filename();
+    }
+}
+
+TEST(FuzzCorpus, JsonProblemsKeepEveryPromise) {
+    const std::vector<fs::path> files = corpus("ProblemJson");
+    EXPECT_GE(files.size(), 10u);
+    for (const fs::path& file : files) {
+        const std::string bytes = fuzz::readFile(file);
+        EXPECT_EQ(fuzz::checkProblemJson(bytesOf(bytes), bytes.size()), "") << file.filename();
+    }
+}
+
+TEST(FuzzCorpus, ChecksAgreeWithTheRun) {
+    const std::vector<fs::path> files = corpus("Lint");
+    EXPECT_GE(files.size(), 10u);
+    const fuzz::Scratch scratch;
+    for (const fs::path& file : files) {
+        EXPECT_EQ(fuzz::checkLint(scratch, fuzz::readFile(file)), "") << file.filename();
+    }
+}
+
+TEST(FuzzCorpus, TheCInterfaceReadsAndAnalysesEveryInput) {
+    const std::vector<fs::path> files = corpus("CApi");
+    EXPECT_GE(files.size(), 10u);
+    for (const fs::path& file : files) {
+        const std::string bytes = fuzz::readFile(file);
+        EXPECT_EQ(fuzz::checkCApi(bytesOf(bytes), bytes.size()), "") << file.filename();
     }
 }
 
