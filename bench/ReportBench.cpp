@@ -61,8 +61,8 @@ void BM_ResultTablesAtCapacity(benchmark::State& state) {
     for (auto _ : state) {
         CountingSink report;
         CountingSink plot;
-        writeTable6(report, capacity.problem, capacity.profile, capacity.results);
-        writeTable7(report, plot, capacity.problem, capacity.profile, capacity.results);
+        writeStressTable(report, capacity.problem, capacity.profile, capacity.results);
+        writeSettlementTable(report, plot, capacity.problem, capacity.profile, capacity.results);
         benchmark::DoNotOptimize(report.bytes() + plot.bytes());
     }
     state.SetItemsProcessed(state.iterations() * 2 * kMaxPoints * kMaxSublayers);  // F fields

@@ -134,9 +134,9 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
     const auto groupCount = static_cast<std::int32_t>(problem.pileGroups.size());
     const auto pointCount = static_cast<std::int32_t>(problem.points.size());
 
-    writeTable1(channels.output, problem);
-    writeTable2(channels.output, problem, profile);
-    if (!writeTable3(channels.output, problem)) {
+    writeControlTable(channels.output, problem);
+    writeSublayerTable(channels.output, problem, profile);
+    if (!writeCurveTable(channels.output, problem)) {
         run.status = RunStatus::CurvePressure;
         run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
         return;
@@ -150,21 +150,21 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
                                                     : results.diagnostics.front().message;
         return;
     }
-    writeTable4(channels.output, problem);
+    writePointTable(channels.output, problem);
     if (areaCount > 0) {
-        writeTable5(channels.output, channels.plot, problem);
+        writeAreaTable(channels.output, channels.plot, problem);
     } else {
         writePlotAreaHeader(channels.plot, 0);
     }
 
     writeStressProgress(channels.log, areaCount, groupCount, pointCount);
     if (pointCount > 0) {
-        writeTable6(channels.output, problem, profile, results);
+        writeStressTable(channels.output, problem, profile, results);
         TeeSink both(channels.output, channels.log);
         for (const Diagnostic& warning : results.diagnostics) writeStressWarning(both, warning);
     }
     writePlotPointCount(channels.plot, pointCount);
-    if (pointCount > 0) writeTable7(channels.output, channels.plot, problem, profile, results);
+    if (pointCount > 0) writeSettlementTable(channels.output, channels.plot, problem, profile, results);
     writePlotEnd(channels.plot);
     writePageEject(channels.output);
     run.results = std::move(results);

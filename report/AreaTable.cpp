@@ -11,7 +11,7 @@
 
 namespace morvex {
 
-void writeTable5(RecordSink& out, RecordSink& plot, const Problem& problem) {
+void writeAreaTable(RecordSink& out, RecordSink& plot, const Problem& problem) {
     assert(!problem.areas.empty());
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     // The table is one page whatever its length: no area is left out of the report, and the

@@ -9,6 +9,6 @@ namespace morvex {
 
 // Precondition: at least one loaded area. Starts a Table 5 page, writes title and heading,
 // the plot file's area header, then per area its report row and its two plot records.
-void writeTable5(RecordSink& out, RecordSink& plot, const Problem& problem);
+void writeAreaTable(RecordSink& out, RecordSink& plot, const Problem& problem);
 
 }  // namespace morvex

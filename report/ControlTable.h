@@ -7,6 +7,6 @@
 namespace morvex {
 
 // Starts the report's first table page and writes the unit system and the four counts.
-void writeTable1(RecordSink& out, const Problem& problem);
+void writeControlTable(RecordSink& out, const Problem& problem);
 
 }  // namespace morvex

@@ -50,7 +50,7 @@ bool writeCurve(RecordSink& out, const CompressibilityCurve& curve, const UnitLa
 
 }  // namespace
 
-bool writeTable3(RecordSink& out, const Problem& problem) {
+bool writeCurveTable(RecordSink& out, const Problem& problem) {
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     bool continued = false;
     const std::size_t curveCount = problem.curves.size();

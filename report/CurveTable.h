@@ -10,6 +10,6 @@ namespace morvex {
 // Writes the curves' pages (none when there are no curves). Each table pressure is tested
 // right after its line; a pressure of 0.0 or less writes the error message and returns
 // false with nothing more written. True when every pressure passed.
-bool writeTable3(RecordSink& out, const Problem& problem);
+bool writeCurveTable(RecordSink& out, const Problem& problem);
 
 }  // namespace morvex

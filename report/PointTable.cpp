@@ -6,7 +6,7 @@
 
 namespace morvex {
 
-void writeTable4(RecordSink& out, const Problem& problem) {
+void writePointTable(RecordSink& out, const Problem& problem) {
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     startPage(out, problem, PageKind::Plain);
     writeFormatted<"(6X,'TABLE 4 - SETTLEMENT POINT DATA',/)">(out);

@@ -7,6 +7,6 @@
 namespace morvex {
 
 // One page: title, heading, one row per point, footnote; written even without points.
-void writeTable4(RecordSink& out, const Problem& problem);
+void writePointTable(RecordSink& out, const Problem& problem);
 
 }  // namespace morvex

@@ -8,7 +8,7 @@
 
 namespace morvex {
 
-void writeTable7(RecordSink& out, RecordSink& plot, const Problem& problem, const SoilProfile& profile,
+void writeSettlementTable(RecordSink& out, RecordSink& plot, const Problem& problem, const SoilProfile& profile,
                  const Results& results) {
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     bool continued = false;

@@ -12,7 +12,7 @@ namespace morvex {
 
 // Called only when there are settlement points. Per point group: its pages (none without
 // sublayers), its total row, then its plot records.
-void writeTable7(RecordSink& out, RecordSink& plot, const Problem& problem, const SoilProfile& profile,
+void writeSettlementTable(RecordSink& out, RecordSink& plot, const Problem& problem, const SoilProfile& profile,
                  const Results& results);
 
 }  // namespace morvex

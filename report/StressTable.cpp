@@ -7,7 +7,7 @@
 
 namespace morvex {
 
-void writeTable6(RecordSink& out, const Problem& problem, const SoilProfile& profile, const Results& results) {
+void writeStressTable(RecordSink& out, const Problem& problem, const SoilProfile& profile, const Results& results) {
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     bool continued = false;
     forEachResultPage(

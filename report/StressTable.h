@@ -10,6 +10,6 @@
 namespace morvex {
 
 // Called only when there are settlement points; writes nothing without sublayers.
-void writeTable6(RecordSink& out, const Problem& problem, const SoilProfile& profile, const Results& results);
+void writeStressTable(RecordSink& out, const Problem& problem, const SoilProfile& profile, const Results& results);
 
 }  // namespace morvex

@@ -8,7 +8,7 @@
 
 namespace morvex {
 
-void writeTable2(RecordSink& out, const Problem& problem, const SoilProfile& profile) {
+void writeSublayerTable(RecordSink& out, const Problem& problem, const SoilProfile& profile) {
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     writeFormatted<"(/,/,/,6X,'TABLE 2 - SOIL AND LAYER INFORMATION',/)">(out);
     writeFormatted<"(6X,'SOIL  DEPTH TO   LAYER   LAYER',4X,A4,3X,'SOIL OVERBURDEN INIT VERTICAL',/,3X,'SUBLAYER  CENTER  THICKNESS',' THICK.',2X,A7,' COMP  PRESSURE   STRAIN (F0)',/,7X,'NO.',5X,A2,8X,A2,4X,'FACTOR ',A8,'  NO.',4X,A3,11X,'%',/)">(

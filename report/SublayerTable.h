@@ -9,6 +9,6 @@
 namespace morvex {
 
 // Title, heading with the unit system's labels, one row per sublayer; never starts a page.
-void writeTable2(RecordSink& out, const Problem& problem, const SoilProfile& profile);
+void writeSublayerTable(RecordSink& out, const Problem& problem, const SoilProfile& profile);
 
 }  // namespace morvex

@@ -18,7 +18,7 @@ TEST(AreaTable, InterleavesTheRowsWithThePlotAreaSection) {
     problem.pileType = 1;
     problem.pileGroups.push_back({1.0f, 1.0f, 2.0f, 2.0f, 10.0f, 20.0f, 30.0f, 500.0f});
     reportfixture::MergedSinks sinks;
-    writeTable5(sinks.report(), sinks.plot(), problem);
+    writeAreaTable(sinks.report(), sinks.plot(), problem);
     EXPECT_EQ(sinks.text(), reportfixture::expectedPageStart(true) + lines({
         "      TABLE 5 - LOADED AREA INFORMATION       ",
         "",
@@ -45,7 +45,7 @@ TEST(AreaTable, HeadingTakesTheSIUnits) {
     problem.areas.push_back(area);
     StringSink out;
     StringSink plot;
-    writeTable5(out, plot, problem);
+    writeAreaTable(out, plot, problem);
     EXPECT_NE(out.bytes().find(lines({"                     M        M       M       M               KPA       M ", ""})),
               std::string::npos);
     EXPECT_EQ(plot.bytes(), lines({"LDS", "           1", "B   ",

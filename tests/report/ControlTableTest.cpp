@@ -16,7 +16,7 @@ TEST(ControlTable, StartsThePageAndListsUnitsAndCounts) {
     problem.curves.resize(3);
     problem.points.resize(12);
     StringSink out;
-    writeTable1(out, problem);
+    writeControlTable(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 1 - PROBLEM CONTROL PARAMETERS",
         "",

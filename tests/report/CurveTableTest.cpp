@@ -51,7 +51,7 @@ TEST(CurveTable, WritesSlopeLinesAndTableRows) {
     addTableCurve(problem, 5, {{1.5f, 2.0f}, {12.25f, 40.0f}}).title =
         "CLAY, SOFT, GRAY, FROM BORING B-7 AT 12 FT, OEDOMETER TEST 3";
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_TRUE(writeCurveTable(out, problem));
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ",
         "",
@@ -81,7 +81,7 @@ TEST(CurveTable, PrintsThePressureUnitOfTheUnitSystem) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
     addTableCurve(problem, 1, {{0.5f, 10.0f}, {2.0f, 100.0f}});
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_TRUE(writeCurveTable(out, problem));
     EXPECT_NE(out.bytes().find(lines({"          (%)          KPA"})), std::string::npos);
 }
 
@@ -102,7 +102,7 @@ TEST(CurveTable, PutsSevenCurvesOnAPage) {
     for (std::int32_t c = 1; c <= 7; ++c) addSlopeCurve(problem, c, 0.5f * static_cast<float>(c));
     addTableCurve(problem, 8, {{1.5f, 2.0f}, {3.0f, 8.0f}});
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_TRUE(writeCurveTable(out, problem));
     const std::vector<std::string> pages = splitPages(out.bytes());
     ASSERT_EQ(pages.size(), 2u);
     const std::string firstTitle = lines({"      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ", ""});
@@ -139,7 +139,7 @@ TEST(CurveTable, StopsAfterTheLineOfAPressureOfZeroOrLess) {
         addTableCurve(problem, 1, {{1.0f, 1.0f}, {2.0f, 4.0f}, {3.0f, badPressure}, {4.0f, 16.0f}});
         addSlopeCurve(problem, 2, 1.0f);
         StringSink out;
-        EXPECT_FALSE(writeTable3(out, problem));
+        EXPECT_FALSE(writeCurveTable(out, problem));
         const std::string thirdLine = badPressure == 0.0f ? "           3.000         0.000"
                                                           : "           3.000        -5.000";
         const std::string tail = lines({"           2.000         4.000", thirdLine}) + kPressureError;
@@ -153,7 +153,7 @@ TEST(CurveTable, APressureJustAboveZeroPasses) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
     addTableCurve(problem, 1, {{1.0f, 0.001f}, {2.0f, 4.0f}});
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_TRUE(writeCurveTable(out, problem));
     EXPECT_EQ(out.bytes().find("ERROR"), std::string::npos);
     EXPECT_NE(out.bytes().find(lines({"           1.000         0.001", "           2.000         4.000"})),
               std::string::npos);
@@ -162,7 +162,7 @@ TEST(CurveTable, APressureJustAboveZeroPasses) {
 TEST(CurveTable, WritesNothingWithoutCurves) {
     const auto problem = reportfixture::makeProblem(kUnitSystemUS);
     StringSink out;
-    EXPECT_TRUE(writeTable3(out, problem));
+    EXPECT_TRUE(writeCurveTable(out, problem));
     EXPECT_EQ(out.bytes(), "");
 }
 

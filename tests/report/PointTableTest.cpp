@@ -22,7 +22,7 @@ const std::string kFootnote = lines({"", "      * NUMBER OF SOIL LAYER AT WHICH 
 TEST(PointTable, IsTitleHeadingAndFootnoteWithoutPoints) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
     StringSink out;
-    writeTable4(out, problem);
+    writePointTable(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + kTitleAndHeadingFeet + kFootnote);
 }
 
@@ -32,7 +32,7 @@ TEST(PointTable, WritesOneRowPerPoint) {
     problem.points.push_back({7, 10.5f, -3.25f, 2});
     problem.points.push_back({100, -1234.5f, 0.0f, 12});
     StringSink out;
-    writeTable4(out, problem);
+    writePointTable(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 4 - SETTLEMENT POINT DATA",
         "",

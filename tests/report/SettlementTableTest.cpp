@@ -31,7 +31,7 @@ TEST(SettlementTable, ThreePointsAndTenSublayersFillOnePageThenThePlotPoints) {
     results.totalSettlement(1) = 33.75f;
     results.totalSettlement(2) = 29.25f;
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, results);
+    writeSettlementTable(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, results);
     EXPECT_EQ(sinks.text(), reportfixture::expectedPageStart(false) + kFirstTitleUS + lines({
         "",
         "      SETTLEMENT",
@@ -110,7 +110,7 @@ const std::string kTotalEight = lines({"", "          TOTAL(In.)  80.000"});
 TEST(SettlementTable, EightPointsAndTwentySublayersTakeFourPagesWithTotalsOnTheGroupsLastPage) {
     const auto fixture = eightPoints(kUnitSystemUS, 20);
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
+    writeSettlementTable(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
     const std::string pageStart = reportfixture::expectedPageStart(false);
     const std::string pointsOneToSeven =
         lines({"", "      SETTLEMENT", "       POINT NO.         1       2       3       4       5       6       7"}) +
@@ -129,7 +129,7 @@ TEST(SettlementTable, EightPointsAndTwentySublayersTakeFourPagesWithTotalsOnTheG
 TEST(SettlementTable, WritesOnlyTheTotalRowsWithoutSublayers) {
     const auto fixture = eightPoints(kUnitSystemUS, 0);
     reportfixture::MergedSinks sinks;
-    writeTable7(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
+    writeSettlementTable(sinks.report(), sinks.plot(), fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(sinks.text(), kTotalsOneToSeven + plotPoints(1, 7) + kTotalEight + plotPoints(8, 8));
 }
 
@@ -139,7 +139,7 @@ TEST(SettlementTable, TakesTheSILabels) {
     fixture.results.totalSettlement(0) = 12.5f;
     StringSink out;
     StringSink plot;
-    writeTable7(out, plot, fixture.problem, fixture.profile, fixture.results);
+    writeSettlementTable(out, plot, fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 7 - COMPUTED SETTLEMENT IN MILLIMETRES      ",
         "",

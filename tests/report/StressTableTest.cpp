@@ -28,7 +28,7 @@ TEST(StressTable, ThreePointsAndTenSublayersFillOnePage) {
     }
     results.averageIncrease(2)[3] = -0.0f;
     StringSink out;
-    writeTable6(out, fixture.problem, fixture.profile, results);
+    writeStressTable(out, fixture.problem, fixture.profile, results);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(true) + kFirstTitle + lines({
         "",
         "      SETTLEMENT",
@@ -68,7 +68,7 @@ TEST(StressTable, EightPointsAndTwentySublayersTakeFourPagesInGroupOrder) {
         for (float& increase : fixture.results.averageIncrease(p)) increase = static_cast<float>(p + 1);
     }
     StringSink out;
-    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
+    writeStressTable(out, fixture.problem, fixture.profile, fixture.results);
     const std::string pageStart = reportfixture::expectedPageStart(true);
     const std::string pointsOneToSeven =
         lines({"", "      SETTLEMENT", "       POINT NO.         1       2       3       4       5       6       7"}) +
@@ -85,14 +85,14 @@ TEST(StressTable, EightPointsAndTwentySublayersTakeFourPagesInGroupOrder) {
 TEST(StressTable, TakesTheSIUnits) {
     const auto fixture = reportfixture::makeResultProblem(kUnitSystemSI, 1, 1, 1);
     StringSink out;
-    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
+    writeStressTable(out, fixture.problem, fixture.profile, fixture.results);
     EXPECT_NE(out.bytes().find(lines({"", "        DEPTH, M                     STRESS, KPA", ""})), std::string::npos);
 }
 
 TEST(StressTable, WritesNoPageWithoutSublayers) {
     const auto fixture = reportfixture::makeResultProblem(kUnitSystemUS, 8, 0, 1);
     StringSink out;
-    writeTable6(out, fixture.problem, fixture.profile, fixture.results);
+    writeStressTable(out, fixture.problem, fixture.profile, fixture.results);
     EXPECT_EQ(out.bytes(), "");
 }
 

@@ -31,7 +31,7 @@ TEST(SublayerTable, HeadingTakesTheUnitSystemsLabels) {
         const auto problem = reportfixture::makeProblem(c.unitSystem);
         const SoilProfile surfaceOnly{{}, {0.0f}, {}};
         StringSink out;
-        writeTable2(out, problem, surfaceOnly);
+        writeSublayerTable(out, problem, surfaceOnly);
         EXPECT_EQ(out.bytes(), kTitle + lines({c.line1, c.line2, c.line3, ""}));
     }
 }
@@ -46,7 +46,7 @@ TEST(SublayerTable, WritesOneRowPerSublayer) {
     profile.sublayers.push_back({1.0f, 0.5f, 115.5f, 12, 0.5f, 1.875f, 0.0f});
     profile.levelDepth = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
     StringSink out;
-    writeTable2(out, problem, profile);
+    writeSublayerTable(out, problem, profile);
     EXPECT_EQ(out.bytes(), kTitle + lines({
         kHeadingCases[0].line1, kHeadingCases[0].line2, kHeadingCases[0].line3, "",
         "        1      0.25      0.50   1.00    120.00   1     0.016       1.230",
