@@ -139,14 +139,11 @@ void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
     try {
         outputs.write(name, make());
     } catch (const ResultsTooLarge& e) {
-        OutputFailure failure;
-        if (outputs.create(name, failure)) outputs.fail(name, std::string(e.what()) + " (--max-memory)");
+        outputs.notMade(name, std::string(e.what()) + " (--max-memory)");
     } catch (const std::bad_alloc&) {
-        OutputFailure failure;
-        if (outputs.create(name, failure)) outputs.fail(name, "NOT ENOUGH MEMORY TO MAKE IT");
+        outputs.notMade(name, "NOT ENOUGH MEMORY TO MAKE IT");
     } catch (const std::exception& e) {
-        OutputFailure failure;
-        if (outputs.create(name, failure)) outputs.fail(name, std::string("INTERNAL FAILURE: ") + e.what());
+        outputs.notMade(name, std::string("INTERNAL FAILURE: ") + e.what());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/FileAccess.h"
 
@@ -82,6 +83,10 @@ void PendingOutputs::fail(const std::string& finalName, std::string reason) {
     for (Pending& item : pending_) {
         if (item.finalName == finalName && item.reason.empty()) item.reason = std::move(reason);
     }
+}
+
+void PendingOutputs::notMade(const std::string& finalName, std::string reason) {
+    failures_.push_back({finalName, std::move(reason)});
 }
 
 namespace {

@@ -40,6 +40,10 @@ public:
     // name, and commit() reports it with `reason`.
     void fail(const std::string& finalName, std::string reason);
 
+    // Records that the output `finalName` could not be made at all (memory ran out while it
+    // was made in memory): commit() reports it with `reason`.
+    void notMade(const std::string& finalName, std::string reason);
+
     // Gives each output written whole its final name (or copies it to standard output), in
     // the order they were created. A temporary file left empty is dropped and its final name
     // left as it was: nothing was written there. Returns the final names actually written;

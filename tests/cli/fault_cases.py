@@ -115,6 +115,16 @@ def mount_tmpfs(folder, size):
     return subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0777", "tmpfs", folder]).returncode == 0
 
 
+def full_disk(work, name, what):
+    """A folder of the work area on a 64 kB tmpfs, or None (with `what` noted as not run)
+    where no private mount namespace lets the script mount one."""
+    disk = work.folder(name)
+    if IN_NAMESPACE and mount_tmpfs(disk, "64k"):
+        return disk
+    NOT_RUN.append(f"{what} (needs root and a private mount namespace)")
+    return None
+
+
 def expect(problems, done, status, stderr_text=None, stdout_text=None):
     if done.returncode != status:
         problems.append(f"exit status {done.returncode}, expected {status}")
@@ -124,16 +134,15 @@ def expect(problems, done, status, stderr_text=None, stdout_text=None):
         problems.append(f"standard output lacks {stdout_text!r}: {done.stdout!r}")
 
 
-def full_disk(work, problems):
+def full_disk_run(work, problems):
     """A full disk: status 28 naming each output and the reason; the earlier report kept
     byte for byte, nothing zero-filled or cut under a final name, nothing listed as written
     that was not."""
     reference = work.folder("reference")
     done = work.run(["circles.dat", "--outdir", reference, "-q"])
     expect(problems, done, 0)
-    disk = work.folder("disk")
-    if not (IN_NAMESPACE and mount_tmpfs(disk, "64k")):
-        NOT_RUN.append("full disk on a 64 kB tmpfs (needs root and a private mount namespace)")
+    disk = full_disk(work, "disk", "the command line on a full 64 kB tmpfs")
+    if disk is None:
         return
     try:
         with open(os.path.join(disk, "circles.out"), "wb") as out:
@@ -171,9 +180,8 @@ def legacy_full_disk(work, problems):
     if done.returncode != 0:
         problems.append(f"the legacy run without a fault ended {done.returncode}: {done.stderr[-400:]!r}")
         return
-    disk = work.folder("legacy-disk")
-    if not (IN_NAMESPACE and mount_tmpfs(disk, "64k")):
-        NOT_RUN.append("the legacy entry on a full 64 kB tmpfs (needs root and a private mount namespace)")
+    disk = full_disk(work, "legacy-disk", "the legacy entry on a full 64 kB tmpfs")
+    if disk is None:
         return
     try:
         with open(os.path.join(disk, "names.dat"), "w") as out:
@@ -365,7 +373,7 @@ def out_of_memory(work, problems):
         problems.append(f"files afterwards {present}")
 
 
-CASES = [full_disk, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, ignored_hangup, closed_pipe, memory_limit, out_of_memory]
+CASES = [full_disk_run, legacy_full_disk, special_outputs, unreadable_folder, unwritable_places, names, signals, ignored_hangup, closed_pipe, memory_limit, out_of_memory]
 
 
 def main():
