@@ -9,9 +9,9 @@
 #include "morvex/problem.hpp"
 #include "morvex/results.hpp"
 #include "morvex/soil_profile.hpp"
-#include "report/RunLog.h"
-#include "report/SettlementTable.h"
-#include "report/StressTable.h"
+#include "legacy/RunLog.h"
+#include "legacy/SettlementTable.h"
+#include "legacy/StressTable.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {

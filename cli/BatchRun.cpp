@@ -13,11 +13,11 @@
 #include "engine/RunSequence.h"
 #include "platform/FileAccess.h"
 #include "platform/ParallelFor.h"
-#include "report/PlanGeometry.h"
-#include "report/PlanSvg.h"
-#include "report/ResultsCsv.h"
-#include "report/ResultsJson.h"
-#include "report/UnitNames.h"
+#include "export/PlanGeometry.h"
+#include "export/PlanSvg.h"
+#include "export/ResultsCsv.h"
+#include "export/ResultsJson.h"
+#include "export/UnitNames.h"
 #include "textio/RecordSink.h"
 
 namespace morvex {

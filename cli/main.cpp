@@ -16,8 +16,8 @@
 #include "cli/ProgressBar.h"
 #include "cli/Summary.h"
 #include "engine/RunSequence.h"
-#include "input/CheckListing.h"
-#include "input/InputCheck.h"
+#include "check/CheckListing.h"
+#include "check/InputCheck.h"
 #include "platform/FileAccess.h"
 #include "morvex/morvex.hpp"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fuzz/FuzzHarness.h"
-#include "input/CheckListing.h"
-#include "input/InputCheck.h"
+#include "check/CheckListing.h"
+#include "check/InputCheck.h"
 #include "morvex/morvex.hpp"
 #include "morvex/morvex_api.h"
 

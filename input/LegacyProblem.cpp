@@ -4,7 +4,7 @@
 
 #include "input/ProblemReader.h"
 #include "model/ProblemCheck.h"
-#include "morvex/morvex.hpp"
+#include "morvex/problem_io.hpp"
 #include "platform/FileAccess.h"
 #include "platform/FloatEnvironment.h"
 #include "textio/RecordSink.h"

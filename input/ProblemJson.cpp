@@ -3,7 +3,6 @@
 // strict: an unknown item, a value of the wrong type, an out-of-range number or an over-long
 // text is an error naming the item's JSON pointer, so a misspelt item cannot be silently
 // ignored. Floats are written with the fewest digits that read back to the same float.
-#include "input/ProblemJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/ProblemCheck.h"
-#include "morvex/morvex.hpp"
+#include "morvex/problem_io.hpp"
 #include "platform/FileAccess.h"
 #include "platform/FloatEnvironment.h"
 #include "textio/ShortestFloat.h"
@@ -32,27 +31,6 @@ constexpr std::size_t kTitleWidth = 68;
 constexpr std::size_t kCurveTitleWidth = 60;
 constexpr std::size_t kIdWidth = 4;
 
-// The float's shortest decimal form read as a double: the JSON library writes that double
-// with its own shortest form, the same digits, and reading those digits back as a double
-// and rounding to float gives the float again.
-double shortestDouble(float value) { return std::strtod(shortestFloatText(value).c_str(), nullptr); }
-
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-const char* shapeName(std::int32_t shape) {
-    return shape == kShapeRectangle ? "rectangle" : shape == kShapeCircle ? "circle" : nullptr;
-}
 
 // One error per read: the first found, with the pointer of the item.
 struct JsonError {
@@ -400,96 +378,6 @@ ProblemRead readProblemJsonFile(const std::filesystem::path& path) {
     const std::optional<std::string> bytes = readWholeFile(name);
     if (!bytes) return failedRead(DiagnosticKind::FileUnreadable, 0, name, "cannot read the problem file '" + name + "'");
     return readProblemJson(*bytes);
-}
-
-Json jsonNumber(float value) { return Json(shortestDouble(value)); }
-
-std::string utf8Text(std::string_view text) {
-    if (isUtf8(text)) return std::string(text);
-    std::string utf8;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
-
-Json problemJson(const Problem& problem) {
-    Json document;
-    document["format"] = "morvex-problem";
-    document["version"] = kFormatVersion;
-    document["title"] = Json::array({utf8Text(problem.title[0]), utf8Text(problem.title[1])});
-    if (problem.unitSystem == kUnitSystemUS) {
-        document["unitSystem"] = "US";
-    } else if (problem.unitSystem == kUnitSystemSI) {
-        document["unitSystem"] = "SI";
-    } else {
-        document["unitSystem"] = problem.unitSystem;
-    }
-    Json& layers = document["layers"] = Json::array();
-    for (const SoilLayer& layer : problem.layers) {
-        layers.push_back({{"number", layer.number},
-                          {"bottomDepth", jsonNumber(layer.bottomDepth)},
-                          {"unitWeight", jsonNumber(layer.unitWeight)},
-                          {"curve", layer.curveNumber},
-                          {"thicknessFactor", jsonNumber(layer.thicknessFactor)}});
-    }
-    Json& curves = document["curves"] = Json::array();
-    for (const CompressibilityCurve& curve : problem.curves) {
-        Json item = {{"number", curve.number}, {"title", utf8Text(curve.title)}, {"slope", jsonNumber(curve.slope)}};
-        Json& table = item["table"] = Json::array();
-        for (const CurvePoint& point : curve.table) {
-            table.push_back({{"strain", jsonNumber(point.strain)}, {"pressure", jsonNumber(point.pressure)}});
-        }
-        curves.push_back(std::move(item));
-    }
-    Json& points = document["points"] = Json::array();
-    for (const SettlementPoint& point : problem.points) {
-        points.push_back({{"number", point.number},
-                          {"x", jsonNumber(point.x)},
-                          {"y", jsonNumber(point.y)},
-                          {"startLayer", point.startLayer}});
-    }
-    Json& areas = document["areas"] = Json::array();
-    for (const LoadedArea& area : problem.areas) {
-        Json item = {{"id", utf8Text(area.id)}};
-        if (const char* name = shapeName(area.shape)) {
-            item["shape"] = name;
-        } else {
-            item["shape"] = area.shape;
-        }
-        item["x"] = jsonNumber(area.x);
-        item["y"] = jsonNumber(area.y);
-        item["xLength"] = jsonNumber(area.xLength);
-        item["yLength"] = jsonNumber(area.yLength);
-        item["slope"] = jsonNumber(area.slope);
-        item["loading"] = jsonNumber(area.loading);
-        item["elevation"] = jsonNumber(area.elevation);
-        areas.push_back(std::move(item));
-    }
-    document["pileType"] = problem.pileType;
-    Json& groups = document["pileGroups"] = Json::array();
-    for (const PileGroup& group : problem.pileGroups) {
-        groups.push_back({{"x", jsonNumber(group.x)},
-                          {"y", jsonNumber(group.y)},
-                          {"xLength", jsonNumber(group.xLength)},
-                          {"yLength", jsonNumber(group.yLength)},
-                          {"elevation", jsonNumber(group.elevation)},
-                          {"pileValue1", jsonNumber(group.pileValue1)},
-                          {"pileValue2", jsonNumber(group.pileValue2)},
-                          {"loading", jsonNumber(group.loading)}});
-    }
-    return document;
-}
-
-std::string writeProblemJson(const Problem& problem) {
-    const PinnedFloatEnvironment pinned;
-    return problemJson(problem).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace morvex

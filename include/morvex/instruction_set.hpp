@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "morvex/visibility.hpp"
 
 namespace morvex {
 
@@ -13,5 +17,14 @@ enum class InstructionSet : std::uint8_t {
     AVX2,    // 8 floats / 4 doubles
     AVX512,  // 16 floats / 8 doubles (AVX-512 F, DQ and VL)
 };
+
+// Whether this processor and build can run `set` (Scalar always).
+MORVEX_CXX_API bool isSupported(InstructionSet set);
+
+// "scalar", "sse2", "avx2", "avx512".
+MORVEX_CXX_API std::string_view instructionSetName(InstructionSet set);
+
+// The set named by `name` (the names above), or nullopt.
+MORVEX_CXX_API std::optional<InstructionSet> instructionSetNamed(std::string_view name);
 
 }  // namespace morvex

@@ -17,7 +17,7 @@
 #include "Bindings.h"
 #include "InputError.h"
 #include "analysis/Analysis.h"
-#include "platform/InstructionSet.h"
+#include "morvex/instruction_set.hpp"
 
 namespace py = pybind11;
 

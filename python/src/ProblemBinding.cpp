@@ -16,8 +16,8 @@
 #include "RecordText.h"
 #include "morvex/morvex.hpp"
 #include "model/RectangleGeometry.h"
-#include "report/PlanGeometry.h"
-#include "report/UnitNames.h"
+#include "export/PlanGeometry.h"
+#include "export/UnitNames.h"
 
 namespace py = pybind11;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/RunLog.h"
+#include "legacy/RunLog.h"
 #include "support/ProblemBuilder.h"
 #include "textio/RecordSink.h"
 

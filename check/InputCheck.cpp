@@ -1,0 +1,432 @@
+// The check reads the file with the legacy reader and its trace, then runs the checks in the
+// legacy run's order; the lint looks at the trace (where each value stood, what each record
+// left unread) and at the problem read. It sits above the reader: the depth of the soil
+// column is counted as the run counts it, and a point's influence is what the analysis computes.
+#include "check/InputCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "input/ProblemReader.h"
+#include "model/ProblemCheck.h"
+#include "morvex/analysis.hpp"
+#include "platform/FloatEnvironment.h"
+#include "soil/SublayerBuilder.h"
+#include "textio/RecordSink.h"
+#include "textio/RecordSource.h"
+#include "textio/ShortestFloat.h"
+
+namespace morvex {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string quoted(std::string_view text) {
+    std::string result(1, '\'');
+    result += shortenedInputText(text);
+    result.push_back('\'');
+    return result;
+}
+
+// The lines of the file as the reader splits them, by line number.
+class FileLines {
+public:
+    explicit FileLines(std::string_view text) : source_(std::string(text)) {
+        for (std::string_view line; source_.next(line);) lines_.push_back(line);
+    }
+    std::string_view operator[](std::size_t line) const {
+        return line >= 1 && line <= lines_.size() ? lines_[line - 1] : std::string_view();
+    }
+
+private:
+    RecordSource source_;
+    std::vector<std::string_view> lines_;
+};
+
+// A run of non-blank characters of a line.
+struct Chunk {
+    std::size_t column = 0;
+    std::string_view text;
+};
+
+// The chunks of a line before its first slash: the reader never reads past a slash.
+std::vector<Chunk> chunksOf(std::string_view line) {
+    line = line.substr(0, line.find('/'));
+    std::vector<Chunk> chunks;
+    for (std::size_t at = 0; at < line.size();) {
+        if (isBlank(line[at])) {
+            ++at;
+            continue;
+        }
+        const std::size_t start = at;
+        while (at < line.size() && !isBlank(line[at])) ++at;
+        chunks.push_back(Chunk{start + 1, line.substr(start, at - start)});
+    }
+    return chunks;
+}
+
+// Digits, a comma, digits ("14,5", "-0,25"): the reader takes two values where a decimal
+// comma meant one.
+bool looksLikeDecimalComma(std::string_view chunk) {
+    std::size_t at = (!chunk.empty() && (chunk[0] == '-' || chunk[0] == '+')) ? 1 : 0;
+    const std::size_t comma = chunk.find(',', at);
+    if (comma == std::string_view::npos || comma == at || comma + 1 == chunk.size()) return false;
+    for (; at < chunk.size(); ++at) {
+        if (at != comma && !isDigit(chunk[at])) return false;
+    }
+    return true;
+}
+
+struct LineChunk {
+    std::size_t line = 0;
+    Chunk chunk;
+};
+
+// The decimal-comma chunks on the lines a record took.
+std::vector<LineChunk> decimalCommas(const RecordTrace& record, const FileLines& lines) {
+    std::vector<LineChunk> found;
+    for (std::size_t line = record.firstLine; line != 0 && line <= record.lastLine; ++line) {
+        for (const Chunk& chunk : chunksOf(lines[line])) {
+            if (looksLikeDecimalComma(chunk.text)) found.push_back(LineChunk{line, chunk});
+        }
+    }
+    return found;
+}
+
+// The values a complete record left unread on its last line, without the comma that may end
+// its last value and without a slash and what follows it; nothing when only that is left.
+std::optional<Chunk> ignoredValues(const RecordTrace& record) {
+    if (!record.complete || record.restColumn == 0) return std::nullopt;
+    std::string_view rest = record.rest;
+    std::size_t skip = 0;
+    while (skip < rest.size() && (rest[skip] == ',' || isBlank(rest[skip]))) ++skip;
+    rest = rest.substr(skip);
+    rest = rest.substr(0, rest.find('/'));
+    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
+    if (rest.empty()) return std::nullopt;
+    return Chunk{record.restColumn + skip, rest};
+}
+
+const RecordTrace* findRecord(const std::vector<RecordTrace>& trace, RecordKind kind, std::size_t index,
+                              std::size_t curve = 0) {
+    for (const RecordTrace& record : trace) {
+        if (record.kind == kind && record.index == index && record.curve == curve) return &record;
+    }
+    return nullptr;
+}
+
+// An integer as typed ("1", "+1", a repeat "2*1"), if it is one.
+std::optional<std::int64_t> typedInteger(std::string_view text) {
+    if (const std::size_t star = text.rfind('*'); star != std::string_view::npos) text = text.substr(star + 1);
+    if (!text.empty() && text[0] == '+') text = text.substr(1);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+class Linter {
+public:
+    Linter(const std::vector<RecordTrace>& trace, const FileLines& lines, const Problem& problem)
+        : trace_(trace), lines_(lines), problem_(problem) {}
+
+    std::vector<LintWarning> run(bool analysable) {
+        for (const RecordTrace& record : trace_) {
+            extraValues(record);
+            continuedRecord(record);
+            decimalComma(record);
+        }
+        layerOrder();
+        numbering(RecordKind::Layer,
+                  "THE NUMBER IS ONLY A LABEL; THE READER TAKES THE LAYERS IN FILE ORDER (IS ONE MISSING OR REPEATED?)",
+                  [this](std::size_t i) { return problem_.layers[i].number; });
+        numbering(RecordKind::CurveHeader, "LAYERS NAME CURVES BY THEIR POSITION IN THE FILE, NOT BY THIS NUMBER",
+                  [this](std::size_t i) { return problem_.curves[i].number; });
+        numbering(RecordKind::Point, "THE NUMBER IS ONLY A LABEL IN THE TABLES; THE READER TAKES THE POINTS IN FILE ORDER",
+                  [this](std::size_t i) { return problem_.points[i].number; });
+        onePointCurves();
+        if (analysable) pointsWithoutInfluence();
+        std::stable_sort(warnings_.begin(), warnings_.end(), [](const LintWarning& a, const LintWarning& b) {
+            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        });
+        return std::move(warnings_);
+    }
+
+private:
+    void warn(LintKind kind, std::size_t line, std::size_t column, std::string_view text, std::string message) {
+        warnings_.push_back(LintWarning{kind, line, column, std::string(text), std::move(message)});
+    }
+
+    // The decimal-comma chunks that reach into a record's ignored text ("1,2" read as the slope
+    // 1, then "2" left over).
+    std::vector<Chunk> commasInIgnored(const RecordTrace& record, const Chunk& ignored) const {
+        std::vector<Chunk> found;
+        for (const LineChunk& comma : decimalCommas(record, lines_)) {
+            if (comma.line == record.lastLine && comma.chunk.column + comma.chunk.text.size() > ignored.column) {
+                found.push_back(comma.chunk);
+            }
+        }
+        return found;
+    }
+
+    void extraValues(const RecordTrace& record) {
+        const std::optional<Chunk> ignored = ignoredValues(record);
+        if (!ignored) return;
+        std::string message = "THE REST OF THE LINE AFTER " + std::string(record.values.back().name) + " OF " +
+                              record.name + " IS IGNORED: " + quoted(ignored->text);
+        if (record.kind == RecordKind::PileCount) message += "; THE PILE TYPE IS READ FROM THE NEXT LINE";
+        for (const Chunk& comma : commasInIgnored(record, *ignored)) {
+            message += "; " + quoted(comma.text) + " LOOKS LIKE A DECIMAL COMMA";
+        }
+        warn(LintKind::ExtraValues, record.lastLine, ignored->column, ignored->text, std::move(message));
+    }
+
+    // A record whose values stand on more than one line: the first line lacks a value, or the
+    // record was split on purpose. A faulty value found on a later line counts as taken there.
+    void continuedRecord(const RecordTrace& record) {
+        std::size_t first = 0;
+        for (const TracedValue& value : record.values) {
+            if (value.line != 0 && (first == 0 || value.line < first)) first = value.line;
+        }
+        std::size_t end = 0;  // just past the last value on the first line
+        std::string taken;
+        std::string borrowed;
+        for (const TracedValue& value : record.values) {
+            if (value.line == 0) continue;
+            if (value.line == first) {
+                end = std::max(end, value.column + value.text.size());
+                continue;
+            }
+            taken += (taken.empty() ? "" : ", ") + std::string(value.name) + " (" + quoted(value.text) + ") FROM LINE " +
+                     std::to_string(value.line);
+            borrowed += (borrowed.empty() ? "" : " ") + value.text;
+        }
+        if (taken.empty()) return;
+        warn(LintKind::ContinuedRecord, first, end, borrowed,
+             record.name + " DOES NOT END ON LINE " + std::to_string(first) + ": THE READER TOOK " + taken +
+                 "; IF A VALUE IS MISSING ON LINE " + std::to_string(first) +
+                 ", EVERY LATER RECORD IS READ FROM THE WRONG LINE");
+    }
+
+    // A line of one chunk may separate its values by commas throughout ("4,3,9,4"); a split
+    // chunk among blank-separated values is a decimal comma. Only one whose halves both went to
+    // items: the extra-values warning names one that reaches into the text a record ignored.
+    void decimalComma(const RecordTrace& record) {
+        for (const LineChunk& comma : decimalCommas(record, lines_)) {
+            if (chunksOf(lines_[comma.line]).size() < 2) continue;
+            const std::string_view text = comma.chunk.text;
+            const std::size_t split = text.find(',');
+            std::string_view leftItem;
+            std::string_view rightItem;
+            for (const TracedValue& value : record.values) {
+                if (value.line != comma.line) continue;
+                if (value.column == comma.chunk.column) leftItem = value.name;
+                if (value.column == comma.chunk.column + split + 1) rightItem = value.name;
+            }
+            if (leftItem.empty() || rightItem.empty()) continue;
+            const std::string left(text.substr(0, split));
+            const std::string right(text.substr(split + 1));
+            warn(LintKind::DecimalComma, comma.line, comma.chunk.column, text,
+                 quoted(text) + " LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES " + left + " AND " + right +
+                     " (" + std::string(leftItem) + " AND " + std::string(rightItem) + " OF " + record.name +
+                     "); WRITE " + left + "." + right + " FOR ONE VALUE");
+        }
+    }
+
+    // Sublayers are built from each layer's thickness, its bottom less the bottom above it.
+    void layerOrder() {
+        for (const RecordTrace& record : trace_) {
+            if (record.kind != RecordKind::Layer || !record.complete) continue;
+            const std::size_t i = record.index;
+            const float bottom = problem_.layers[i].bottomDepth;
+            const float top = i == 0 ? 0.0f : problem_.layers[i - 1].bottomDepth;
+            if (bottom > top) continue;
+            const TracedValue& value = record.values[1];
+            std::string message =
+                "THE BOTTOM DEPTH OF " + record.name + " (" + shortestFloatText(bottom) + ") IS NOT BELOW ";
+            message += i == 0 ? std::string("THE GROUND SURFACE")
+                              : "THAT OF SOIL LAYER " + std::to_string(i) + " (" + shortestFloatText(top) + ")";
+            message += ": THE LAYER GETS NO SUBLAYER";
+            if (i + 1 < problem_.layers.size()) {
+                message += ", AND THE THICKNESS OF SOIL LAYER " + std::to_string(i + 2) + " IS MEASURED FROM " +
+                           shortestFloatText(bottom);
+            }
+            warn(LintKind::LayerOrder, value.line, value.column, value.text, std::move(message));
+        }
+    }
+
+    // Numbers run 1, 2, 3... A number is in sequence when it is its record's position or follows
+    // the number before it, so one wrong number, a missing record and a repeated one each give
+    // one warning, not one for every record after them.
+    template <typename NumberOf>
+    void numbering(RecordKind kind, std::string_view note, NumberOf numberOf) {
+        std::optional<std::int64_t> previous;
+        for (const RecordTrace& record : trace_) {
+            if (record.kind != kind || !record.complete) continue;
+            const std::int64_t number = numberOf(record.index);
+            const auto position = static_cast<std::int64_t>(record.index) + 1;
+            if (number != position && (!previous || number != *previous + 1)) {
+                const TracedValue& value = record.values[0];
+                std::string message = record.name + " IS NUMBERED " + std::to_string(number);
+                if (previous) message += " AFTER " + std::to_string(*previous);
+                message += ", OUT OF THE SEQUENCE 1, 2, 3...: " + std::string(note);
+                const LintKind lint = kind == RecordKind::Layer         ? LintKind::LayerNumber
+                                      : kind == RecordKind::CurveHeader ? LintKind::CurveNumber
+                                                                        : LintKind::PointNumber;
+                warn(lint, value.line, value.column, value.text, std::move(message));
+            }
+            previous = number;
+        }
+    }
+
+    // A point count of 1 or less declares a slope curve; a slope line that holds more than the
+    // slope suggests a table of one point was meant, unless a decimal comma made the extra value.
+    void onePointCurves() {
+        for (const RecordTrace& header : trace_) {
+            if (header.kind != RecordKind::CurveHeader || !header.complete) continue;
+            if (typedInteger(header.values[1].text) != 1) continue;
+            const RecordTrace* slope = findRecord(trace_, RecordKind::Slope, header.index);
+            if (slope == nullptr) continue;
+            const std::optional<Chunk> ignored = ignoredValues(*slope);
+            if (!ignored || !commasInIgnored(*slope, *ignored).empty()) continue;
+            const TracedValue& count = header.values[1];
+            const TracedValue& value = slope->values[0];
+            warn(LintKind::OnePointCurve, count.line, count.column, count.text,
+                 header.name + " DECLARES ONE POINT: IT IS READ AS A SLOPE CURVE WHOSE SLOPE IS THE FIRST VALUE OF LINE " +
+                     std::to_string(slope->lastLine) + " (" + quoted(value.text) +
+                     "); A TABLE NEEDS AT LEAST TWO POINTS");
+        }
+    }
+
+    // The analysis adds every load's stress increase at every level of every point's column;
+    // a column of zeros gets nothing from any load (or loads that cancel exactly), and its
+    // settlement is 0. A problem without loads gives no such warning.
+    void pointsWithoutInfluence() {
+        if (problem_.points.empty() || (problem_.areas.empty() && problem_.pileGroups.empty())) return;
+        const Results results = analyse(problem_);
+        if (!results.computed) return;
+        for (std::size_t p = 0; p < results.pointCount(); ++p) {
+            const std::span<const float> column = results.stressIncrease(p);
+            if (std::any_of(column.begin(), column.end(), [](float stress) { return stress != 0.0f; })) continue;
+            const RecordTrace* record = findRecord(trace_, RecordKind::Point, p);
+            if (record == nullptr) continue;
+            const SettlementPoint& point = problem_.points[p];
+            const TracedValue& x = record->values[1];
+            warn(LintKind::NoInfluence, x.line, x.column, x.text,
+                 record->name + " (X = " + shortestFloatText(point.x) + ", Y = " + shortestFloatText(point.y) +
+                     ") RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0");
+        }
+    }
+
+    const std::vector<RecordTrace>& trace_;
+    const FileLines& lines_;
+    const Problem& problem_;
+    std::vector<LintWarning> warnings_;
+};
+
+// Places a data error of the checks at the value it concerns: its line, column and text, and
+// the item and record as the reader's errors name them. An item left without a value (a null)
+// is placed on its record's last line.
+void placeError(Diagnostic& error, const std::vector<RecordTrace>& trace) {
+    struct Target { RecordKind kind; std::int32_t index; std::int32_t curve; std::size_t item; };
+    std::optional<Target> target;
+    switch (error.kind) {
+        case DiagnosticKind::BadReference:
+            if (error.layer > 0) target = Target{RecordKind::Layer, error.layer, 0, 3};
+            if (error.point > 0) target = Target{RecordKind::Point, error.point, 0, 3};
+            break;
+        case DiagnosticKind::StrainTooLarge: target = Target{RecordKind::CurvePoint, error.tablePoint, error.curve, 0}; break;
+        case DiagnosticKind::CurvePressure: target = Target{RecordKind::CurvePoint, error.tablePoint, error.curve, 1}; break;
+        case DiagnosticKind::BadShape: target = Target{RecordKind::Area, error.area, 0, 0}; break;
+        case DiagnosticKind::OffBoundary: target = Target{RecordKind::Area, error.area, 0, 7}; break;
+        case DiagnosticKind::BadPileType: target = Target{RecordKind::PileType, 1, 0, 0}; break;
+        default: break;
+    }
+    if (!target || target->index < 1) return;
+    const std::size_t curve = target->curve > 0 ? static_cast<std::size_t>(target->curve - 1) : 0;
+    const RecordTrace* record = findRecord(trace, target->kind, static_cast<std::size_t>(target->index - 1), curve);
+    if (record == nullptr || target->item >= record->values.size()) return;
+    const TracedValue& value = record->values[target->item];
+    error.field = std::string(value.name) + " OF " + record->name;
+    error.line = value.line != 0 ? value.line : record->lastLine;
+    error.column = value.column;
+    error.text = value.text;
+}
+
+// The legacy run's limit on the soil column, placed at the bottom depth of the first layer
+// that passes it.
+std::optional<Diagnostic> sublayerError(const Problem& problem, const std::vector<RecordTrace>& trace) {
+    std::optional<Diagnostic> error = sublayerCapacityError(problem);
+    if (!error) return std::nullopt;
+    Problem upper;  // the layers down to the one being tried
+    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
+        upper.layers.push_back(problem.layers[i]);
+        if (countSublayers(upper, kMaxSublayers) <= kMaxSublayers) continue;
+        if (const RecordTrace* record = findRecord(trace, RecordKind::Layer, i)) {
+            const TracedValue& bottom = record->values[1];
+            error->field = std::string(bottom.name) + " OF " + record->name;
+            error->line = bottom.line;
+            error->column = bottom.column;
+            error->text = bottom.text;
+        }
+        break;
+    }
+    return error;
+}
+
+}  // namespace
+
+std::string_view lintName(LintKind kind) {
+    switch (kind) {
+        case LintKind::LayerOrder: return "layer-order";
+        case LintKind::LayerNumber: return "layer-number";
+        case LintKind::CurveNumber: return "curve-number";
+        case LintKind::PointNumber: return "point-number";
+        case LintKind::ExtraValues: return "extra-values";
+        case LintKind::ContinuedRecord: return "continued-record";
+        case LintKind::OnePointCurve: return "one-point-curve";
+        case LintKind::DecimalComma: return "decimal-comma";
+        case LintKind::NoInfluence: return "no-influence";
+    }
+    return "lint";
+}
+
+std::string shortenedInputText(std::string_view text) {
+    constexpr std::size_t kShownBytes = 80;
+    if (text.size() <= kShownBytes) return std::string(text);
+    std::size_t end = kShownBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;  // a UTF-8 continuation
+    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+InputCheck checkInputFile(std::string_view text) {
+    // The run reads in the environment IMORVEX pins (its unit conversions round), so the check
+    // reads in it too, whatever its caller's rounding mode.
+    const PinnedFloatEnvironment pinned;
+    std::vector<RecordTrace> trace;
+    Problem problem;
+    ReaderOutcome outcome = readProblemSilently(text, problem, &trace);
+
+    InputCheck check;
+    if (outcome.result != ReadResult::Complete) {
+        check.errors = std::move(outcome.errors);
+    } else {
+        // The run reports references and strains, then the column's depth, then pressures.
+        std::vector<Diagnostic> errors = checkProblem(problem);
+        for (Diagnostic& error : errors) placeError(error, trace);
+        const auto pressures = std::stable_partition(errors.begin(), errors.end(), [](const Diagnostic& error) {
+            return error.kind != DiagnosticKind::CurvePressure;
+        });
+        std::optional<Diagnostic> depth = sublayerError(problem, trace);
+        if (depth) errors.insert(pressures, std::move(*depth));
+        check.errors = std::move(errors);
+    }
+    const FileLines lines(text);
+    check.warnings = Linter(trace, lines, problem).run(check.errors.empty());
+    return check;
+}
+
+}  // namespace morvex

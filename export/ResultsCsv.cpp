@@ -1,0 +1,107 @@
+#include "export/ResultsCsv.h"
+
+#include <cassert>
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "export/CsvField.h"
+#include "export/UnitNames.h"
+#include "textio/ShortestFloat.h"
+
+namespace morvex {
+
+namespace {
+
+// The shortest digits that std::from_chars, strtof or any correctly rounding reader turns
+// back into this float; an infinity or NaN is written "inf", "-inf" or "nan".
+void appendFloat(std::string& csv, float value) { appendShortestFloat(csv, value); }
+
+void appendInteger(std::string& csv, std::int64_t value) {
+    char text[24];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    assert(error == std::errc());
+    csv.append(text, end);
+}
+
+void appendRecord(std::string& csv, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (const std::string_view field : fields) {
+        if (!first) csv += ',';
+        csv += csvField(field);
+        first = false;
+    }
+    csv += '\n';
+}
+
+std::string withUnit(std::string_view name, std::string_view unit) {
+    std::string text(name);
+    text += " [";
+    text += unit;
+    text += ']';
+    return text;
+}
+
+}  // namespace
+
+std::string pointsCsv(const Problem& problem, const Results& results) {
+    const UnitNames& units = unitNames(problem.unitSystem);
+    std::string csv;
+    appendRecord(csv, {"point", withUnit("x", units.length), withUnit("y", units.length), "start layer",
+                       withUnit("total settlement", units.settlement), "unit"});
+    const std::string unit = csvField(units.settlement);
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const SettlementPoint& point = results.points[p];
+        appendInteger(csv, point.number);
+        csv += ',';
+        appendFloat(csv, point.x);
+        csv += ',';
+        appendFloat(csv, point.y);
+        csv += ',';
+        appendInteger(csv, point.startLayer);
+        csv += ',';
+        appendFloat(csv, results.totalSettlement(p));
+        csv += ',';
+        csv += unit;
+        csv += '\n';
+    }
+    return csv;
+}
+
+std::string sublayersCsv(const Problem& problem, const Results& results) {
+    const UnitNames& units = unitNames(problem.unitSystem);
+    std::string csv;
+    appendRecord(csv, {"point", "sublayer", withUnit("top", units.length), withUnit("bottom", units.length),
+                       withUnit("mid depth", units.length), withUnit("overburden", units.pressure),
+                       withUnit("stress increase", units.pressure), "initial strain [-]", "final strain [-]",
+                       withUnit("settlement", units.settlement)});
+    const SoilProfile& profile = results.profile;
+    const std::size_t sublayers = results.sublayerCount();
+    assert(sublayers <= profile.sublayers.size());
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const SettlementPoint& point = results.points[p];
+        const std::int32_t first = profile.startSublayer(point.startLayer);
+        const std::size_t start = first < 0 ? 0 : static_cast<std::size_t>(first);
+        const std::span<const float> average = results.averageIncrease(p);
+        const std::span<const float> strain = results.finalStrain(p);
+        const std::span<const float> settlement = results.sublayerSettlement(p);
+        for (std::size_t k = start; k < sublayers; ++k) {
+            const Sublayer& sublayer = profile.sublayers[k];
+            appendInteger(csv, point.number);
+            csv += ',';
+            appendInteger(csv, static_cast<std::int64_t>(k + 1));
+            for (const float value : {profile.levelDepth[2 * k], sublayer.bottomDepth, profile.midpointDepth(k),
+                                      sublayer.overburden, average[k], sublayer.initialStrain, strain[k],
+                                      settlement[k]}) {
+                csv += ',';
+                appendFloat(csv, value);
+            }
+            csv += '\n';
+        }
+    }
+    return csv;
+}
+
+}  // namespace morvex

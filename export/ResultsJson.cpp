@@ -1,0 +1,139 @@
+#include "export/ResultsJson.h"
+
+#include <cstdint>
+#include <span>
+
+#include <nlohmann/json.hpp>
+
+#include "export/ProblemJsonWriter.h"
+#include "export/UnitNames.h"
+#include "textio/ShortestFloat.h"
+
+namespace morvex {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* kindName(DiagnosticKind kind) {
+    switch (kind) {
+        case DiagnosticKind::StressAboveCurve: return "stressAboveCurve";
+        case DiagnosticKind::StressBelowCurve: return "stressBelowCurve";
+        case DiagnosticKind::CurveTooLong: return "curveTooLong";
+        case DiagnosticKind::BadShape: return "badShape";
+        case DiagnosticKind::OffBoundary: return "offBoundary";
+        case DiagnosticKind::CurvePressure: return "curvePressure";
+        case DiagnosticKind::BadValue: return "badValue";
+        case DiagnosticKind::EndOfInput: return "endOfInput";
+        case DiagnosticKind::CountOutOfRange: return "countOutOfRange";
+        case DiagnosticKind::BadReference: return "badReference";
+        case DiagnosticKind::StrainTooLarge: return "strainTooLarge";
+        case DiagnosticKind::BadPileType: return "badPileType";
+        case DiagnosticKind::FileUnreadable: return "fileUnreadable";
+    }
+    return "unknown";
+}
+
+// The warning worded for a reader of the document; the report words it the legacy way.
+std::string warningMessage(const Diagnostic& warning, std::string_view pressureUnit) {
+    const bool above = warning.kind == DiagnosticKind::StressAboveCurve;
+    std::string message = "point ";
+    message += std::to_string(warning.point);
+    message += ", sublayer ";
+    message += std::to_string(warning.sublayer);
+    message += ": the final stress ";
+    message += shortestFloatText(warning.stress);
+    message += ' ';
+    message += pressureUnit;
+    message += above ? " is above the largest pressure " : " is below the smallest pressure ";
+    message += shortestFloatText(warning.pressure);
+    message += ' ';
+    message += pressureUnit;
+    message += " of curve ";
+    message += std::to_string(warning.curve);
+    message += "; the curve's end strain was used";
+    return message;
+}
+
+Json diagnosticJson(const Diagnostic& diagnostic, std::string_view pressureUnit) {
+    Json item = {{"kind", kindName(diagnostic.kind)}};
+    if (!diagnostic.isError()) {
+        item["point"] = diagnostic.point;
+        item["sublayer"] = diagnostic.sublayer;
+        item["curve"] = diagnostic.curve;
+        item["stress"] = jsonNumber(diagnostic.stress);
+        item["pressure"] = jsonNumber(diagnostic.pressure);
+        item["message"] = warningMessage(diagnostic, pressureUnit);
+        return item;
+    }
+    // An error names only the positions that apply to it.
+    if (diagnostic.point != 0) item["point"] = diagnostic.point;
+    if (diagnostic.sublayer != 0) item["sublayer"] = diagnostic.sublayer;
+    if (diagnostic.curve != 0) item["curve"] = diagnostic.curve;
+    if (diagnostic.area != 0) item["area"] = diagnostic.area;
+    if (diagnostic.line != 0) item["line"] = diagnostic.line;
+    if (!diagnostic.field.empty()) item["item"] = utf8Text(diagnostic.field);
+    item["message"] = utf8Text(diagnostic.message);
+    return item;
+}
+
+}  // namespace
+
+std::string resultsJson(const Problem& problem, const Results& results) {
+    const UnitNames& units = unitNames(problem.unitSystem);
+    Json out;
+    out["units"] = {{"length", std::string(units.length)},
+                    {"pressure", std::string(units.pressure)},
+                    {"settlement", std::string(units.settlement)},
+                    {"force", std::string(units.force)},
+                    {"strain", "fraction"}};
+    out["computed"] = results.computed;
+    out["cancelled"] = results.cancelled;
+
+    const SoilProfile& profile = results.profile;
+    Json& sublayers = out["profile"] = Json::array();
+    for (std::size_t k = 0; k < profile.sublayers.size(); ++k) {
+        const Sublayer& sublayer = profile.sublayers[k];
+        sublayers.push_back({{"sublayer", k + 1},
+                             {"top", jsonNumber(profile.levelDepth[2 * k])},
+                             {"bottom", jsonNumber(sublayer.bottomDepth)},
+                             {"midDepth", jsonNumber(profile.midpointDepth(k))},
+                             {"overburden", jsonNumber(sublayer.overburden)},
+                             {"initialStrain", jsonNumber(sublayer.initialStrain)}});
+    }
+
+    Json& points = out["points"] = Json::array();
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const SettlementPoint& point = results.points[p];
+        Json item = {{"number", point.number},
+                     {"x", jsonNumber(point.x)},
+                     {"y", jsonNumber(point.y)},
+                     {"startLayer", point.startLayer},
+                     {"total", jsonNumber(results.totalSettlement(p))}};
+        const std::int32_t first = profile.startSublayer(point.startLayer);
+        const std::span<const float> average = results.averageIncrease(p);
+        const std::span<const float> strain = results.finalStrain(p);
+        const std::span<const float> settlement = results.sublayerSettlement(p);
+        Json& rows = item["sublayers"] = Json::array();
+        for (std::size_t k = first < 0 ? 0 : static_cast<std::size_t>(first); k < results.sublayerCount(); ++k) {
+            rows.push_back({{"sublayer", k + 1},
+                            {"stressIncrease", jsonNumber(average[k])},
+                            {"finalStrain", jsonNumber(strain[k])},
+                            {"settlement", jsonNumber(settlement[k])}});
+        }
+        points.push_back(std::move(item));
+    }
+
+    Json& warnings = out["warnings"] = Json::array();
+    Json& errors = out["errors"] = Json::array();
+    for (const Diagnostic& diagnostic : results.diagnostics) {
+        (diagnostic.isError() ? errors : warnings).push_back(diagnosticJson(diagnostic, units.pressure));
+    }
+
+    Json document;
+    document["problem"] = problemJson(problem);
+    document["results"] = std::move(out);
+    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace morvex

@@ -1,0 +1,101 @@
+#include "check/CheckListing.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace morvex {
+namespace {
+
+TEST(CheckListing, QuotesEachFindingUnderItsLineWithACaret) {
+    const std::string text = "T\nT\n1\n1 1 0 0\n1 14,5 115.0 1 1.0\n";
+    EXPECT_EQ(formatCheck("soil.dat", text, checkInputFile(text)),
+              "soil.dat:5:3: warning: '14,5' LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES 14 AND 5 (THE "
+              "BOTTOM DEPTH AND THE UNIT WEIGHT OF SOIL LAYER 1); WRITE 14.5 FOR ONE VALUE [decimal-comma]\n"
+              "1 14,5 115.0 1 1.0\n"
+              "  ^~~~\n"
+              "soil.dat:5:8: error: LINE 5 OF THE INPUT DATA FILE: THE CURVE NUMBER OF SOIL LAYER 1 IS NOT A VALID "
+              "INTEGER: '115.0'\n"
+              "1 14,5 115.0 1 1.0\n"
+              "       ^~~~~\n"
+              "soil.dat: 1 data error, 1 warning\n");
+}
+
+TEST(CheckListing, SummarisesAFileWithoutFindings) {
+    EXPECT_EQ(formatCheck("clean.dat", "", InputCheck{}), "clean.dat: no data errors, no warnings\n");
+    const std::string empty;
+    EXPECT_EQ(formatCheck("empty.dat", empty, checkInputFile(empty)),
+              "empty.dat: error: THE INPUT DATA FILE ENDS AFTER LINE 0 BEFORE THE TITLE\n"
+              "empty.dat: 1 data error, no warnings\n");
+}
+
+// Input bytes reach the terminal harmless and in measure: an escape sequence in a value, a
+// file name or a line shows as \xNN or '?', never as the bytes that would retitle or clear
+// the terminal; a value of 5,000 bytes is quoted by its first 80 and its length, its line by
+// its first 240.
+TEST(CheckListing, QuotesHostileBytesEscapedAndLongValuesCut) {
+    const std::string escapes = "\x1b]0;owned\x07\x1b[2J";
+    const std::string text = "T\nT\n1\n1 1 0 0\n1 10 120 " + escapes + " 1.0\n";
+    const std::string listing = formatCheck("in\x1b[31m.dat", text, checkInputFile(text));
+    EXPECT_EQ(listing.find('\x1b'), std::string::npos) << listing;
+    EXPECT_EQ(listing.find('\x07'), std::string::npos) << listing;
+    EXPECT_NE(listing.find("in\\x1b[31m.dat:5:10: error:"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("'\\x1b]0;owned\\x07\\x1b[2J'"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("1 10 120 ?]0;owned??[2J 1.0\n"), std::string::npos) << listing;
+
+    const std::string huge(5000, '7');
+    const std::string long_text = "T\nT\n1\n1 1 0 0\n1 10 120 1" + huge + ".5 1.0\n";
+    const std::string cut = formatCheck("long.dat", long_text, checkInputFile(long_text));
+    EXPECT_LT(cut.size(), 1000u) << cut.substr(0, 2000);
+    EXPECT_NE(cut.find("'1" + huge.substr(0, 79) + "... (5003 bytes)'"), std::string::npos) << cut;
+    EXPECT_NE(cut.find("1 10 120 1" + huge.substr(0, 230) + "... (5016 bytes)\n"), std::string::npos) << cut;
+}
+
+// Tabs stay tabs under the quote and a character of several UTF-8 bytes takes one blank, so
+// the caret stands under its column on a terminal; control characters show as '?'; an early
+// end points past the line's end; without a column the line is quoted alone; a data error
+// comes before a warning at the same place.
+TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
+    const std::string text = "\t1\t2\n\xC3\xA9t\xC3\xA9 7\n1\r2 \x01 3\n4 5\n";  // the \r makes "1" and "2 ..." two lines
+    InputCheck check;
+    Diagnostic early;
+    early.kind = DiagnosticKind::EndOfInput;
+    early.line = 5;
+    early.column = 4;
+    early.text = "4 5";
+    early.message = "ENDS";
+    check.errors.push_back(early);
+    Diagnostic bad;
+    bad.kind = DiagnosticKind::BadValue;
+    bad.line = 2;
+    bad.column = 7;
+    bad.text = "7";
+    bad.message = "BAD";
+    check.errors.push_back(bad);
+    check.warnings.push_back(LintWarning{LintKind::ExtraValues, 2, 7, "7", "SAME PLACE"});
+    check.warnings.push_back(LintWarning{LintKind::LayerNumber, 1, 4, "2", "TABS"});
+    check.warnings.push_back(LintWarning{LintKind::PointNumber, 4, 0, "", "WHOLE LINE"});
+    check.warnings.push_back(LintWarning{LintKind::ExtraValues, 4, 5, "3", "CONTROL"});
+    EXPECT_EQ(formatCheck("x.dat", text, check),
+              "x.dat:1:4: warning: TABS [layer-number]\n"
+              "\t1\t2\n"
+              "\t \t^\n"
+              "x.dat:2:7: error: BAD: '7'\n"
+              "\xC3\xA9t\xC3\xA9 7\n"
+              "    ^\n"
+              "x.dat:2:7: warning: SAME PLACE [extra-values]\n"
+              "\xC3\xA9t\xC3\xA9 7\n"
+              "    ^\n"
+              "x.dat:4: warning: WHOLE LINE [point-number]\n"
+              "2 ? 3\n"
+              "x.dat:4:5: warning: CONTROL [extra-values]\n"
+              "2 ? 3\n"
+              "    ^\n"
+              "x.dat:5:4: error: ENDS: '4 5'\n"
+              "4 5\n"
+              "   ^\n"
+              "x.dat: 2 data errors, 4 warnings\n");
+}
+
+}  // namespace
+}  // namespace morvex

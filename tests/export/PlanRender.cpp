@@ -1,0 +1,63 @@
+// Writes the plan view of an input data file, for the browser test and for the drawings in
+// docs/: morvex_plan_render INPUT OUTPUT.svg [--grid NX NY] [--labels all|largest]
+// --grid adds an analysis of NX x NY points spread evenly over the loads' extent, whose
+// totals give the contours, as the command line's --grid does.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "morvex/morvex.hpp"
+#include "support/PlanGrid.h"
+#include "export/PlanSvg.h"
+
+namespace {
+
+using namespace morvex;
+
+int usage() {
+    std::cerr << "usage: morvex_plan_render INPUT OUTPUT.svg [--grid NX NY] [--labels all|largest]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    int nx = 0;
+    int ny = 0;
+    PlanOptions options;
+    for (int a = 3; a < argc; ++a) {
+        const std::string arg = argv[a];
+        if (arg == "--grid" && a + 2 < argc) {
+            nx = std::atoi(argv[++a]);
+            ny = std::atoi(argv[++a]);
+            if (nx < 2 || ny < 2) return usage();
+        } else if (arg == "--labels" && a + 1 < argc) {
+            const std::string which = argv[++a];
+            if (which == "all") {
+                options.pointLabels = PointLabels::All;
+            } else if (which == "largest") {
+                options.pointLabels = PointLabels::LargestOnly;
+            } else {
+                return usage();
+            }
+        } else {
+            return usage();
+        }
+    }
+    const ProblemRead read = readLegacyProblem(argv[1]);
+    if (!read.ok()) {
+        std::cerr << "morvex_plan_render: " << read.errors.front().message << "\n";
+        return 1;
+    }
+    const Results results = analyse(read.problem);
+    Results gridResults;
+    if (nx > 0) {
+        gridResults = analyse(testing::gridOverLoads(read.problem, nx, ny));
+        options.contourResults = &gridResults;
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out << planSvg(read.problem, &results, options);
+    return out.good() ? 0 : 1;
+}

@@ -1,0 +1,171 @@
+#include "export/ResultsCsv.h"
+
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/BundledInputs.h"
+
+namespace morvex {
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// Records of LF-ended CSV text, fields unquoted as RFC 4180 quotes them.
+Table readCsv(std::string_view csv) {
+    Table table;
+    std::vector<std::string> record;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < csv.size(); ++i) {
+        const char c = csv[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            record.push_back(std::move(field));
+            field.clear();
+        } else if (c == '\n') {
+            record.push_back(std::move(field));
+            field.clear();
+            table.push_back(std::move(record));
+            record.clear();
+        } else {
+            field += c;
+        }
+    }
+    EXPECT_TRUE(record.empty() && field.empty()) << "the last record has no line end";
+    return table;
+}
+
+std::uint32_t floatBits(const std::string& text) {
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "' is no float";
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// Two points, the second starting at layer 2 (the profile's third sublayer), over three
+// sublayers 0.5 thick; values chosen to show the shortest forms (1e-07, -2.25, 0.1).
+struct SmallRun {
+    Problem problem;
+    Results results;
+};
+
+SmallRun smallRun(std::int32_t unitSystem) {
+    SmallRun run;
+    run.problem.unitSystem = unitSystem;
+    run.problem.points = {{7, 10.5f, -2.25f, 1}, {8, 0.1f, 3.0f, 2}};
+    run.results = Results(2, 3, 7);
+    run.results.points = run.problem.points;
+    run.results.computed = true;
+    SoilProfile& profile = run.results.profile;
+    for (int level = 0; level < 7; ++level) profile.levelDepth.push_back(0.25f * static_cast<float>(level));
+    profile.sublayers = {{0.5f, 0.5f, 120.0f, 1, 1.0f, 0.03f, 0.01f},
+                         {1.0f, 0.5f, 120.0f, 1, 1.0f, 0.09f, 0.02f},
+                         {1.5f, 0.5f, 120.0f, 1, 1.0f, 0.15f, 0.0f}};
+    profile.firstSublayer = {0, 2};
+    const float average[2][3] = {{1.5f, 1.25f, 1.0f}, {0.0f, 0.0f, 0.75f}};
+    const float strain[2][3] = {{0.02f, 0.025f, 0.005f}, {0.0f, 0.0f, 0.004f}};
+    const float settlement[2][3] = {{0.06f, 0.03f, 0.03f}, {0.0f, 0.0f, 1e-7f}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            run.results.averageIncrease(p)[k] = average[p][k];
+            run.results.finalStrain(p)[k] = strain[p][k];
+            run.results.sublayerSettlement(p)[k] = settlement[p][k];
+        }
+    }
+    run.results.totalSettlement(0) = 0.12f;
+    run.results.totalSettlement(1) = 1e-7f;
+    return run;
+}
+
+TEST(ResultsCsv, PointsHaveAHeaderWithUnitsAndARowPerPoint) {
+    const SmallRun us = smallRun(kUnitSystemUS);
+    EXPECT_EQ(pointsCsv(us.problem, us.results),
+              "point,x [ft],y [ft],start layer,total settlement [in],unit\n"
+              "7,10.5,-2.25,1,0.12,in\n"
+              "8,0.1,3,2,1e-07,in\n");
+    const SmallRun si = smallRun(kUnitSystemSI);
+    EXPECT_EQ(readCsv(pointsCsv(si.problem, si.results)).front(),
+              (std::vector<std::string>{"point", "x [m]", "y [m]", "start layer", "total settlement [mm]", "unit"}));
+}
+
+TEST(ResultsCsv, SublayersRunFromEachPointsStartingLayerDown) {
+    const SmallRun us = smallRun(kUnitSystemUS);
+    EXPECT_EQ(sublayersCsv(us.problem, us.results),
+              "point,sublayer,top [ft],bottom [ft],mid depth [ft],overburden [ksf],stress increase [ksf],"
+              "initial strain [-],final strain [-],settlement [in]\n"
+              "7,1,0,0.5,0.25,0.03,1.5,0.01,0.02,0.06\n"
+              "7,2,0.5,1,0.75,0.09,1.25,0.02,0.025,0.03\n"
+              "7,3,1,1.5,1.25,0.15,1,0,0.005,0.03\n"
+              "8,3,1,1.5,1.25,0.15,0.75,0,0.004,1e-07\n");
+    const SmallRun si = smallRun(kUnitSystemSI);
+    const Table table = readCsv(sublayersCsv(si.problem, si.results));
+    EXPECT_EQ(table.front()[5], "overburden [kPa]");
+    EXPECT_EQ(table.front()[9], "settlement [mm]");
+}
+
+TEST(ResultsCsv, NothingComputedLeavesTheHeadersAlone) {
+    SmallRun run = smallRun(kUnitSystemUS);
+    run.results = Results();
+    run.results.points = run.problem.points;
+    EXPECT_EQ(readCsv(pointsCsv(run.problem, run.results)).size(), 1u);
+    EXPECT_EQ(readCsv(sublayersCsv(run.problem, run.results)).size(), 1u);
+}
+
+// Every value read back from the text is the computed float, bit for bit.
+TEST(ResultsCsv, EveryBundledRunReadsBackToTheSameBits) {
+    const std::vector<testing::BundledRun> runs = testing::bundledRuns();
+    ASSERT_GE(runs.size(), 3u);
+    for (const testing::BundledRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        ASSERT_TRUE(run.results.computed);
+        const Results& results = run.results;
+        const Table points = readCsv(pointsCsv(run.problem, results));
+        ASSERT_EQ(points.size(), results.pointCount() + 1);
+        for (std::size_t p = 0; p < results.pointCount(); ++p) {
+            const std::vector<std::string>& row = points[p + 1];
+            ASSERT_EQ(row.size(), 6u);
+            EXPECT_EQ(row[0], std::to_string(run.problem.points[p].number));
+            EXPECT_EQ(floatBits(row[1]), bits(run.problem.points[p].x));
+            EXPECT_EQ(floatBits(row[2]), bits(run.problem.points[p].y));
+            EXPECT_EQ(floatBits(row[4]), bits(results.totalSettlement(p)));
+        }
+
+        const Table sublayers = readCsv(sublayersCsv(run.problem, results));
+        std::size_t row = 1;
+        for (std::size_t p = 0; p < results.pointCount(); ++p) {
+            const auto start = static_cast<std::size_t>(results.profile.startSublayer(results.points[p].startLayer));
+            for (std::size_t k = start; k < results.sublayerCount(); ++k, ++row) {
+                ASSERT_LT(row, sublayers.size());
+                const std::vector<std::string>& fields = sublayers[row];
+                ASSERT_EQ(fields.size(), 10u);
+                EXPECT_EQ(fields[1], std::to_string(k + 1));
+                EXPECT_EQ(floatBits(fields[5]), bits(results.profile.sublayers[k].overburden));
+                EXPECT_EQ(floatBits(fields[6]), bits(results.averageIncrease(p)[k]));
+                EXPECT_EQ(floatBits(fields[8]), bits(results.finalStrain(p)[k]));
+                EXPECT_EQ(floatBits(fields[9]), bits(results.sublayerSettlement(p)[k]));
+            }
+        }
+        EXPECT_EQ(row, sublayers.size());
+    }
+}
+
+}  // namespace
+}  // namespace morvex
