@@ -130,7 +130,7 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
     // Cancelled only where a chunk was left out: a request that came after the last point
     // leaves a finished analysis.
     if (stopped) return false;
-    results.diagnostics = inChunkOrder(found);
+    results.warnings = inChunkOrder(found);
     if (options.progress) options.progress(points, points);
     return true;
 }
@@ -206,7 +206,9 @@ Results analyse(const Problem& problem, const Options& options) {
         Results refused;
         refused.profile = std::move(profile);
         refused.points = problem.points;
-        refused.diagnostics = std::move(errors);
+        refused.unitSystem = problem.unitSystem;
+        refused.outcome = Outcome::DataErrors;
+        refused.errors = std::move(errors);
         return refused;
     }
 
@@ -216,14 +218,16 @@ Results analyse(const Problem& problem, const Options& options) {
     Results results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size(), Results::Unfilled{});
     results.profile = std::move(profile);
     results.points = problem.points;
+    results.unitSystem = problem.unitSystem;
     if (!computePoints(problem, results.profile, prepareLoads(problem, set), options, results)) {
         Results cancelled;
         cancelled.profile = std::move(results.profile);
         cancelled.points = std::move(results.points);
-        cancelled.cancelled = true;
+        cancelled.unitSystem = problem.unitSystem;
+        cancelled.outcome = Outcome::Cancelled;
         return cancelled;
     }
-    results.computed = true;
+    results.outcome = Outcome::Completed;
     return results;
 }
 

@@ -188,22 +188,16 @@ morvex_status readable(morvex_problem* problem) {
 
 // A results handle whose rows exist; otherwise the reason there are none.
 morvex_status withRows(morvex_results* results) {
-    if (results->results.computed) return MORVEX_STATUS_OK;
-    if (results->results.cancelled) {
+    if (results->results.completed()) return MORVEX_STATUS_OK;
+    if (results->results.outcome == Outcome::Cancelled) {
         return fail(results, MORVEX_STATUS_CANCELLED, "no rows: the analysis was cancelled");
     }
     return fail(results, MORVEX_STATUS_DATA_ERROR, "no rows: the analysis found data errors");
 }
 
-std::span<const Diagnostic> warningsOf(const Results& results) {
-    if (!results.computed) return {};
-    return results.diagnostics;
-}
+std::span<const Diagnostic> warningsOf(const Results& results) { return results.warnings; }
 
-std::span<const Diagnostic> errorsOf(const Results& results) {
-    if (results.computed || results.cancelled) return {};
-    return results.diagnostics;
-}
+std::span<const Diagnostic> errorsOf(const Results& results) { return results.errors; }
 
 template <typename Handle>
 morvex_status countOut(Handle* handle, std::size_t* count, std::size_t value) {
@@ -434,11 +428,11 @@ morvex_status morvex_analyse(morvex_problem* problem, uint32_t threads, morvex_p
         handle->results = morvex::analyse(problem->read.problem, options);
         const morvex::Results& made = handle->results;
         morvex_status status = MORVEX_STATUS_OK;
-        if (made.cancelled) {
+        if (made.outcome == morvex::Outcome::Cancelled) {
             status = morvex::fail(problem, MORVEX_STATUS_CANCELLED, "the progress callback stopped the analysis");
-        } else if (!made.computed) {
+        } else if (made.outcome == morvex::Outcome::DataErrors) {
             status = morvex::fail(problem, MORVEX_STATUS_DATA_ERROR, "the analysis found data errors; the first: ",
-                                  made.diagnostics.empty() ? std::string_view() : made.diagnostics.front().message);
+                                  made.errors.empty() ? std::string_view() : made.errors.front().message);
         }
         *results = handle.release();
         return status;
@@ -457,10 +451,25 @@ morvex_status morvex_results_last_error(morvex_results* results, char* buffer, s
     });
 }
 
+morvex_status morvex_results_outcome(morvex_results* results, int32_t* outcome) {
+    if (results == nullptr || outcome == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    static_assert(MORVEX_OUTCOME_COMPLETED == static_cast<int>(morvex::Outcome::Completed) &&
+                  MORVEX_OUTCOME_CANCELLED == static_cast<int>(morvex::Outcome::Cancelled) &&
+                  MORVEX_OUTCOME_DATA_ERRORS == static_cast<int>(morvex::Outcome::DataErrors));
+    *outcome = static_cast<int32_t>(results->results.outcome);
+    return MORVEX_STATUS_OK;
+}
+
+morvex_status morvex_results_unit_system(morvex_results* results, int32_t* unitSystem) {
+    if (results == nullptr || unitSystem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    *unitSystem = results->results.unitSystem;
+    return MORVEX_STATUS_OK;
+}
+
 morvex_status morvex_results_state(morvex_results* results, int32_t* computed, int32_t* cancelled) {
     if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
-    morvex::put(computed, static_cast<int32_t>(results->results.computed ? 1 : 0));
-    morvex::put(cancelled, static_cast<int32_t>(results->results.cancelled ? 1 : 0));
+    morvex::put(computed, static_cast<int32_t>(results->results.completed() ? 1 : 0));
+    morvex::put(cancelled, static_cast<int32_t>(results->results.outcome == morvex::Outcome::Cancelled ? 1 : 0));
     return MORVEX_STATUS_OK;
 }
 

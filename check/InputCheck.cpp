@@ -307,7 +307,7 @@ private:
     void pointsWithoutInfluence() {
         if (problem_.points.empty() || (problem_.areas.empty() && problem_.pileGroups.empty())) return;
         const Results results = analyse(problem_);
-        if (!results.computed) return;
+        if (!results.completed()) return;
         for (std::size_t p = 0; p < results.pointCount(); ++p) {
             const std::span<const float> column = results.stressIncrease(p);
             if (std::any_of(column.begin(), column.end(), [](float stress) { return stress != 0.0f; })) continue;

@@ -97,7 +97,7 @@ void summarise(const RunResult& run, InputOutcome& outcome) {
     const std::span<const float> totals = run.results.totalSettlements();
     outcome.points = run.problem.points.size();
     outcome.unit = std::string(unitNames(run.problem.unitSystem).settlement);
-    outcome.warnings = run.results.diagnostics.size();
+    outcome.warnings = run.results.warnings.size();
     for (std::size_t p = 0; p < totals.size(); ++p) {
         if (std::isfinite(totals[p]) && (!outcome.largest || totals[p] > outcome.largestTotal)) {
             outcome.largest = p;
@@ -166,7 +166,7 @@ void writeDataOutputs(const InputJob& job, const CommandLine& line, const RunRes
                 gridOptions.memoryLimit = line.maxMemory;  // the input's own points are few
                 grid = analyse(gridOverLoads(run.problem, line.gridColumns, line.gridRows), gridOptions);
                 if (stop) return std::string();  // thrown away: the run was interrupted
-                if (grid.computed) plan.contourResults = &grid;
+                if (grid.completed()) plan.contourResults = &grid;
                 plan.cancel = &stop;
             }
             return planSvg(run.problem, &run.results, plan);

@@ -141,13 +141,13 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
         run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
         return;
     }
-    if (!results.computed) {
+    if (!results.completed()) {
         // Every data error the analysis finds has been refused above; what is left is a front
         // end's cancellation.
         run.status = RunStatus::InternalFailure;
-        run.message = results.cancelled               ? "THE ANALYSIS WAS CANCELLED"
-                      : results.diagnostics.empty() ? "THE ANALYSIS DID NOT RUN"
-                                                    : results.diagnostics.front().message;
+        run.message = results.outcome == Outcome::Cancelled ? "THE ANALYSIS WAS CANCELLED"
+                      : results.errors.empty()              ? "THE ANALYSIS DID NOT RUN"
+                                                            : results.errors.front().message;
         return;
     }
     writePointTable(channels.output, problem);
@@ -161,7 +161,7 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
     if (pointCount > 0) {
         writeStressTable(channels.output, problem, profile, results);
         TeeSink both(channels.output, channels.log);
-        for (const Diagnostic& warning : results.diagnostics) writeStressWarning(both, warning);
+        for (const Diagnostic& warning : results.warnings) writeStressWarning(both, warning);
     }
     writePlotPointCount(channels.plot, pointCount);
     if (pointCount > 0) writeSettlementTable(channels.output, channels.plot, problem, profile, results);

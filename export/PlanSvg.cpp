@@ -392,7 +392,7 @@ public:
           settlementUnit_(units_.settlement),
           settlementDecimals_(problem.unitSystem == kUnitSystemSI ? 1 : 2),
           points_(problem.points),
-          haveTotals_(results != nullptr && results->computed && results->pointCount() == problem.points.size()),
+          haveTotals_(results != nullptr && results->completed() && results->pointCount() == problem.points.size()),
           view_(),
           space_(Box{0.0, 0.0, 1.0, 1.0}) {
         findLargest();
@@ -454,7 +454,7 @@ private:
     // The second analysis when given, else the labelled points; nothing unless a grid.
     void findContourGrid() {
         contourSource_ = options_.contourResults != nullptr ? options_.contourResults : results_;
-        if (contourSource_ == nullptr || !contourSource_->computed ||
+        if (contourSource_ == nullptr || !contourSource_->completed() ||
             contourSource_->pointCount() != contourSource_->points.size()) {
             return;
         }
@@ -882,11 +882,10 @@ private:
         svg += "<text" + attr("x", kPanelLeft) + attr("y", top + 10.0) + attr("font-size", "10") +
                attr("fill", kMutedInk) + ">Coordinates in " + lengthUnit_ + "; north is +y.</text>\n";
         std::string note;
-        if (results_ != nullptr && !results_->computed) {
-            note = results_->cancelled ? "The analysis was cancelled." : "Data errors: nothing was computed.";
+        if (results_ != nullptr && !results_->completed()) {
+            note = results_->outcome == Outcome::Cancelled ? "The analysis was cancelled." : "Data errors: nothing was computed.";
         } else if (results_ != nullptr) {
-            const auto warnings = std::count_if(results_->diagnostics.begin(), results_->diagnostics.end(),
-                                                [](const Diagnostic& d) { return !d.isError(); });
+            const std::size_t warnings = results_->warnings.size();
             if (warnings > 0) {
                 note = std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
                        ": a stress beyond a curve's table.";

@@ -55,6 +55,15 @@ std::string warningMessage(const Diagnostic& warning, std::string_view pressureU
     return message;
 }
 
+const char* outcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Completed: return "completed";
+        case Outcome::Cancelled: return "cancelled";
+        case Outcome::DataErrors: break;
+    }
+    return "data errors";
+}
+
 Json diagnosticJson(const Diagnostic& diagnostic, std::string_view pressureUnit) {
     Json item = {{"kind", kindName(diagnostic.kind)}};
     if (!diagnostic.isError()) {
@@ -87,8 +96,9 @@ std::string resultsJson(const Problem& problem, const Results& results) {
                     {"settlement", std::string(units.settlement)},
                     {"force", std::string(units.force)},
                     {"strain", "fraction"}};
-    out["computed"] = results.computed;
-    out["cancelled"] = results.cancelled;
+    out["outcome"] = outcomeName(results.outcome);
+    out["computed"] = results.completed();
+    out["cancelled"] = results.outcome == Outcome::Cancelled;
 
     const SoilProfile& profile = results.profile;
     Json& sublayers = out["profile"] = Json::array();
@@ -126,9 +136,8 @@ std::string resultsJson(const Problem& problem, const Results& results) {
 
     Json& warnings = out["warnings"] = Json::array();
     Json& errors = out["errors"] = Json::array();
-    for (const Diagnostic& diagnostic : results.diagnostics) {
-        (diagnostic.isError() ? errors : warnings).push_back(diagnosticJson(diagnostic, units.pressure));
-    }
+    for (const Diagnostic& warning : results.warnings) warnings.push_back(diagnosticJson(warning, units.pressure));
+    for (const Diagnostic& error : results.errors) errors.push_back(diagnosticJson(error, units.pressure));
 
     Json document;
     document["problem"] = problemJson(problem);

@@ -261,8 +261,18 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_results_free(morvex_results* res
 MORVEX_API morvex_status MORVEX_API_CALL morvex_results_last_error(morvex_results* results, char* buffer,
                                                                    size_t capacity, size_t* needed);
 
-/* Whether every point was computed (1) or not (0), and whether the analysis was cancelled
-   (1) or not (0). NULL outputs are skipped. */
+/* How the analysis ended (morvex_outcome codes). */
+enum morvex_outcome {
+    MORVEX_OUTCOME_COMPLETED = 0,   /* every point computed (with warnings, perhaps) */
+    MORVEX_OUTCOME_CANCELLED = 1,   /* the progress callback stopped it: no rows */
+    MORVEX_OUTCOME_DATA_ERRORS = 2  /* the problem breaks a rule (the results' errors): no rows */
+};
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_outcome(morvex_results* results, int32_t* outcome);
+/* The unit system the numbers are in (morvex_unit_system codes): the problem's. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_unit_system(morvex_results* results, int32_t* unitSystem);
+/* The outcome as two flags, kept for earlier callers: whether every point was computed (1)
+   or not (0), and whether the analysis was cancelled (1) or not (0). NULL outputs are
+   skipped. */
 MORVEX_API morvex_status MORVEX_API_CALL morvex_results_state(morvex_results* results, int32_t* computed,
                                                               int32_t* cancelled);
 

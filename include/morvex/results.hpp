@@ -47,6 +47,13 @@ struct RowAllocator : std::allocator<T> {
 };
 using RowValues = std::vector<float, RowAllocator<float>>;
 
+// How an analysis ended.
+enum class Outcome : std::uint8_t {
+    Completed,   // every point computed (with warnings, perhaps)
+    Cancelled,   // Options::cancel stopped it: nothing computed
+    DataErrors,  // the problem breaks a rule (Results::errors): nothing computed
+};
+
 class MORVEX_CXX_API Results {
 public:
     Results() = default;
@@ -58,10 +65,12 @@ public:
     SoilProfile profile;
     // The points computed, as the problem gave them (their x, y and starting layer).
     std::vector<SettlementPoint> points;
-    // False when a data error (in `diagnostics`) or a cancellation stopped the analysis: the
-    // rows are then empty.
-    bool computed = false;
-    bool cancelled = false;
+    // What happened: unless Completed, the rows are empty.
+    Outcome outcome = Outcome::Completed;
+    // The problem's unit system, which the numbers below are in.
+    std::int32_t unitSystem = kUnitSystemUS;
+
+    bool completed() const { return outcome == Outcome::Completed; }
 
     std::size_t pointCount() const { return totalSettlement_.size(); }
     std::size_t sublayerCount() const { return sublayerCount_; }
@@ -85,9 +94,11 @@ public:
     float totalSettlement(std::size_t p) const { return totalSettlement_[p]; }
     std::span<const float> totalSettlements() const { return totalSettlement_; }
 
-    // The data errors (nothing computed), or the warnings of the computation in point order
-    // and within a point from the top down.
-    std::vector<Diagnostic> diagnostics;
+    // The data errors that stopped the analysis (outcome DataErrors), in the order the rules
+    // of a problem are checked.
+    std::vector<Diagnostic> errors;
+    // The warnings of the computation, in point order and within a point from the top down.
+    std::vector<Diagnostic> warnings;
 
 private:
     // The analysis sizes the rows without zeroing them: it writes every value.

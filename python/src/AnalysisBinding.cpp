@@ -13,11 +13,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "AnalysedProblem.h"
 #include "Bindings.h"
 #include "InputError.h"
 #include "analysis/Analysis.h"
 #include "morvex/instruction_set.hpp"
+#include "morvex/results.hpp"
 
 namespace py = pybind11;
 
@@ -44,7 +44,7 @@ std::optional<InstructionSet> instructionSetFrom(const std::optional<std::string
     return set;
 }
 
-std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long long threads, const py::object& progress,
+std::shared_ptr<Results> analyseProblem(const Problem& problem, long long threads, const py::object& progress,
                                                 const std::optional<std::string>& instructionSet,
                                                 std::optional<long long> maxMemory) {
     Options options;
@@ -74,26 +74,21 @@ std::shared_ptr<AnalysedProblem> analyseProblem(const Problem& problem, long lon
         if (!progress.is_none()) progress(done, total);
     };
 
-    auto analysed = std::make_shared<AnalysedProblem>();
-    analysed->unitSystem = problem.unitSystem;
+    auto analysed = std::make_shared<Results>();
     const Problem copy = problem;
     try {
         const py::gil_scoped_release released;
-        analysed->results = analyse(copy, options);
+        *analysed = analyse(copy, options);
     } catch (const std::invalid_argument& error) {
         throw py::value_error(error.what());
     } catch (const ResultsTooLarge& error) {
         PyErr_SetString(PyExc_MemoryError, error.what());
         throw py::error_already_set();
     }
-    const Results& results = analysed->results;
-    if (!results.computed) {
-        std::vector<Diagnostic> errors;
-        for (const Diagnostic& diagnostic : results.diagnostics) {
-            if (diagnostic.isError()) errors.push_back(diagnostic);
-        }
-        if (!errors.empty()) raiseInputError(errors);
-        throw std::runtime_error("the analysis stopped before computing every point");
+    switch (analysed->outcome) {
+        case Outcome::Completed: break;
+        case Outcome::DataErrors: raiseInputError(analysed->errors);
+        case Outcome::Cancelled: throw std::runtime_error("the analysis stopped before computing every point");
     }
     return analysed;
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AnalysedProblem.h"
 #include "Bindings.h"
+#include "morvex/results.hpp"
 
 namespace py = pybind11;
 
@@ -28,7 +28,7 @@ py::array readOnly(py::array array) {
 
 // Points x width, row p at p * width: the layout of every row kind in Results.
 py::array rowsView(const py::object& owner, RowOf rowOf, std::size_t width) {
-    const Results& results = owner.cast<const AnalysedProblem&>().results;
+    const Results& results = owner.cast<const Results&>();
     const std::size_t points = results.pointCount();
     const float* data = points > 0 && width > 0 ? (results.*rowOf)(0).data() : nullptr;
     const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(points), static_cast<py::ssize_t>(width)};
@@ -39,8 +39,8 @@ py::array rowsView(const py::object& owner, RowOf rowOf, std::size_t width) {
 }
 
 template <typename Value, typename Get>
-py::array perPoint(const AnalysedProblem& analysed, Get get) {
-    const std::vector<SettlementPoint>& points = analysed.results.points;
+py::array perPoint(const Results& results, Get get) {
+    const std::vector<SettlementPoint>& points = results.points;
     py::array_t<Value> values(static_cast<py::ssize_t>(points.size()));
     auto out = values.template mutable_unchecked<1>();
     for (std::size_t p = 0; p < points.size(); ++p) out(static_cast<py::ssize_t>(p)) = get(points[p]);
@@ -48,53 +48,52 @@ py::array perPoint(const AnalysedProblem& analysed, Get get) {
 }
 
 template <typename Value, typename Get>
-py::array perSublayer(const AnalysedProblem& analysed, Get get) {
-    const std::vector<Sublayer>& sublayers = analysed.results.profile.sublayers;
+py::array perSublayer(const Results& results, Get get) {
+    const std::vector<Sublayer>& sublayers = results.profile.sublayers;
     py::array_t<Value> values(static_cast<py::ssize_t>(sublayers.size()));
     auto out = values.template mutable_unchecked<1>();
     for (std::size_t s = 0; s < sublayers.size(); ++s) out(static_cast<py::ssize_t>(s)) = get(s);
     return readOnly(values);
 }
 
-std::string resultsText(const AnalysedProblem& analysed) {
-    const Results& results = analysed.results;
+std::string resultsText(const Results& results) {
     return "<morvex.Results: " + std::to_string(results.pointCount()) + " points, " +
            std::to_string(results.sublayerCount()) + " sublayers, " + std::to_string(results.levelCount()) +
-           " levels, " + std::to_string(results.diagnostics.size()) + " warnings>";
+           " levels, " + std::to_string(results.warnings.size()) + " warnings>";
 }
 
 }  // namespace
 
 void bindResults(py::module_& module) {
-    py::class_<AnalysedProblem, std::shared_ptr<AnalysedProblem>>(
+    py::class_<Results, std::shared_ptr<Results>>(
         module, "Results",
         "What analyse() computed. Per point (axis 0, in the problem's point order) and per sublayer (axis 1, "
         "numbered from the top) as float32 numpy arrays, read-only. Stresses in ksf (U.S.) or kPa (S.I.), "
         "settlements in inches (U.S.) or millimetres (S.I.), depths in ft or m below the ground surface. Above a "
         "point's starting sublayer its stress, strain and settlement are 0.")
         .def_property_readonly(
-            "x", [](const AnalysedProblem& a) { return perPoint<float>(a, [](const SettlementPoint& p) { return p.x; }); },
+            "x", [](const Results& a) { return perPoint<float>(a, [](const SettlementPoint& p) { return p.x; }); },
             "(points,) x of each point, ft or m")
         .def_property_readonly(
-            "y", [](const AnalysedProblem& a) { return perPoint<float>(a, [](const SettlementPoint& p) { return p.y; }); },
+            "y", [](const Results& a) { return perPoint<float>(a, [](const SettlementPoint& p) { return p.y; }); },
             "(points,) y of each point, ft or m")
         .def_property_readonly(
             "number",
-            [](const AnalysedProblem& a) {
+            [](const Results& a) {
                 return perPoint<std::int32_t>(a, [](const SettlementPoint& p) { return p.number; });
             },
             "(points,) int32 point numbers")
         .def_property_readonly(
             "start_sublayer",
-            [](const AnalysedProblem& a) {
+            [](const Results& a) {
                 return perPoint<std::int32_t>(
-                    a, [&a](const SettlementPoint& p) { return a.results.profile.startSublayer(p.startLayer); });
+                    a, [&a](const SettlementPoint& p) { return a.profile.startSublayer(p.startLayer); });
             },
             "(points,) int32 index of each point's first sublayer (sublayer_count when it starts below them all)")
         .def_property_readonly(
             "total",
             [](const py::object& self) {
-                const Results& results = self.cast<const AnalysedProblem&>().results;
+                const Results& results = self.cast<const Results&>();
                 const std::span<const float> totals = results.totalSettlements();
                 if (totals.empty()) return readOnly(py::array_t<float>(0));
                 return readOnly(py::array_t<float>(static_cast<py::ssize_t>(totals.size()), totals.data(), self));
@@ -103,70 +102,70 @@ void bindResults(py::module_& module) {
         .def_property_readonly(
             "settlement",
             [](const py::object& self) {
-                return rowsView(self, &Results::sublayerSettlement, self.cast<const AnalysedProblem&>().results.sublayerCount());
+                return rowsView(self, &Results::sublayerSettlement, self.cast<const Results&>().sublayerCount());
             },
             "(points, sublayers) settlement of each sublayer, inches or mm")
         .def_property_readonly(
             "stress",
             [](const py::object& self) {
-                return rowsView(self, &Results::averageIncrease, self.cast<const AnalysedProblem&>().results.sublayerCount());
+                return rowsView(self, &Results::averageIncrease, self.cast<const Results&>().sublayerCount());
             },
             "(points, sublayers) average stress increase over each sublayer (Simpson's rule), ksf or kPa")
         .def_property_readonly(
             "strain",
             [](const py::object& self) {
-                return rowsView(self, &Results::finalStrain, self.cast<const AnalysedProblem&>().results.sublayerCount());
+                return rowsView(self, &Results::finalStrain, self.cast<const Results&>().sublayerCount());
             },
             "(points, sublayers) final strain of each sublayer, a fraction")
         .def_property_readonly(
             "level_stress",
             [](const py::object& self) {
-                return rowsView(self, &Results::stressIncrease, self.cast<const AnalysedProblem&>().results.levelCount());
+                return rowsView(self, &Results::stressIncrease, self.cast<const Results&>().levelCount());
             },
             "(points, levels) stress increase at each level (level_depth), ksf or kPa")
         .def_property_readonly(
             "depth",
-            [](const AnalysedProblem& a) {
-                return perSublayer<float>(a, [&a](std::size_t s) { return a.results.profile.midpointDepth(s); });
+            [](const Results& a) {
+                return perSublayer<float>(a, [&a](std::size_t s) { return a.profile.midpointDepth(s); });
             },
             "(sublayers,) mid depth of each sublayer, ft or m; broadcasts along axis 1 of the (points, sublayers) "
             "arrays")
         .def_property_readonly(
             "thickness",
-            [](const AnalysedProblem& a) {
-                return perSublayer<float>(a, [&a](std::size_t s) { return a.results.profile.sublayers[s].thickness; });
+            [](const Results& a) {
+                return perSublayer<float>(a, [&a](std::size_t s) { return a.profile.sublayers[s].thickness; });
             },
             "(sublayers,) thickness of each sublayer, ft or m")
         .def_property_readonly(
             "overburden",
-            [](const AnalysedProblem& a) {
-                return perSublayer<float>(a, [&a](std::size_t s) { return a.results.profile.sublayers[s].overburden; });
+            [](const Results& a) {
+                return perSublayer<float>(a, [&a](std::size_t s) { return a.profile.sublayers[s].overburden; });
             },
             "(sublayers,) overburden pressure at each sublayer's midpoint, ksf or kPa")
         .def_property_readonly(
             "level_depth",
-            [](const AnalysedProblem& a) {
-                const std::vector<float>& depths = a.results.profile.levelDepth;
+            [](const Results& a) {
+                const std::vector<float>& depths = a.profile.levelDepth;
                 return readOnly(py::array_t<float>(static_cast<py::ssize_t>(depths.size()), depths.data()));
             },
             "(levels,) depth of each stress level: level 2s is the top of sublayer s, 2s+1 its midpoint, 2s+2 its "
             "bottom")
         .def_property_readonly(
-            "warnings", [](const AnalysedProblem& a) { return a.results.diagnostics; },
+            "warnings", [](const Results& a) { return a.warnings; },
             "list of Diagnostic: stresses beyond a curve's table, in point order, from the top down")
-        .def_readonly("unit_system", &AnalysedProblem::unitSystem)
+        .def_readonly("unit_system", &Results::unitSystem)
         .def_property_readonly(
             "units",
-            [](const AnalysedProblem& a) {
+            [](const Results& a) {
                 return py::module_::import("morvex._records").attr("units_of")(a.unitSystem);
             },
             "Units: the unit names of the arrays")
         .def_property_readonly(
-            "point_count", [](const AnalysedProblem& a) { return a.results.pointCount(); })
+            "point_count", [](const Results& a) { return a.pointCount(); })
         .def_property_readonly(
-            "sublayer_count", [](const AnalysedProblem& a) { return a.results.sublayerCount(); })
+            "sublayer_count", [](const Results& a) { return a.sublayerCount(); })
         .def_property_readonly(
-            "level_count", [](const AnalysedProblem& a) { return a.results.levelCount(); })
+            "level_count", [](const Results& a) { return a.levelCount(); })
         .def("__repr__", &resultsText);
 }
 

@@ -194,7 +194,7 @@ bool sameWarning(const Diagnostic& expected, const Diagnostic& actual) {
 
 std::vector<std::vector<const Diagnostic*>> warningsByPoint(const Results& results) {
     std::vector<std::vector<const Diagnostic*>> byPoint(results.pointCount());
-    for (const Diagnostic& warning : results.diagnostics) {
+    for (const Diagnostic& warning : results.warnings) {
         byPoint.at(static_cast<std::size_t>(warning.point - 1)).push_back(&warning);
     }
     return byPoint;
@@ -225,8 +225,8 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
 
         const Results all = analyse(large);
         const Results share = analyse(legacySized);
-        ASSERT_TRUE(all.computed);
-        ASSERT_TRUE(share.computed);
+        ASSERT_TRUE(all.completed());
+        ASSERT_TRUE(share.completed());
         ASSERT_EQ(all.pointCount(), kGridPoints);
         ASSERT_EQ(all.sublayerCount(), 20u);
         ASSERT_EQ(all.levelCount(), 41u);
@@ -248,7 +248,7 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
         const std::span<const float> totals = share.totalSettlements();
         EXPECT_GT(*std::max_element(totals.begin(), totals.end()), 1.0f);
         const auto countKind = [&](DiagnosticKind kind) {
-            return std::count_if(share.diagnostics.begin(), share.diagnostics.end(),
+            return std::count_if(share.warnings.begin(), share.warnings.end(),
                                  [kind](const Diagnostic& warning) { return warning.kind == kind; });
         };
         EXPECT_GT(countKind(DiagnosticKind::StressAboveCurve), 0);
@@ -276,7 +276,7 @@ TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
     reference.threads = 1;
     reference.instructionSet = InstructionSet::Scalar;
     const Results expected = analyse(problem, reference);
-    ASSERT_TRUE(expected.computed);
+    ASSERT_TRUE(expected.completed());
     for (const InstructionSet set :
          {InstructionSet::Scalar, InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512}) {
         if (!isSupported(set)) continue;
@@ -290,10 +290,10 @@ TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
             for (std::size_t p = 0; p < expected.pointCount(); ++p) {
                 ASSERT_TRUE(samePoint(expected, p, actual, p)) << "point " << p + 1;
             }
-            ASSERT_EQ(actual.diagnostics.size(), expected.diagnostics.size());
-            for (std::size_t w = 0; w < expected.diagnostics.size(); ++w) {
-                EXPECT_EQ(actual.diagnostics[w].point, expected.diagnostics[w].point);
-                EXPECT_TRUE(sameWarning(expected.diagnostics[w], actual.diagnostics[w])) << "warning " << w;
+            ASSERT_EQ(actual.warnings.size(), expected.warnings.size());
+            for (std::size_t w = 0; w < expected.warnings.size(); ++w) {
+                EXPECT_EQ(actual.warnings[w].point, expected.warnings[w].point);
+                EXPECT_TRUE(sameWarning(expected.warnings[w], actual.warnings[w])) << "warning " << w;
             }
         }
     }
@@ -306,7 +306,7 @@ TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
         Problem problem = site(pileType);
         problem.points = legacyShare(grid);
         const Results analysis = analyse(problem);
-        ASSERT_TRUE(analysis.computed);
+        ASSERT_TRUE(analysis.completed());
 
         const RunResult run = runLegacy(problem);
         ASSERT_EQ(run.status, RunStatus::Done) << run.message;
@@ -315,10 +315,10 @@ TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
         for (std::size_t p = 0; p < kLegacyPoints; ++p) {
             EXPECT_TRUE(samePoint(analysis, p, run.results, p)) << "point " << p + 1;
         }
-        ASSERT_EQ(run.results.diagnostics.size(), analysis.diagnostics.size());
-        for (std::size_t w = 0; w < run.results.diagnostics.size(); ++w) {
-            EXPECT_EQ(run.results.diagnostics[w].point, analysis.diagnostics[w].point);
-            EXPECT_TRUE(sameWarning(analysis.diagnostics[w], run.results.diagnostics[w])) << "warning " << w;
+        ASSERT_EQ(run.results.warnings.size(), analysis.warnings.size());
+        for (std::size_t w = 0; w < run.results.warnings.size(); ++w) {
+            EXPECT_EQ(run.results.warnings[w].point, analysis.warnings[w].point);
+            EXPECT_TRUE(sameWarning(analysis.warnings[w], run.results.warnings[w])) << "warning " << w;
         }
     }
 }
@@ -344,11 +344,13 @@ TEST(Analysis, DataErrorsComeBackWithNothingComputed) {
         problem.points = {{1, 0.0f, 0.0f, 1}, {2, 3.0f, 3.0f, 2}};
         c.spoil(problem);
         const Results analysis = analyse(problem);
-        EXPECT_FALSE(analysis.computed);
+        EXPECT_EQ(analysis.outcome, Outcome::DataErrors);
+        EXPECT_EQ(analysis.unitSystem, problem.unitSystem);
         EXPECT_EQ(analysis.pointCount(), 0u);
         EXPECT_EQ(analysis.profile.sublayerCount(), c.sublayers);
-        ASSERT_EQ(analysis.diagnostics.size(), 1u);
-        const Diagnostic& error = analysis.diagnostics[0];
+        EXPECT_TRUE(analysis.warnings.empty());
+        ASSERT_EQ(analysis.errors.size(), 1u);
+        const Diagnostic& error = analysis.errors[0];
         EXPECT_TRUE(error.isError());
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_EQ(error.message, c.message);
@@ -370,7 +372,7 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
                       {2, 100.0f, 100.0f,  3},
                       {3, 100.0f, 100.0f,  2}};
     const Results analysis = analyse(problem);
-    ASSERT_TRUE(analysis.computed);
+    ASSERT_TRUE(analysis.completed());
     const struct {
         std::int32_t point, sublayer;
         DiagnosticKind kind;
@@ -384,10 +386,10 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
         {3, 3, DiagnosticKind::StressAboveCurve, 2, 0.01f},
         {3, 4, DiagnosticKind::StressAboveCurve, 2, 0.01f},
     };
-    ASSERT_EQ(analysis.diagnostics.size(), std::size(expected));
+    ASSERT_EQ(analysis.warnings.size(), std::size(expected));
     for (std::size_t w = 0; w < std::size(expected); ++w) {
         SCOPED_TRACE(w);
-        const Diagnostic& warning = analysis.diagnostics[w];
+        const Diagnostic& warning = analysis.warnings[w];
         EXPECT_FALSE(warning.isError());
         EXPECT_EQ(warning.point, expected[w].point);
         EXPECT_EQ(warning.sublayer, expected[w].sublayer);

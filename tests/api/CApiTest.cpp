@@ -164,9 +164,9 @@ void expectSameResults(const Results& expected, morvex_results* results) {
 
     std::size_t warnings = 0;
     ASSERT_EQ(morvex_results_warning_count(results, &warnings), MORVEX_STATUS_OK);
-    ASSERT_EQ(warnings, expected.diagnostics.size());
+    ASSERT_EQ(warnings, expected.warnings.size());
     for (std::size_t w = 0; w < warnings; ++w) {
-        const Diagnostic& warning = expected.diagnostics[w];
+        const Diagnostic& warning = expected.warnings[w];
         int32_t kind = -1, point = -1, sublayer = -1, curve = -1;
         float stress = NAN, pressure = NAN;
         ASSERT_EQ(morvex_results_warning(results, w, &kind, &point, &sublayer, &curve, &stress, &pressure),
@@ -192,8 +192,8 @@ TEST(CApi, EveryBundledExampleAnalysesToTheBitsOfTheCxxInterface) {
         const ProblemRead read = readLegacyProblem(example);
         ASSERT_TRUE(read.ok());
         const Results expected = analyse(read.problem);
-        ASSERT_TRUE(expected.computed);
-        warningsSeen += expected.diagnostics.size();
+        ASSERT_TRUE(expected.completed());
+        warningsSeen += expected.warnings.size();
 
         const ProblemHandle fromFile = readFileHandle(example.string());
         const ProblemHandle fromText = readTextHandle(testing::fileBytes(example));
@@ -522,7 +522,7 @@ TEST(CApi, PointsSetThroughTheInterfaceAreAnalysedAsTheCxxInterfaceDoes) {
     EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) { return morvex_problem_write_json(problem.get(), b, c, n); }),
               writeProblemJson(read.problem));
     const Results expected = analyse(read.problem);
-    ASSERT_TRUE(expected.computed);
+    ASSERT_TRUE(expected.completed());
     expectSameResults(expected, analyseHandle(problem.get(), 3).get());
 
     // A starting layer that names no layer is the analysis's data error; the profile is still there.

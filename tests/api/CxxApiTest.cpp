@@ -58,7 +58,7 @@ bool sameResults(const Results& a, const Results& b) {
             return false;
         }
     }
-    return sameBits(a.totalSettlements(), b.totalSettlements()) && a.diagnostics.size() == b.diagnostics.size();
+    return sameBits(a.totalSettlements(), b.totalSettlements()) && a.warnings.size() == b.warnings.size();
 }
 
 TEST(CxxApi, EveryCompletedGoldenCaseComputesWhatTheLegacyRunPrints) {
@@ -69,7 +69,7 @@ TEST(CxxApi, EveryCompletedGoldenCaseComputesWhatTheLegacyRunPrints) {
         const ProblemRead read = readLegacyProblem(c.input);
         ASSERT_TRUE(read.ok()) << read.errors.front().message;
         const Results results = analyse(read.problem);
-        ASSERT_TRUE(results.computed);
+        ASSERT_TRUE(results.completed());
 
         testing::ScratchDirectory scratch;
         testing::copyGoldenCase(scratch, c.name);
@@ -162,7 +162,7 @@ TEST(CxxApi, ProgressCountsEveryPointOnTheCallersThreadAndCancelStops) {
         seen.push_back(done);
     };
     const Results all = analyse(problem, options);
-    ASSERT_TRUE(all.computed);
+    ASSERT_TRUE(all.completed());
     EXPECT_FALSE(otherThread);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
@@ -176,8 +176,8 @@ TEST(CxxApi, ProgressCountsEveryPointOnTheCallersThreadAndCancelStops) {
         if (done >= 10) cancel = true;
     };
     const Results cancelled = analyse(problem, stopping);
-    EXPECT_TRUE(cancelled.cancelled);
-    EXPECT_FALSE(cancelled.computed);
+    EXPECT_EQ(cancelled.outcome, Outcome::Cancelled);
+    EXPECT_TRUE(cancelled.warnings.empty() && cancelled.errors.empty());
     EXPECT_EQ(cancelled.pointCount(), 0u);
 
     Options throwing;

@@ -89,7 +89,7 @@ TEST(ProblemJson, EveryGoldenInputRoundTripsBitForBitAndAnalysesTheSame) {
 
         const Results before = analyse(legacy.problem);
         const Results after = analyse(back.problem);
-        ASSERT_TRUE(before.computed && after.computed);
+        ASSERT_TRUE(before.completed() && after.completed());
         ASSERT_EQ(before.pointCount(), after.pointCount());
         for (std::size_t p = 0; p < before.pointCount(); ++p) {
             EXPECT_TRUE(same(before.totalSettlement(p), after.totalSettlement(p)));

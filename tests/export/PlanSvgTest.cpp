@@ -171,7 +171,7 @@ TEST(PlanSvg, TextsAreEscapedAndNonNumbersLeftOut) {
     problem.points.push_back({2, std::numeric_limits<float>::infinity(), 0.0f, 1});
     Results results(2, 0, 1);
     results.points = problem.points;
-    results.computed = true;
+    results.outcome = Outcome::Completed;
     results.totalSettlement(0) = std::numeric_limits<float>::quiet_NaN();
     results.totalSettlement(1) = 1.0f;
     const std::string svg = planSvg(problem, &results);

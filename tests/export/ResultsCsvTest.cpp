@@ -73,7 +73,7 @@ SmallRun smallRun(std::int32_t unitSystem) {
     run.problem.points = {{7, 10.5f, -2.25f, 1}, {8, 0.1f, 3.0f, 2}};
     run.results = Results(2, 3, 7);
     run.results.points = run.problem.points;
-    run.results.computed = true;
+    run.results.outcome = Outcome::Completed;
     SoilProfile& profile = run.results.profile;
     for (int level = 0; level < 7; ++level) profile.levelDepth.push_back(0.25f * static_cast<float>(level));
     profile.sublayers = {{0.5f, 0.5f, 120.0f, 1, 1.0f, 0.03f, 0.01f},
@@ -135,7 +135,7 @@ TEST(ResultsCsv, EveryBundledRunReadsBackToTheSameBits) {
     ASSERT_GE(runs.size(), 3u);
     for (const testing::BundledRun& run : runs) {
         SCOPED_TRACE(run.name);
-        ASSERT_TRUE(run.results.computed);
+        ASSERT_TRUE(run.results.completed());
         const Results& results = run.results;
         const Table points = readCsv(pointsCsv(run.problem, results));
         ASSERT_EQ(points.size(), results.pointCount() + 1);

@@ -42,6 +42,7 @@ TEST(ResultsJson, EveryBundledRunHoldsItsProblemAndItsResultsToTheBit) {
         const bool si = run.problem.unitSystem == kUnitSystemSI;
         EXPECT_EQ(results.at("units").at("settlement"), si ? "mm" : "in");
         EXPECT_EQ(results.at("units").at("pressure"), si ? "kPa" : "ksf");
+        EXPECT_EQ(results.at("outcome"), "completed");
         EXPECT_EQ(results.at("computed"), true);
         const SoilProfile& profile = run.results.profile;
         ASSERT_EQ(results.at("profile").size(), profile.sublayers.size());
@@ -68,7 +69,7 @@ TEST(ResultsJson, EveryBundledRunHoldsItsProblemAndItsResultsToTheBit) {
                 EXPECT_EQ(floatBits(row.at("settlement")), bits(run.results.sublayerSettlement(p)[k]));
             }
         }
-        EXPECT_EQ(results.at("warnings").size(), run.results.diagnostics.size());
+        EXPECT_EQ(results.at("warnings").size(), run.results.warnings.size());
         EXPECT_TRUE(results.at("errors").empty());
     }
 }
@@ -77,7 +78,7 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     Problem problem;
     problem.unitSystem = kUnitSystemSI;
     Results results;
-    results.computed = true;
+    results.outcome = Outcome::Completed;
     Diagnostic warning;
     warning.kind = DiagnosticKind::StressBelowCurve;
     warning.point = 3;
@@ -85,7 +86,7 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     warning.curve = 2;
     warning.stress = 12.5f;
     warning.pressure = 20.0f;
-    results.diagnostics.push_back(warning);
+    results.warnings.push_back(warning);
     const Json first = Json::parse(resultsJson(problem, results)).at("results").at("warnings").at(0);
     EXPECT_EQ(first.dump(),
               R"({"kind":"stressBelowCurve","point":3,"sublayer":7,"curve":2,"stress":12.5,"pressure":20.0,)"
@@ -96,14 +97,15 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     problem.layers.push_back({1, 5.0f, 1800.0f, 4, 1.0f});
     problem.points.push_back({1, 0.0f, 0.0f, 1});
     const Results refused = analyse(problem);
-    ASSERT_FALSE(refused.computed);
+    ASSERT_FALSE(refused.completed());
     const Json document = Json::parse(resultsJson(problem, refused)).at("results");
+    EXPECT_EQ(document.at("outcome"), "data errors");
     EXPECT_EQ(document.at("computed"), false);
     EXPECT_TRUE(document.at("points").empty());
-    ASSERT_EQ(document.at("errors").size(), refused.diagnostics.size());
+    ASSERT_EQ(document.at("errors").size(), refused.errors.size());
     const Json& error = document.at("errors").at(0);
     EXPECT_EQ(error.at("kind"), "badReference");
-    EXPECT_EQ(error.at("message"), refused.diagnostics.front().message);
+    EXPECT_EQ(error.at("message"), refused.errors.front().message);
     EXPECT_FALSE(error.contains("stress"));
 }
 
@@ -112,7 +114,7 @@ TEST(ResultsJson, ANumberThatIsNoNumberIsNull) {
     problem.points.push_back({1, 0.0f, 0.0f, 1});
     Results results(1, 0, 1);
     results.points = problem.points;
-    results.computed = true;
+    results.outcome = Outcome::Completed;
     results.totalSettlement(0) = std::numeric_limits<float>::quiet_NaN();
     const Json point = Json::parse(resultsJson(problem, results)).at("results").at("points").at(0);
     EXPECT_TRUE(point.at("total").is_null());

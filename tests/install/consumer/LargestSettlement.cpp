@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const morvex::Results results = morvex::analyse(read.problem);
-    if (!results.computed || results.pointCount() == 0) {
+    if (!results.completed() || results.pointCount() == 0) {
         std::fprintf(stderr, "%s: nothing computed\n", argv[1]);
         return 1;
     }
