@@ -191,13 +191,13 @@ Results analyse(const Problem& problem, const Options& options) {
     }
     std::vector<Diagnostic> errors = checkProblem(problem);
     const bool curvesNamed = std::none_of(errors.begin(), errors.end(), [](const Diagnostic& error) {
-        return error.kind == DiagnosticKind::BadReference && error.point == 0;
+        return error.kind == DiagnosticKind::BadReference && error.place.point == 0;
     });
     const bool fits = countSublayers(problem, kMaxProfileSublayers) <= kMaxProfileSublayers;
     if (!fits) {
         Diagnostic error;
-        error.kind = DiagnosticKind::CountOutOfRange;
-        error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxProfileSublayers) + " SUBLAYERS";
+        error.kind = DiagnosticKind::ProfileTooDeep;
+        error.high = kMaxProfileSublayers;
         errors.push_back(std::move(error));
     }
     SoilProfile profile;

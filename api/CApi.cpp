@@ -29,20 +29,10 @@
 namespace morvex {
 namespace {
 
-// The kinds keep the values of DiagnosticKind, so a kind crosses as its number.
-static_assert(MORVEX_KIND_STRESS_ABOVE_CURVE == static_cast<int>(DiagnosticKind::StressAboveCurve));
-static_assert(MORVEX_KIND_STRESS_BELOW_CURVE == static_cast<int>(DiagnosticKind::StressBelowCurve));
-static_assert(MORVEX_KIND_CURVE_TOO_LONG == static_cast<int>(DiagnosticKind::CurveTooLong));
-static_assert(MORVEX_KIND_BAD_SHAPE == static_cast<int>(DiagnosticKind::BadShape));
-static_assert(MORVEX_KIND_OFF_BOUNDARY == static_cast<int>(DiagnosticKind::OffBoundary));
-static_assert(MORVEX_KIND_CURVE_PRESSURE == static_cast<int>(DiagnosticKind::CurvePressure));
-static_assert(MORVEX_KIND_BAD_VALUE == static_cast<int>(DiagnosticKind::BadValue));
-static_assert(MORVEX_KIND_END_OF_INPUT == static_cast<int>(DiagnosticKind::EndOfInput));
-static_assert(MORVEX_KIND_COUNT_OUT_OF_RANGE == static_cast<int>(DiagnosticKind::CountOutOfRange));
-static_assert(MORVEX_KIND_BAD_REFERENCE == static_cast<int>(DiagnosticKind::BadReference));
-static_assert(MORVEX_KIND_STRAIN_TOO_LARGE == static_cast<int>(DiagnosticKind::StrainTooLarge));
-static_assert(MORVEX_KIND_BAD_PILE_TYPE == static_cast<int>(DiagnosticKind::BadPileType));
-static_assert(MORVEX_KIND_FILE_UNREADABLE == static_cast<int>(DiagnosticKind::FileUnreadable));
+// Both enums are made from one list, so a kind crosses as its number; hosts may have stored
+// those numbers, so kinds are only ever appended to the list.
+static_assert(MORVEX_KIND_COUNT == kDiagnosticKindCount);
+static_assert(MORVEX_KIND_FILE_UNREADABLE == 12 && MORVEX_KIND_PROFILE_TOO_DEEP == 13);
 static_assert(MORVEX_UNITS_US == kUnitSystemUS && MORVEX_UNITS_SI == kUnitSystemSI);
 
 // The message of a handle's latest failed call. Any thread using the handle may set it.
@@ -173,7 +163,7 @@ morvex_status createProblem(morvex_problem** problem, Read&& read) {
         return statusOfRead(handle->read);
     });
     if (handle->readStatus == MORVEX_STATUS_DATA_ERROR || handle->readStatus == MORVEX_STATUS_FILE_UNREADABLE) {
-        handle->lastError.set(handle->read.errors.front().message);
+        handle->lastError.set(morvex::describe(handle->read.errors.front(), morvex::DiagnosticStyle::Report));
     }
     *problem = handle;
     return handle->readStatus;
@@ -291,7 +281,7 @@ morvex_status morvex_problem_error(morvex_problem* problem, size_t index, int32_
         const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
         if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
         morvex::put(kind, static_cast<int32_t>(errors[index].kind));
-        morvex::put(line, errors[index].line);
+        morvex::put(line, errors[index].place.line);
         return MORVEX_STATUS_OK;
     });
 }
@@ -302,7 +292,7 @@ morvex_status morvex_problem_error_item(morvex_problem* problem, size_t index, c
     return guarded(problem, [&]() -> morvex_status {
         const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
         if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
-        return morvex::copyText(problem, errors[index].field, buffer, capacity, needed);
+        return morvex::copyText(problem, errors[index].place.itemText(), buffer, capacity, needed);
     });
 }
 
@@ -312,7 +302,7 @@ morvex_status morvex_problem_error_text(morvex_problem* problem, size_t index, s
     return guarded(problem, [&]() -> morvex_status {
         const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
         if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
-        morvex::put(column, errors[index].column);
+        morvex::put(column, errors[index].place.column);
         return morvex::copyText(problem, errors[index].text, buffer, capacity, needed);
     });
 }
@@ -323,7 +313,7 @@ morvex_status morvex_problem_error_message(morvex_problem* problem, size_t index
     return guarded(problem, [&]() -> morvex_status {
         const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
         if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
-        return morvex::copyText(problem, errors[index].message, buffer, capacity, needed);
+        return morvex::copyText(problem, morvex::describe(errors[index], morvex::DiagnosticStyle::Report), buffer, capacity, needed);
     });
 }
 
@@ -432,7 +422,7 @@ morvex_status morvex_analyse(morvex_problem* problem, uint32_t threads, morvex_p
             status = morvex::fail(problem, MORVEX_STATUS_CANCELLED, "the progress callback stopped the analysis");
         } else if (made.outcome == morvex::Outcome::DataErrors) {
             status = morvex::fail(problem, MORVEX_STATUS_DATA_ERROR, "the analysis found data errors; the first: ",
-                                  made.errors.empty() ? std::string_view() : made.errors.front().message);
+                                  made.errors.empty() ? std::string() : morvex::describe(made.errors.front(), morvex::DiagnosticStyle::Report));
         }
         *results = handle.release();
         return status;
@@ -601,9 +591,9 @@ morvex_status morvex_results_warning(morvex_results* results, size_t index, int3
         if (index >= warnings.size()) return morvex::outOfRange(results, "warning", index, warnings.size());
         const morvex::Diagnostic& warning = warnings[index];
         morvex::put(kind, static_cast<int32_t>(warning.kind));
-        morvex::put(point, warning.point);
-        morvex::put(sublayer, warning.sublayer);
-        morvex::put(curve, warning.curve);
+        morvex::put(point, warning.place.point);
+        morvex::put(sublayer, warning.place.sublayer);
+        morvex::put(curve, warning.place.curve);
         morvex::put(stress, warning.stress);
         morvex::put(pressure, warning.pressure);
         return MORVEX_STATUS_OK;
@@ -630,7 +620,7 @@ morvex_status morvex_results_error_message(morvex_results* results, size_t index
     return guarded(results, [&]() -> morvex_status {
         const std::span<const morvex::Diagnostic> errors = morvex::errorsOf(results->results);
         if (index >= errors.size()) return morvex::outOfRange(results, "error", index, errors.size());
-        return morvex::copyText(results, errors[index].message, buffer, capacity, needed);
+        return morvex::copyText(results, morvex::describe(errors[index], morvex::DiagnosticStyle::Report), buffer, capacity, needed);
     });
 }
 

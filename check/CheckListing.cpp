@@ -88,9 +88,9 @@ std::string printable(std::string_view text) {
 std::string formatCheck(std::string path, std::string_view text, const InputCheck& check) {
     std::vector<Finding> findings;
     for (const Diagnostic& error : check.errors) {
-        std::string message = error.message;
+        std::string message = describe(error, DiagnosticStyle::Report);
         if (!error.text.empty()) message += ": '" + shortenedInputText(error.text) + "'";
-        findings.push_back(Finding{error.line, error.column, true, error.text, std::move(message)});
+        findings.push_back(Finding{error.place.line, error.place.column, true, error.text, std::move(message)});
     }
     for (const LintWarning& warning : check.warnings) {
         findings.push_back(Finding{warning.line, warning.column, false, warning.text,

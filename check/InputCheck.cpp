@@ -9,8 +9,8 @@
 #include <charconv>
 #include <optional>
 
+#include "input/LegacyOrder.h"
 #include "input/ProblemReader.h"
-#include "model/ProblemCheck.h"
 #include "morvex/analysis.hpp"
 #include "platform/FloatEnvironment.h"
 #include "soil/SublayerBuilder.h"
@@ -330,19 +330,29 @@ private:
 // Places a data error of the checks at the value it concerns: its line, column and text, and
 // the item and record as the reader's errors name them. An item left without a value (a null)
 // is placed on its record's last line.
-void placeError(Diagnostic& error, const std::vector<RecordTrace>& trace) {
+// The legacy run's limit on the soil column is placed at the bottom depth of the first layer
+// that passes it (1-based; 0 when none does).
+std::int32_t deepestLayer(const Problem& problem, std::int64_t sublayers) {
+    Problem upper;  // the layers down to the one being tried
+    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
+        upper.layers.push_back(problem.layers[i]);
+        if (countSublayers(upper, sublayers) > sublayers) return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+void placeError(Diagnostic& error, const Problem& problem, const std::vector<RecordTrace>& trace) {
     struct Target { RecordKind kind; std::int32_t index; std::int32_t curve; std::size_t item; };
+    const DiagnosticPlace& place = error.place;
     std::optional<Target> target;
     switch (error.kind) {
         case DiagnosticKind::BadReference:
-            if (error.layer > 0) target = Target{RecordKind::Layer, error.layer, 0, 3};
-            if (error.point > 0) target = Target{RecordKind::Point, error.point, 0, 3};
+            if (place.layer > 0) target = Target{RecordKind::Layer, place.layer, 0, 3};
+            if (place.point > 0) target = Target{RecordKind::Point, place.point, 0, 3};
             break;
-        case DiagnosticKind::StrainTooLarge: target = Target{RecordKind::CurvePoint, error.tablePoint, error.curve, 0}; break;
-        case DiagnosticKind::CurvePressure: target = Target{RecordKind::CurvePoint, error.tablePoint, error.curve, 1}; break;
-        case DiagnosticKind::BadShape: target = Target{RecordKind::Area, error.area, 0, 0}; break;
-        case DiagnosticKind::OffBoundary: target = Target{RecordKind::Area, error.area, 0, 7}; break;
-        case DiagnosticKind::BadPileType: target = Target{RecordKind::PileType, 1, 0, 0}; break;
+        case DiagnosticKind::StrainTooLarge: target = Target{RecordKind::CurvePoint, place.tablePoint, place.curve, 0}; break;
+        case DiagnosticKind::CurvePressure: target = Target{RecordKind::CurvePoint, place.tablePoint, place.curve, 1}; break;
+        case DiagnosticKind::ProfileTooDeep: target = Target{RecordKind::Layer, deepestLayer(problem, error.high), 0, 1}; break;
         default: break;
     }
     if (!target || target->index < 1) return;
@@ -350,31 +360,10 @@ void placeError(Diagnostic& error, const std::vector<RecordTrace>& trace) {
     const RecordTrace* record = findRecord(trace, target->kind, static_cast<std::size_t>(target->index - 1), curve);
     if (record == nullptr || target->item >= record->values.size()) return;
     const TracedValue& value = record->values[target->item];
-    error.field = std::string(value.name) + " OF " + record->name;
-    error.line = value.line != 0 ? value.line : record->lastLine;
-    error.column = value.column;
+    error.place.item = std::string(value.name) + " OF " + record->name;
+    error.place.line = value.line != 0 ? value.line : record->lastLine;
+    error.place.column = value.column;
     error.text = value.text;
-}
-
-// The legacy run's limit on the soil column, placed at the bottom depth of the first layer
-// that passes it.
-std::optional<Diagnostic> sublayerError(const Problem& problem, const std::vector<RecordTrace>& trace) {
-    std::optional<Diagnostic> error = sublayerCapacityError(problem);
-    if (!error) return std::nullopt;
-    Problem upper;  // the layers down to the one being tried
-    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
-        upper.layers.push_back(problem.layers[i]);
-        if (countSublayers(upper, kMaxSublayers) <= kMaxSublayers) continue;
-        if (const RecordTrace* record = findRecord(trace, RecordKind::Layer, i)) {
-            const TracedValue& bottom = record->values[1];
-            error->field = std::string(bottom.name) + " OF " + record->name;
-            error->line = bottom.line;
-            error->column = bottom.column;
-            error->text = bottom.text;
-        }
-        break;
-    }
-    return error;
 }
 
 }  // namespace
@@ -407,23 +396,13 @@ InputCheck checkInputFile(std::string_view text) {
     // reads in it too, whatever its caller's rounding mode.
     const PinnedFloatEnvironment pinned;
     std::vector<RecordTrace> trace;
-    Problem problem;
-    ReaderOutcome outcome = readProblemSilently(text, problem, &trace);
-
+    LegacyRead read = readLegacyInput(text, &trace);
     InputCheck check;
-    if (outcome.result != ReadResult::Complete) {
-        check.errors = std::move(outcome.errors);
-    } else {
-        // The run reports references and strains, then the column's depth, then pressures.
-        std::vector<Diagnostic> errors = checkProblem(problem);
-        for (Diagnostic& error : errors) placeError(error, trace);
-        const auto pressures = std::stable_partition(errors.begin(), errors.end(), [](const Diagnostic& error) {
-            return error.kind != DiagnosticKind::CurvePressure;
-        });
-        std::optional<Diagnostic> depth = sublayerError(problem, trace);
-        if (depth) errors.insert(pressures, std::move(*depth));
-        check.errors = std::move(errors);
+    for (Diagnostic& error : read.errors) {
+        if (error.place.line == 0) placeError(error, read.problem, trace);
     }
+    check.errors = std::move(read.errors);
+    const Problem& problem = read.problem;
     const FileLines lines(text);
     check.warnings = Linter(trace, lines, problem).run(check.errors.empty());
     return check;

@@ -2,7 +2,7 @@
 #   lib/libmorvex.so.1.0.0 (+ .so.1, .so)  the shared library (Windows: morvex.dll, its .def and
 #                                          import library at the top, see WindowsLibrary.cmake)
 #   lib/libmorvex.a                        the static library
-#   include/morvex/*.h, *.hpp              the public headers
+#   include/morvex/*.h, *.hpp, *.def       the public headers and the list of diagnostic kinds
 #   bin/morvex                             the command-line host
 #   share/doc/morvex/                      the manuals of the input file, the outputs and the
 #                                          JSON problem format, and the README
@@ -26,7 +26,7 @@ endif()
 install(TARGETS morvex_static EXPORT morvexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS morvex_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/morvex DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-        FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
+        FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp" PATTERN "*.def")
 file(GLOB morvex_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 install(FILES ${morvex_docs} ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -46,7 +46,7 @@ set(MORVEX_LAYER_python_DIR python/src)
 # The public headers (include/morvex) by the layer that owns them.
 set(MORVEX_LAYER_textio_HEADERS visibility.hpp)
 set(MORVEX_LAYER_platform_HEADERS instruction_set.hpp)
-set(MORVEX_LAYER_model_HEADERS problem.hpp diagnostic.hpp results.hpp soil_profile.hpp)
+set(MORVEX_LAYER_model_HEADERS problem.hpp diagnostic.hpp diagnostic_kinds.def results.hpp soil_profile.hpp)
 set(MORVEX_LAYER_analysis_HEADERS analysis.hpp)
 set(MORVEX_LAYER_input_HEADERS problem_io.hpp)
 set(MORVEX_LAYER_engine_HEADERS morvex.h)

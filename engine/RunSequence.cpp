@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "analysis/Analysis.h"
-#include "model/ProblemCheck.h"
+#include "input/LegacyOrder.h"
 #include "engine/ChannelTable.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
@@ -30,7 +30,8 @@ RunStatus runStatusOf(DiagnosticKind kind) {
     switch (kind) {
         case DiagnosticKind::EndOfInput:
         case DiagnosticKind::BadValue: return RunStatus::InputReadError;
-        case DiagnosticKind::CountOutOfRange: return RunStatus::CountOutOfRange;
+        case DiagnosticKind::CountOutOfRange:
+        case DiagnosticKind::ProfileTooDeep: return RunStatus::CountOutOfRange;
         case DiagnosticKind::BadReference: return RunStatus::BadReference;
         case DiagnosticKind::StrainTooLarge: return RunStatus::StrainTooLarge;
         case DiagnosticKind::BadPileType: return RunStatus::BadPileType;
@@ -39,6 +40,7 @@ RunStatus runStatusOf(DiagnosticKind kind) {
         case DiagnosticKind::OffBoundary: return RunStatus::AreaErrors;
         case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
         case DiagnosticKind::FileUnreadable: return RunStatus::FileOpenFailed;
+        case DiagnosticKind::NotJson: return RunStatus::InputReadError;
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }
@@ -76,14 +78,6 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
     return nullptr;
 }
 
-// A data error found by the reader or the checks: its text on the report and the run log.
-void failOnDataError(ChannelTable& channels, const Diagnostic& error, RunResult& run) {
-    TeeSink both(channels.output, channels.log);
-    writeDataError(both, error.message);
-    run.status = runStatusOf(error.kind);
-    run.message = error.message;
-}
-
 // Steps after the files are open: read, check, analyse, render. Returns the run's status
 // with its message; the problem and results go to `run`.
 void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Options& options, RunResult& run) {
@@ -92,42 +86,36 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
     Problem& problem = run.problem;
     const ReaderChannels reader{channels.input, channels.console, state.depthTable};
     ReaderOutcome read = readProblem(reader, problem);
-    if (read.result == ReadResult::CurveTooLong) {
-        run.status = RunStatus::CurveTooLong;
-        run.message = "A COMPRESSIBILITY CURVE DECLARES MORE THAN 48 POINTS";
-        return;
+    if (read.result == ReadResult::Complete) read = readPileBlock(reader, problem);
+
+    // The run stops at the first data error: the reader's as it reads (every loaded area's
+    // when the first is a shape or a boundary), then the references and strains and the
+    // soil column's depth; a table pressure stops it inside Table 3.
+    const std::vector<Diagnostic> errors = legacyDataErrors(problem, read);
+    const Diagnostic* stop = errors.empty() ? nullptr : &errors.front();
+    if (stop != nullptr) {
+        run.status = runStatusOf(stop->kind);
+        run.message = describe(*stop, DiagnosticStyle::Report);
     }
-    if (read.result == ReadResult::Fault) {
-        failOnDataError(channels, read.errors.front(), run);
-        return;
-    }
-    if (read.result == ReadResult::AreaErrors) {
-        writeAreaErrors(channels.output, channels.log, problem, read.errors);
-        run.status = RunStatus::AreaErrors;
-        run.message = "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)";
-        return;
-    }
-    read = readPileBlock(reader, problem);
-    if (read.result == ReadResult::Fault) {
-        failOnDataError(channels, read.errors.front(), run);
+    if (stop != nullptr && stop->kind != DiagnosticKind::CurvePressure) {
+        switch (stop->kind) {
+            case DiagnosticKind::CurveTooLong: break;  // the run stops without a word in the report
+            case DiagnosticKind::BadShape:
+            case DiagnosticKind::OffBoundary:
+                writeAreaErrors(channels.output, channels.log, problem, errors);
+                run.message = "LOADED AREAS WITH A BAD SHAPE OR OFF A LAYER BOUNDARY (SEE THE REPORT)";
+                break;
+            default: {
+                TeeSink both(channels.output, channels.log);
+                writeDataError(both, run.message);
+                break;
+            }
+        }
         return;
     }
 
-    // The input file's references and strains are checked once the whole file is read, the
-    // first fault reported; table pressures wait for Table 3, which stops at the first.
-    const std::vector<Diagnostic> errors = checkProblem(problem);
-    const auto reference = std::find_if(errors.begin(), errors.end(), [](const Diagnostic& error) {
-        return error.kind == DiagnosticKind::BadReference || error.kind == DiagnosticKind::StrainTooLarge;
-    });
-    if (reference != errors.end()) {
-        failOnDataError(channels, *reference, run);
-        return;
-    }
-    if (const std::optional<Diagnostic> error = sublayerCapacityError(problem)) {
-        failOnDataError(channels, *error, run);
-        return;
-    }
-
+    // With a bad table pressure the analysis computes nothing, but derives the profile that
+    // Table 2 shows before Table 3 stops the run.
     Results results = analyse(problem, options);
     const SoilProfile& profile = results.profile;
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
@@ -136,18 +124,15 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
 
     writeControlTable(channels.output, problem);
     writeSublayerTable(channels.output, problem, profile);
-    if (!writeCurveTable(channels.output, problem)) {
-        run.status = RunStatus::CurvePressure;
-        run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
-        return;
-    }
+    writeCurveTable(channels.output, problem, stop);
+    if (stop != nullptr) return;
     if (!results.completed()) {
         // Every data error the analysis finds has been refused above; what is left is a front
         // end's cancellation.
         run.status = RunStatus::InternalFailure;
         run.message = results.outcome == Outcome::Cancelled ? "THE ANALYSIS WAS CANCELLED"
                       : results.errors.empty()              ? "THE ANALYSIS DID NOT RUN"
-                                                            : results.errors.front().message;
+                                                            : describe(results.errors.front(), DiagnosticStyle::Report);
         return;
     }
     writePointTable(channels.output, problem);

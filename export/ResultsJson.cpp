@@ -15,46 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* kindName(DiagnosticKind kind) {
-    switch (kind) {
-        case DiagnosticKind::StressAboveCurve: return "stressAboveCurve";
-        case DiagnosticKind::StressBelowCurve: return "stressBelowCurve";
-        case DiagnosticKind::CurveTooLong: return "curveTooLong";
-        case DiagnosticKind::BadShape: return "badShape";
-        case DiagnosticKind::OffBoundary: return "offBoundary";
-        case DiagnosticKind::CurvePressure: return "curvePressure";
-        case DiagnosticKind::BadValue: return "badValue";
-        case DiagnosticKind::EndOfInput: return "endOfInput";
-        case DiagnosticKind::CountOutOfRange: return "countOutOfRange";
-        case DiagnosticKind::BadReference: return "badReference";
-        case DiagnosticKind::StrainTooLarge: return "strainTooLarge";
-        case DiagnosticKind::BadPileType: return "badPileType";
-        case DiagnosticKind::FileUnreadable: return "fileUnreadable";
-    }
-    return "unknown";
-}
-
-// The warning worded for a reader of the document; the report words it the legacy way.
-std::string warningMessage(const Diagnostic& warning, std::string_view pressureUnit) {
-    const bool above = warning.kind == DiagnosticKind::StressAboveCurve;
-    std::string message = "point ";
-    message += std::to_string(warning.point);
-    message += ", sublayer ";
-    message += std::to_string(warning.sublayer);
-    message += ": the final stress ";
-    message += shortestFloatText(warning.stress);
-    message += ' ';
-    message += pressureUnit;
-    message += above ? " is above the largest pressure " : " is below the smallest pressure ";
-    message += shortestFloatText(warning.pressure);
-    message += ' ';
-    message += pressureUnit;
-    message += " of curve ";
-    message += std::to_string(warning.curve);
-    message += "; the curve's end strain was used";
-    return message;
-}
-
 const char* outcomeName(Outcome outcome) {
     switch (outcome) {
         case Outcome::Completed: return "completed";
@@ -65,24 +25,27 @@ const char* outcomeName(Outcome outcome) {
 }
 
 Json diagnosticJson(const Diagnostic& diagnostic, std::string_view pressureUnit) {
-    Json item = {{"kind", kindName(diagnostic.kind)}};
+    const DiagnosticPlace& place = diagnostic.place;
+    Json item = {{"kind", std::string(kindName(diagnostic.kind))}};
     if (!diagnostic.isError()) {
-        item["point"] = diagnostic.point;
-        item["sublayer"] = diagnostic.sublayer;
-        item["curve"] = diagnostic.curve;
+        item["point"] = place.point;
+        item["sublayer"] = place.sublayer;
+        item["curve"] = place.curve;
         item["stress"] = jsonNumber(diagnostic.stress);
         item["pressure"] = jsonNumber(diagnostic.pressure);
-        item["message"] = warningMessage(diagnostic, pressureUnit);
+        item["message"] = describe(diagnostic, DiagnosticStyle::Sentence, pressureUnit);
         return item;
     }
-    // An error names only the positions that apply to it.
-    if (diagnostic.point != 0) item["point"] = diagnostic.point;
-    if (diagnostic.sublayer != 0) item["sublayer"] = diagnostic.sublayer;
-    if (diagnostic.curve != 0) item["curve"] = diagnostic.curve;
-    if (diagnostic.area != 0) item["area"] = diagnostic.area;
-    if (diagnostic.line != 0) item["line"] = diagnostic.line;
-    if (!diagnostic.field.empty()) item["item"] = utf8Text(diagnostic.field);
-    item["message"] = utf8Text(diagnostic.message);
+    // An error names only the places that apply to it.
+    if (place.point != 0) item["point"] = place.point;
+    if (place.sublayer != 0) item["sublayer"] = place.sublayer;
+    if (place.layer != 0) item["layer"] = place.layer;
+    if (place.curve != 0) item["curve"] = place.curve;
+    if (place.area != 0) item["area"] = place.area;
+    if (place.line != 0) item["line"] = place.line;
+    if (!place.item.empty()) item["item"] = utf8Text(place.item);
+    if (!place.pointer.empty()) item["pointer"] = utf8Text(place.pointer);
+    item["message"] = utf8Text(describe(diagnostic, DiagnosticStyle::Sentence));
     return item;
 }
 

@@ -27,12 +27,12 @@ inline std::string checkProblemJson(const std::uint8_t* data, std::size_t size) 
     try {
         const ProblemRead read = readProblemJson(text);
         for (const Diagnostic& error : read.errors) {
-            if (error.message.empty()) return "json: an error without a message";
+            if (describe(error, DiagnosticStyle::Report).empty()) return "json: an error without a message";
         }
         if (!read.ok()) return {};
         const std::string written = writeProblemJson(read.problem);
         const ProblemRead again = readProblemJson(written);
-        if (!again.ok()) return "json: an accepted problem, written back, is refused: " + again.errors.front().message;
+        if (!again.ok()) return "json: an accepted problem, written back, is refused: " + describe(again.errors.front(), DiagnosticStyle::Report);
         if (writeProblemJson(again.problem) != written) return "json: a problem read back is not the problem written";
     } catch (const std::exception& e) {
         return std::string("json: the reader threw: ") + e.what();
@@ -52,7 +52,7 @@ inline std::string checkLint(const Scratch& scratch, const std::string& input) {
     const RunOutputs run = runInScratch(scratch, input, fresh);
     const RunStatus status = run.result.status;
     if (status == RunStatus::Done && !check.errors.empty()) {
-        return "check: a data error in a file the run completes: " + check.errors.front().message;
+        return "check: a data error in a file the run completes: " + describe(check.errors.front(), DiagnosticStyle::Report);
     }
     if (status != RunStatus::Done) {
         if (check.errors.empty()) return "check: no data error in a file the run stops with " + std::to_string(toInt(status));

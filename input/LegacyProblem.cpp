@@ -2,6 +2,7 @@
 // discarded and a depth table of its own, so nothing outlives the call and nothing is shared.
 #include <array>
 
+#include "input/LegacyOrder.h"
 #include "input/ProblemReader.h"
 #include "model/ProblemCheck.h"
 #include "morvex/problem_io.hpp"
@@ -13,31 +14,22 @@
 namespace morvex {
 
 ProblemRead readLegacyProblemText(std::string_view text) {
+    LegacyRead legacy = readLegacyInput(text);
     ProblemRead read;
-    ReaderOutcome outcome = readProblemSilently(text, read.problem);
-    if (outcome.result != ReadResult::Complete) {
-        read.errors = std::move(outcome.errors);
-        return read;
-    }
-    // The checks of the whole problem round in the pinned environment too (table strains).
-    const PinnedFloatEnvironment pinned;
-    read.errors = checkProblem(read.problem);
+    read.problem = std::move(legacy.problem);
+    read.errors = std::move(legacy.errors);
     return read;
 }
 
 ProblemRead readLegacyProblem(const std::filesystem::path& path) {
     const std::string name = path.string();
-    const std::optional<std::string> bytes = readWholeFile(name);
-    if (!bytes) {
+    FileRead file = readFile(name);
+    if (!file.bytes) {
         ProblemRead read;
-        Diagnostic error;
-        error.kind = DiagnosticKind::FileUnreadable;
-        error.field = name;
-        error.message = "CANNOT READ THE INPUT DATA FILE: '" + name + "'";
-        read.errors.push_back(std::move(error));
+        read.errors.push_back(unreadableFileError(name, file));
         return read;
     }
-    return readLegacyProblemText(*bytes);
+    return readLegacyProblemText(*file.bytes);
 }
 
 }  // namespace morvex

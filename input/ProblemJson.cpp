@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/ProblemCheck.h"
+#include "input/ProblemReader.h"
 #include "morvex/problem_io.hpp"
 #include "platform/FileAccess.h"
 #include "platform/FloatEnvironment.h"
@@ -241,15 +242,40 @@ Problem problemOf(const Json& document) {
     return problem;
 }
 
-ProblemRead failedRead(DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
+// A read stopped by one error.
+ProblemRead failedRead(Diagnostic error) {
     ProblemRead read;
-    Diagnostic error;
-    error.kind = kind;
-    error.line = line;
-    error.field = std::move(field);
-    error.message = std::move(message);
     read.errors.push_back(std::move(error));
     return read;
+}
+
+// A rule of the format broken at the item `pointer`.
+Diagnostic ruleError(std::string pointer, std::string words) {
+    Diagnostic error;
+    error.kind = DiagnosticKind::BadValue;
+    error.place.pointer = pointer.empty() ? "/" : std::move(pointer);
+    error.detail = std::move(words);
+    return error;
+}
+
+// The JSON pointer of the item a rule of a problem concerns: "/layers/2/curve".
+std::string pointerOf(const Diagnostic& error) {
+    const DiagnosticPlace& place = error.place;
+    const auto index = [](std::int32_t position) { return std::to_string(position - 1); };
+    switch (error.kind) {
+        case DiagnosticKind::BadShape: return "/areas/" + index(place.area) + "/shape";
+        case DiagnosticKind::OffBoundary: return "/areas/" + index(place.area) + "/elevation";
+        case DiagnosticKind::BadPileType: return "/pileType";
+        case DiagnosticKind::BadReference:
+            return place.layer != 0 ? "/layers/" + index(place.layer) + "/curve"
+                                    : "/points/" + index(place.point) + "/startLayer";
+        case DiagnosticKind::StrainTooLarge:
+            return "/curves/" + index(place.curve) + "/table/" + index(place.tablePoint) + "/strain";
+        case DiagnosticKind::CurvePressure:
+            return "/curves/" + index(place.curve) + "/table/" + index(place.tablePoint) + "/pressure";
+        case DiagnosticKind::ProfileTooDeep: return "/layers";
+        default: return {};
+    }
 }
 
 // The document model built from the parser's events, with the JSON pointer of the item
@@ -356,28 +382,30 @@ ProblemRead readProblemJson(std::string_view json) {
     } catch (const Json::parse_error& error) {
         // The library counts the offending byte from 1; the line is where it lies.
         const std::size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        const std::size_t line = lineAt(json, offset);
-        return failedRead(DiagnosticKind::BadValue, line, "",
-                          "line " + std::to_string(line) + ": not valid JSON: " + error.what());
+        Diagnostic notJson;
+        notJson.kind = DiagnosticKind::NotJson;
+        notJson.place.line = lineAt(json, offset);
+        notJson.detail = error.what();
+        return failedRead(std::move(notJson));
     } catch (const JsonError& error) {
-        return failedRead(DiagnosticKind::BadValue, 0, error.pointer, error.pointer + ": " + error.message);
+        return failedRead(ruleError(error.pointer, error.message));
     }
     try {
         ProblemRead read;
         read.problem = problemOf(document);
         read.errors = checkProblem(read.problem);
+        for (Diagnostic& error : read.errors) error.place.pointer = pointerOf(error);
         return read;
     } catch (const JsonError& error) {
-        const std::string where = error.pointer.empty() ? "/" : error.pointer;
-        return failedRead(DiagnosticKind::BadValue, 0, where, where + ": " + error.message);
+        return failedRead(ruleError(error.pointer, error.message));
     }
 }
 
 ProblemRead readProblemJsonFile(const std::filesystem::path& path) {
     const std::string name = path.string();
-    const std::optional<std::string> bytes = readWholeFile(name);
-    if (!bytes) return failedRead(DiagnosticKind::FileUnreadable, 0, name, "cannot read the problem file '" + name + "'");
-    return readProblemJson(*bytes);
+    FileRead file = readFile(name);
+    if (!file.bytes) return failedRead(unreadableFileError(name, file));
+    return readProblemJson(*file.bytes);
 }
 
 }  // namespace morvex

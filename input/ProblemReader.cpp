@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <system_error>
 #include <string>
 
 #include "model/ProblemCheck.h"
@@ -20,8 +21,6 @@ constexpr float kMassDensityFactor = 101.972f;  // S.I. unit weight read to kg/m
 constexpr std::size_t kTitleWidth = 68;         // (17A4) per title line
 constexpr std::size_t kCurveTitleWidth = 60;    // (30A2)
 constexpr std::size_t kIdWidth = 4;             // (A4)
-
-std::string lineText(std::size_t line) { return "LINE " + std::to_string(line) + " OF THE INPUT DATA FILE: "; }
 
 // Which record a read takes, for the trace.
 struct RecordId {
@@ -45,43 +44,36 @@ public:
         if (trace_ != nullptr) traceRead(id, what, names, outcome);
         if (outcome.ok()) return true;
         const std::string name(outcome.item < names.size() ? names.begin()[outcome.item] : "A VALUE");
-        const std::string field = name + " OF " + std::string(what);
-        if (outcome.result == ReadOutcome::Result::EndOfFile) {
-            fail(DiagnosticKind::EndOfInput, outcome.line, field,
-                 "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(outcome.line) + " BEFORE " + field);
-        } else {
-            fail(DiagnosticKind::BadValue, outcome.line, field,
-                 lineText(outcome.line) + field + " IS NOT A VALID " + kindName(outcome.item, items...));
-        }
-        quote(outcome_.errors.back(), outcome.line, outcome.column, outcome.text);
+        Diagnostic error;
+        error.kind = outcome.result == ReadOutcome::Result::EndOfFile ? DiagnosticKind::EndOfInput : DiagnosticKind::BadValue;
+        error.place.line = outcome.line;
+        error.place.item = name + " OF " + std::string(what);
+        if (error.kind == DiagnosticKind::BadValue) error.detail = kindName(outcome.item, items...);
+        quote(error, outcome.line, outcome.column, outcome.text);
+        fail(std::move(error));
         return false;
     }
 
     // A formatted read of A descriptors: the next record.
     bool readText(std::string_view what, std::string_view& record) {
         if (input_.next(record)) return true;
-        fail(DiagnosticKind::EndOfInput, input_.lineNumber(), std::string(what),
-             "THE INPUT DATA FILE ENDS AFTER LINE " + std::to_string(input_.lineNumber()) + " BEFORE " +
-                 std::string(what));
+        Diagnostic error;
+        error.kind = DiagnosticKind::EndOfInput;
+        error.place.line = input_.lineNumber();
+        error.place.item = std::string(what);
+        fail(std::move(error));
         return false;
     }
 
-    void fail(DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
-        Diagnostic error;
-        error.kind = kind;
-        error.line = line;
-        error.field = std::move(field);
-        error.message = std::move(message);
-        fail(std::move(error));
-    }
     void fail(Diagnostic error) {
         outcome_.result = ReadResult::Fault;
         outcome_.errors.push_back(std::move(error));
     }
-    // fail() quoting item `item` of the last read.
-    void failOnItem(std::size_t item, DiagnosticKind kind, std::size_t line, std::string field, std::string message) {
-        fail(kind, line, std::move(field), std::move(message));
-        quoteItem(outcome_.errors.back(), item);
+    // fail() at `line`, quoting item `item` of the last read.
+    void failOnItem(std::size_t item, std::size_t line, Diagnostic error) {
+        error.place.line = line;
+        quoteItem(error, item);
+        fail(std::move(error));
     }
     // Quotes item `item` of the last read in `error`: its column only when it stands on the
     // error's line (a record split over lines ends on a later one).
@@ -102,7 +94,7 @@ private:
     }
 
     static void quote(Diagnostic& error, std::size_t line, std::size_t column, std::string_view text) {
-        error.column = line == error.line ? column : 0;
+        error.place.column = line == error.place.line ? column : 0;
         error.text = std::string(text);
     }
 
@@ -142,9 +134,14 @@ private:
     std::size_t failedItem_ = 0;
 };
 
-std::string countText(std::string_view what, std::int32_t value, std::int32_t low, std::int32_t high) {
-    return std::string(what) + " = " + std::to_string(value) + " IS OUTSIDE " + std::to_string(low) + " TO " +
-           std::to_string(high);
+// A count outside 0 to `high`.
+Diagnostic countError(std::string item, std::int32_t value, std::int32_t high) {
+    Diagnostic error;
+    error.kind = DiagnosticKind::CountOutOfRange;
+    error.place.item = std::move(item);
+    error.value = value;
+    error.high = high;
+    return error;
 }
 
 }  // namespace
@@ -186,9 +183,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
     for (std::size_t item = 0; item < std::size(limits); ++item) {
         const CountLimit& limit = limits[item];
         if (limit.value < 0 || limit.value > limit.capacity) {
-            const std::size_t line = channels.input.lineNumber();
-            reader.failOnItem(item, DiagnosticKind::CountOutOfRange, line, limit.what,
-                              lineText(line) + countText(limit.what, limit.value, 0, limit.capacity));
+            reader.failOnItem(item, channels.input.lineNumber(), countError(limit.what, limit.value, limit.capacity));
             return reader.take();
         }
     }
@@ -237,10 +232,12 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
             // The run stops here with its own status and no text in the report; the error is
             // described for the front ends that list errors.
             constexpr std::size_t kPointCountItem = 1;
-            reader.failOnItem(kPointCountItem, DiagnosticKind::CurveTooLong, headerLine,
-                              "THE NUMBER OF POINTS OF " + what,
-                              lineText(headerLine) + "NUMBER OF POINTS OF " + what + " = " +
-                                  std::to_string(declaredPoints) + " IS MORE THAN " + std::to_string(kMaxCurvePoints));
+            Diagnostic error;
+            error.kind = DiagnosticKind::CurveTooLong;
+            error.place.item = "THE NUMBER OF POINTS OF " + what;
+            error.value = declaredPoints;
+            error.high = kMaxCurvePoints;
+            reader.failOnItem(kPointCountItem, headerLine, std::move(error));
             ReaderOutcome outcome = reader.take();
             outcome.result = ReadResult::CurveTooLong;
             return outcome;
@@ -287,7 +284,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
         constexpr std::size_t kShapeItem = 0;
         constexpr std::size_t kElevationItem = 7;
         const auto areaError = [&](Diagnostic error, std::size_t item) {
-            error.line = channels.input.lineNumber();
+            error.place.line = channels.input.lineNumber();
             reader.quoteItem(error, item);
             outcome.errors.push_back(std::move(error));
         };
@@ -305,9 +302,9 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
         return reader.take();
     }
     const std::size_t countLine = channels.input.lineNumber();
-    Diagnostic countError;  // quoted now: the count is checked after the pile type's read
-    countError.line = countLine;
-    reader.quoteItem(countError, 0);
+    Diagnostic groupCountError;  // quoted now: the count is checked after the pile type's read
+    groupCountError.place.line = countLine;
+    reader.quoteItem(groupCountError, 0);
     problem.pileType = 0;  // the legacy instance's starting value, which a null value leaves
     if (!reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) {
         return reader.take();
@@ -317,17 +314,18 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
 
     const std::int32_t room = kMaxAreas - areaCount;
     if (groupCount < 0 || groupCount > room) {
-        countError.kind = DiagnosticKind::CountOutOfRange;
-        countError.field = "THE NUMBER OF PILE GROUPS";
-        countError.message = lineText(countLine) + countText("NUMBER OF PILE GROUPS", groupCount, 0, room) +
-                             " (LOADED AREAS AND PILE GROUPS TOGETHER AT MOST " + std::to_string(kMaxAreas) + ")";
-        reader.fail(std::move(countError));
+        Diagnostic error = countError("THE NUMBER OF PILE GROUPS", groupCount, room);
+        error.capacity = kMaxAreas;
+        error.place.line = groupCountError.place.line;
+        error.place.column = groupCountError.place.column;
+        error.text = std::move(groupCountError.text);
+        reader.fail(std::move(error));
         return reader.take();
     }
-    if (groupCount > 0 && (problem.pileType < 1 || problem.pileType > 3)) {
-        const std::size_t line = channels.input.lineNumber();
-        reader.failOnItem(0, DiagnosticKind::BadPileType, line, "THE PILE TYPE",
-                          lineText(line) + "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
+    if (groupCount > 0 && !isValidPileType(problem.pileType)) {
+        Diagnostic error = badPileTypeError(problem.pileType);
+        error.place.item = "THE PILE TYPE";
+        reader.failOnItem(0, channels.input.lineNumber(), std::move(error));
         return reader.take();
     }
 
@@ -357,12 +355,20 @@ ReaderOutcome readProblemSilently(std::string_view text, Problem& problem, std::
     return outcome;
 }
 
+Diagnostic unreadableFileError(std::string path, const FileRead& file) {
+    Diagnostic error;
+    error.kind = DiagnosticKind::FileUnreadable;
+    error.place.file = std::move(path);
+    if (file.error != 0) error.error = std::error_code(file.error, std::generic_category());
+    if (file.special) error.detail = "not a regular file (a device, FIFO or socket)";
+    return error;
+}
+
 std::optional<Diagnostic> sublayerCapacityError(const Problem& problem) {
     if (countSublayers(problem, kMaxSublayers) <= kMaxSublayers) return std::nullopt;
     Diagnostic error;
-    error.kind = DiagnosticKind::CountOutOfRange;
-    error.message = "THE SOIL LAYERS NEED MORE THAN " + std::to_string(kMaxSublayers) +
-                    " SUBLAYERS (A PROFILE DEEPER THAN " + std::to_string(kMaxSublayers / 2) + ".5 LENGTH UNITS)";
+    error.kind = DiagnosticKind::ProfileTooDeep;
+    error.high = kMaxSublayers;
     return error;
 }
 

@@ -14,6 +14,7 @@
 
 #include "morvex/diagnostic.hpp"
 #include "morvex/problem.hpp"
+#include "platform/FileAccess.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
 
@@ -88,6 +89,10 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
 // in the pinned floating-point environment, so the unit conversions round as the legacy run's.
 ReaderOutcome readProblemSilently(std::string_view text, Problem& problem,
                                   std::vector<RecordTrace>* trace = nullptr);
+
+// The data error of a problem file that could not be read: its name and the system's reason
+// (or that it is a device, FIFO or socket).
+Diagnostic unreadableFileError(std::string path, const FileRead& file);
 
 // The legacy run's capacity of the soil column (kMaxSublayers), as its data error; nullopt
 // when the problem's layers fit.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "legacy/Page.h"
@@ -15,16 +16,9 @@ namespace {
 
 constexpr std::size_t kCurvesPerPage = 7;
 
-// A table pressure must be above 0.0; otherwise the error message follows its line.
-bool pressureTest(RecordSink& out, float pressure) {
-    if (pressure > 0.0f) return true;
-    writeFormatted<"(/,/,'************ERROR**************',/,'THE VERTICAL PRESSURE SHOULD BE GREATER THAN 0.0',/,/)">(
-        out);
-    return false;
-}
-
-// Returns false when a table pressure fails its test; the message is then written.
-bool writeCurve(RecordSink& out, const CompressibilityCurve& curve, const UnitLabels& labels) {
+// Returns false after the line of the table point `stopAt` (1-based; 0: none) and the error
+// message that follows it.
+bool writeCurve(RecordSink& out, const CompressibilityCurve& curve, const UnitLabels& labels, std::int32_t stopAt) {
     writeFormatted<"(/,6X,'SOIL COMPRESSIBILITY NO.',I3,/,16X,30A2,/)">(
         out, curve.number, std::span<const TextWord>(textWords<30>(curve.title, 2)));
     if (!curve.isTable()) {
@@ -39,18 +33,25 @@ bool writeCurve(RecordSink& out, const CompressibilityCurve& curve, const UnitLa
         return true;
     }
     writeFormatted<"(/,/,6X,'     F              P',/,6X,'    (%)          ',A3)">(out, labels.pressure);
-    for (const CurvePoint& point : curve.table) {
+    for (std::size_t j = 0; j < curve.table.size(); ++j) {
+        const CurvePoint& point = curve.table[j];
         // Percent as the stored fraction x 100 in single precision, not through a scale factor.
         const float strainPercent = point.strain * 100.0f;
         writeFormatted<"(6X,F10.3,4X,F10.3)">(out, strainPercent, point.pressure);
-        if (!pressureTest(out, point.pressure)) return false;
+        if (static_cast<std::int32_t>(j + 1) == stopAt) {
+            writeFormatted<"(/,/,'************ERROR**************',/,'THE VERTICAL PRESSURE SHOULD BE GREATER THAN 0.0',/,/)">(
+                out);
+            return false;
+        }
     }
     return true;
 }
 
 }  // namespace
 
-bool writeCurveTable(RecordSink& out, const Problem& problem) {
+void writeCurveTable(RecordSink& out, const Problem& problem, const Diagnostic* stop) {
+    const bool stopsHere = stop != nullptr && stop->kind == DiagnosticKind::CurvePressure;
+    const std::size_t stopCurve = stopsHere ? static_cast<std::size_t>(stop->place.curve) : 0;
     const UnitLabels& labels = unitLabels(problem.unitSystem);
     bool continued = false;
     const std::size_t curveCount = problem.curves.size();
@@ -61,10 +62,10 @@ bool writeCurveTable(RecordSink& out, const Problem& problem) {
             out, continuationLabel(continued));
         continued = true;
         for (std::size_t c = first; c < end; ++c) {
-            if (!writeCurve(out, problem.curves[c], labels)) return false;
+            const std::int32_t stopAt = c + 1 == stopCurve ? stop->place.tablePoint : 0;
+            if (!writeCurve(out, problem.curves[c], labels, stopAt)) return;
         }
     }
-    return true;
 }
 
 }  // namespace morvex

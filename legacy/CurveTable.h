@@ -2,14 +2,15 @@
 // and either its slope line or its table of strain against pressure.
 #pragma once
 
+#include "morvex/diagnostic.hpp"
 #include "morvex/problem.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {
 
-// Writes the curves' pages (none when there are no curves). Each table pressure is tested
-// right after its line; a pressure of 0.0 or less writes the error message and returns
-// false with nothing more written. True when every pressure passed.
-bool writeCurveTable(RecordSink& out, const Problem& problem);
+// Writes the curves' pages (none when there are no curves). When `stop` is a bad table
+// pressure (the run's first data error), the error message follows that pressure's line and
+// nothing more is written.
+void writeCurveTable(RecordSink& out, const Problem& problem, const Diagnostic* stop = nullptr);
 
 }  // namespace morvex

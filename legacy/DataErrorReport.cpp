@@ -11,7 +11,7 @@ namespace {
 std::vector<TextWord> areaIds(const Problem& problem, std::span<const Diagnostic> errors, DiagnosticKind kind) {
     std::vector<TextWord> ids;
     for (const Diagnostic& error : errors) {
-        if (error.kind == kind) ids.push_back(TextWord::fromText(problem.areas[static_cast<std::size_t>(error.area - 1)].id));
+        if (error.kind == kind) ids.push_back(TextWord::fromText(problem.areas[static_cast<std::size_t>(error.place.area - 1)].id));
     }
     return ids;
 }

@@ -1,5 +1,9 @@
 #include "legacy/RunLog.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 #include "textio/ListWriter.h"
 #include "textio/RecordWriter.h"
 
@@ -21,13 +25,15 @@ void writeStressProgress(RecordSink& log, std::int32_t areaCount, std::int32_t p
 }
 
 void writeStressWarning(RecordSink& out, const Diagnostic& warning) {
-    if (warning.kind == DiagnosticKind::StressAboveCurve) {
-        writeFormatted<"(/,/,'*********** WARNING *************',/,' THE CALCULATED STRESS ',F10.4,/,' IS HIGHER THAN THE LARGEST PRESSURE',F10.4,/,' ON THE SOIL COMPRESSIBILITY CURVE NUMBER',I5,/,' ADD NEW PRESSURE DATA.',/)">(
-            out, warning.stress, warning.pressure, warning.curve);
-    } else if (warning.kind == DiagnosticKind::StressBelowCurve) {
-        writeFormatted<"(/,/,'*********** WARNING *************',/,' THE CALCULATED STRESS ',F10.4,/,' IS SMALLER THAN THE SMALLEST PRESSURE',F10.4,/,' ON THE SOIL COMPRESSIBILITY CURVE NUMBER',I5,/,' ADD NEW PRESSURE DATA.',/)">(
-            out, warning.stress, warning.pressure, warning.curve);
+    if (warning.isError()) return;
+    writeFormatted<"(/,/,'*********** WARNING *************')">(out);
+    const std::string text = describe(warning, DiagnosticStyle::Report);
+    for (std::size_t at = 0; at <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        out.writeRecord(std::string_view(text).substr(at, end - at));
+        at = end + 1;
     }
+    out.writeRecord("");
 }
 
 }  // namespace morvex

@@ -1,20 +1,19 @@
 #include "model/ProblemCheck.h"
-#include "textio/ShortestFloat.h"
-
-#include <string>
 
 namespace morvex {
 namespace {
 
-Diagnostic dataError(DiagnosticKind kind, std::string message) {
+Diagnostic dataError(DiagnosticKind kind) {
     Diagnostic error;
     error.kind = kind;
-    error.message = std::move(message);
     return error;
 }
 
-std::string areaText(std::size_t a, const LoadedArea& area) {
-    return "LOADED AREA " + std::to_string(a + 1) + " ('" + area.id + "')";
+Diagnostic areaError(DiagnosticKind kind, std::size_t a, const LoadedArea& area) {
+    Diagnostic error = dataError(kind);
+    error.place.area = static_cast<std::int32_t>(a + 1);
+    error.place.areaId = area.id;
+    return error;
 }
 
 }  // namespace
@@ -22,19 +21,24 @@ std::string areaText(std::size_t a, const LoadedArea& area) {
 bool isValidShape(const LoadedArea& area) { return area.shape == kShapeRectangle || area.shape == kShapeCircle; }
 
 Diagnostic badShapeError(std::size_t a, const LoadedArea& area) {
-    Diagnostic error = dataError(DiagnosticKind::BadShape,
-                                 areaText(a, area) + ": SHAPE = " + std::to_string(area.shape) + " IS NOT 1 OR 2");
-    error.area = static_cast<std::int32_t>(a + 1);
+    Diagnostic error = areaError(DiagnosticKind::BadShape, a, area);
+    error.value = area.shape;
     return error;
 }
 
 Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area) {
-    Diagnostic error = dataError(DiagnosticKind::OffBoundary, areaText(a, area) + ": ELEVATION = " +
-                                                                  shortestFloatText(area.elevation) +
-                                                                  " IS NOT A LAYER BOUNDARY DEPTH");
-    error.area = static_cast<std::int32_t>(a + 1);
+    Diagnostic error = areaError(DiagnosticKind::OffBoundary, a, area);
+    error.number = area.elevation;
     return error;
 }
+
+Diagnostic badPileTypeError(std::int32_t pileType) {
+    Diagnostic error = dataError(DiagnosticKind::BadPileType);
+    error.value = pileType;
+    return error;
+}
+
+bool isValidPileType(std::int32_t pileType) { return pileType >= 1 && pileType <= 3; }
 
 bool isOnLayerBoundary(const Problem& problem, float elevation) {
     if (elevation == 0.0f) return true;
@@ -53,27 +57,28 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
         if (!isValidShape(area)) errors.push_back(badShapeError(a, area));
         if (!isOnLayerBoundary(problem, area.elevation)) errors.push_back(offBoundaryError(a, area));
     }
-    if (!problem.pileGroups.empty() && (problem.pileType < 1 || problem.pileType > 3)) {
-        errors.push_back(dataError(DiagnosticKind::BadPileType,
-                                   "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3"));
+    if (!problem.pileGroups.empty() && !isValidPileType(problem.pileType)) {
+        errors.push_back(badPileTypeError(problem.pileType));
     }
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
         const std::int32_t curve = problem.layers[i].curveNumber;
         if (curve < 1 || curve > curveCount) {
-            Diagnostic error = dataError(DiagnosticKind::BadReference,
-                                         "SOIL LAYER " + std::to_string(i + 1) + ": CURVE NUMBER = " +
-                                             std::to_string(curve) + " IS OUTSIDE 1 TO " + std::to_string(curveCount));
-            error.layer = static_cast<std::int32_t>(i + 1);
+            Diagnostic error = dataError(DiagnosticKind::BadReference);
+            error.place.layer = static_cast<std::int32_t>(i + 1);
+            error.value = curve;
+            error.low = 1;
+            error.high = curveCount;
             errors.push_back(std::move(error));
         }
     }
     for (std::size_t p = 0; p < problem.points.size(); ++p) {
         const std::int32_t layer = problem.points[p].startLayer;
         if (layer < 1 || layer > layerCount) {
-            Diagnostic error = dataError(DiagnosticKind::BadReference,
-                                         "SETTLEMENT POINT " + std::to_string(p + 1) + ": STARTING LAYER = " +
-                                             std::to_string(layer) + " IS OUTSIDE 1 TO " + std::to_string(layerCount));
-            error.point = static_cast<std::int32_t>(p + 1);
+            Diagnostic error = dataError(DiagnosticKind::BadReference);
+            error.place.point = static_cast<std::int32_t>(p + 1);
+            error.value = layer;
+            error.low = 1;
+            error.high = layerCount;
             errors.push_back(std::move(error));
         }
     }
@@ -88,13 +93,9 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
                 const bool bad = kind == DiagnosticKind::StrainTooLarge ? !(curve.table[j].strain < 1.0f)
                                                                         : !(curve.table[j].pressure > 0.0f);
                 if (!bad) continue;
-                Diagnostic error = dataError(kind, "COMPRESSIBILITY CURVE " + std::to_string(c + 1) + ", POINT " +
-                                                       std::to_string(j + 1) +
-                                                       (kind == DiagnosticKind::StrainTooLarge
-                                                            ? ": A STRAIN OF 100 PERCENT OR MORE"
-                                                            : ": A PRESSURE OF 0.0 OR LESS"));
-                error.curve = static_cast<std::int32_t>(c + 1);
-                error.tablePoint = static_cast<std::int32_t>(j + 1);
+                Diagnostic error = dataError(kind);
+                error.place.curve = static_cast<std::int32_t>(c + 1);
+                error.place.tablePoint = static_cast<std::int32_t>(j + 1);
                 errors.push_back(std::move(error));
             }
         }

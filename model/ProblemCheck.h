@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
@@ -17,11 +18,15 @@ bool isValidShape(const LoadedArea& area);
 // Exact comparison of the stored floats, no tolerance; the ground surface (0.0) counts.
 bool isOnLayerBoundary(const Problem& problem, float elevation);
 
-// The data errors of loaded area `a` (0-based), with their one-line texts.
+// Pile types 1, 2 and 3.
+bool isValidPileType(std::int32_t pileType);
+
+// The data errors of loaded area `a` (0-based) and of a pile type.
 Diagnostic badShapeError(std::size_t a, const LoadedArea& area);
 Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area);
+Diagnostic badPileTypeError(std::int32_t pileType);
 
-// Every rule broken, as data errors with their report text, in this order: each area's shape
+// Every rule broken, as data errors, in this order: each area's shape
 // and boundary, the pile type, each layer's curve, each point's starting layer, each table
 // strain, each table pressure. Empty when the problem can be analysed.
 std::vector<Diagnostic> checkProblem(const Problem& problem);

@@ -50,9 +50,9 @@ float computePointSettlement(const Problem& problem, const SoilProfile& profile,
                 Diagnostic warning;
                 const bool above = at.range == TableRange::Above;
                 warning.kind = above ? DiagnosticKind::StressAboveCurve : DiagnosticKind::StressBelowCurve;
-                warning.point = pointNumber;
-                warning.sublayer = static_cast<std::int32_t>(k + 1);
-                warning.curve = sub.curveNumber;
+                warning.place.point = pointNumber;
+                warning.place.sublayer = static_cast<std::int32_t>(k + 1);
+                warning.place.curve = sub.curveNumber;
                 warning.stress = finalStress;
                 warning.pressure = above ? curve.table.back().pressure : curve.table.front().pressure;
                 warnings.push_back(std::move(warning));

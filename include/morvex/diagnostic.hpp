@@ -1,52 +1,100 @@
-// A warning or a data error as data. The analysis and the reader describe what they found;
-// renderers word it (the report and run log of the legacy run, later JSON and the APIs).
+// A warning or a data error as data: its kind, where it was found, and the values it
+// concerns. Whoever finds one records it; `describe` words it for every reader (the legacy
+// report and run log, the check's listing, JSON, the C interface and Python), so no front end
+// takes a message apart.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <system_error>
+
+#include "morvex/visibility.hpp"
 
 namespace morvex {
 
 enum class DiagnosticKind : std::uint8_t {
-    // Warnings: the computation goes on with the table's end strain.
-    StressAboveCurve,   // a final stress above the largest pressure of a table curve
-    StressBelowCurve,   // a final stress below the smallest pressure
-    // Data errors: nothing is computed.
-    CurveTooLong,       // a curve of the input data file declares more points than the reader holds
-    BadShape,           // a loaded area that is neither a rectangle nor a circle
-    OffBoundary,        // a loaded area whose elevation is no layer bottom depth
-    CurvePressure,      // a table pressure of 0.0 or less
-    BadValue,           // a value of the input data file is not valid for its item
-    EndOfInput,         // the input data file ends before a record the problem needs
-    CountOutOfRange,    // a count below 0 or beyond the reader's capacity, or a profile too deep
-    BadReference,       // a layer's curve or a point's starting layer names nothing
-    StrainTooLarge,     // a table strain of 100 percent or more
-    BadPileType,        // pile groups with a pile type other than 1, 2 or 3
-    FileUnreadable,     // the problem's file is missing or cannot be read
+#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) Name,
+#include "morvex/diagnostic_kinds.def"
+#undef MORVEX_DIAGNOSTIC
+};
+
+inline constexpr std::size_t kDiagnosticKindCount = 0
+#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) +1
+#include "morvex/diagnostic_kinds.def"
+#undef MORVEX_DIAGNOSTIC
+    ;
+
+enum class Severity : std::uint8_t {
+    Warning,    // the computation goes on (with the table's end strain)
+    DataError,  // nothing is computed
+};
+
+// Where a diagnostic was found. Positions count from 1 as every report shows them; 0 (or an
+// empty text) where they do not apply.
+struct DiagnosticPlace {
+    std::string file;           // the file read: a file that could not be read
+    std::size_t line = 0;       // line of the file
+    // The 1-based byte column of the value on `line` (0: none, or the value began on an
+    // earlier line of a record split over lines).
+    std::size_t column = 0;
+    std::string pointer;        // JSON problem: the JSON pointer of the item, "/layers/2/curve"
+    std::string item;           // input data file: the item and record, "THE BOTTOM DEPTH OF SOIL LAYER 2"
+    std::int32_t point = 0;     // settlement point
+    std::int32_t sublayer = 0;
+    std::int32_t layer = 0;     // soil layer
+    std::int32_t curve = 0;     // curve position
+    std::int32_t tablePoint = 0;  // point of the curve's table
+    std::int32_t area = 0;      // loaded area
+    std::string areaId;         // the loaded area's id
+
+    // The item in one text, as a host names it: the item and record of the input data file,
+    // the JSON pointer of a JSON problem, or the file that could not be read ('' if none).
+    const std::string& itemText() const { return !item.empty() ? item : !pointer.empty() ? pointer : file; }
+
+    bool operator==(const DiagnosticPlace&) const = default;
 };
 
 struct Diagnostic {
     DiagnosticKind kind = DiagnosticKind::StressAboveCurve;
-    // Positions count from 1 as every report shows them; 0 where they do not apply.
-    std::int32_t point = 0;     // settlement point
-    std::int32_t sublayer = 0;
-    std::int32_t curve = 0;     // curve position (also the table point's curve)
-    std::int32_t area = 0;      // loaded area
-    std::int32_t layer = 0;     // soil layer whose curve reference is bad
-    std::int32_t tablePoint = 0;  // point of the curve's table with a bad strain or pressure
+    DiagnosticPlace place;
+
+    // The values, as each kind needs them.
+    std::string text;           // the value as typed (for an early end: the last line the record took)
+    std::string detail;         // what a valid value is ("INTEGER", "NUMBER"); a JSON rule or parser's words
     float stress = 0.0f;        // warnings: the final stress
     float pressure = 0.0f;      // warnings: the table's largest or smallest pressure
-    std::size_t line = 0;       // reader errors: line of the input data file (0: none)
-    // Reader errors: the 1-based byte column on `line` of `text` (0: none, or the value began
-    // on an earlier line of a record split over lines), and the offending text: the value as
-    // typed, or for an early end the last line the record took.
-    std::size_t column = 0;
-    std::string text;
-    std::string field;          // reader errors: the item and record concerned
-    std::string message;        // data errors: the one-line text of the report
+    float number = 0.0f;        // a loaded area's elevation
+    std::int64_t value = 0;     // a count, reference, code or the points a curve declares
+    std::int64_t low = 0;       // the range `value` must keep
+    std::int64_t high = 0;
+    std::int64_t capacity = 0;  // a capacity shared with other items (loaded areas and pile groups)
+    std::error_code error;      // a file that could not be read: why
 
-    bool isError() const { return kind != DiagnosticKind::StressAboveCurve && kind != DiagnosticKind::StressBelowCurve; }
+    bool isError() const;
+    bool operator==(const Diagnostic&) const = default;
 };
+
+enum class DiagnosticStyle : std::uint8_t {
+    // The legacy report's and run log's text: a data error's one line, a warning's four lines
+    // (separated by LF) between its banner and a blank line.
+    Report,
+    // One line in words for a reader of JSON, Python or a C host: a data error as the report
+    // words it, a warning with its point, sublayer and (when given) the pressure unit.
+    Sentence,
+};
+
+MORVEX_CXX_API Severity severityOf(DiagnosticKind kind);
+// The kind's JSON name: "stressAboveCurve".
+MORVEX_CXX_API std::string_view kindName(DiagnosticKind kind);
+// What the kind reports, in words.
+MORVEX_CXX_API std::string_view kindDescription(DiagnosticKind kind);
+// The diagnostic worded in `style`; `pressureUnit` ("ksf", "kPa") is named in a warning's
+// sentence when given.
+MORVEX_CXX_API std::string describe(const Diagnostic& diagnostic, DiagnosticStyle style,
+                                    std::string_view pressureUnit = {});
+
+inline bool Diagnostic::isError() const { return severityOf(kind) == Severity::DataError; }
 
 }  // namespace morvex

@@ -100,23 +100,14 @@ enum morvex_status_code {
     MORVEX_STATUS_INTERNAL_FAILURE = 7
 };
 
-/* The kind of a data error or warning (int32_t values). */
+/* The kind of a data error or warning (int32_t values): MORVEX_KIND_STRESS_ABOVE_CURVE (0),
+   MORVEX_KIND_STRESS_BELOW_CURVE (1) and the data errors after them, in the order and with
+   the meanings of morvex/diagnostic_kinds.def. MORVEX_KIND_COUNT is the number of kinds. */
 enum morvex_diagnostic_kind {
-    /* Warnings: the computation goes on with the table's end strain. */
-    MORVEX_KIND_STRESS_ABOVE_CURVE = 0, /* a final stress above a table curve's largest pressure */
-    MORVEX_KIND_STRESS_BELOW_CURVE = 1, /* a final stress below its smallest pressure */
-    /* Data errors: nothing is computed. */
-    MORVEX_KIND_CURVE_TOO_LONG = 2,     /* a curve declares more table points than the reader holds */
-    MORVEX_KIND_BAD_SHAPE = 3,          /* a loaded area neither a rectangle nor a circle */
-    MORVEX_KIND_OFF_BOUNDARY = 4,       /* a loaded area whose elevation is no layer bottom depth */
-    MORVEX_KIND_CURVE_PRESSURE = 5,     /* a table pressure of 0.0 or less */
-    MORVEX_KIND_BAD_VALUE = 6,          /* a value not valid for its item */
-    MORVEX_KIND_END_OF_INPUT = 7,       /* the input ends before a record the problem needs */
-    MORVEX_KIND_COUNT_OUT_OF_RANGE = 8, /* a count below 0 or beyond capacity, a profile too deep */
-    MORVEX_KIND_BAD_REFERENCE = 9,      /* a layer's curve or a point's starting layer names nothing */
-    MORVEX_KIND_STRAIN_TOO_LARGE = 10,  /* a table strain of 100 percent or more */
-    MORVEX_KIND_BAD_PILE_TYPE = 11,     /* pile groups with a pile type other than 1, 2 or 3 */
-    MORVEX_KIND_FILE_UNREADABLE = 12    /* the problem's file is missing or cannot be read */
+#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) MORVEX_KIND_##NAME,
+#include "morvex/diagnostic_kinds.def"
+#undef MORVEX_DIAGNOSTIC
+    MORVEX_KIND_COUNT
 };
 
 /* Unit system codes (morvex_problem_unit_system); any other code takes the U.S. units. */

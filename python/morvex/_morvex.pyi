@@ -33,6 +33,8 @@ class DiagnosticKind:
     STRAIN_TOO_LARGE: ClassVar[DiagnosticKind]
     BAD_PILE_TYPE: ClassVar[DiagnosticKind]
     FILE_UNREADABLE: ClassVar[DiagnosticKind]
+    PROFILE_TOO_DEEP: ClassVar[DiagnosticKind]
+    NOT_JSON: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property
@@ -58,13 +60,20 @@ class Diagnostic:
         """The offending text as the input data file holds it ('' when none)."""
     @property
     def item(self) -> str:
-        """The item and record (input data file) or the JSON pointer concerned; '' for none."""
+        """The item and record (input data file), the JSON pointer or the unreadable file
+        concerned; '' for none."""
     @property
-    def message(self) -> str: ...
+    def pointer(self) -> str:
+        """The JSON pointer of the item a JSON problem's error concerns ('' when none)."""
+    @property
+    def message(self) -> str:
+        """The diagnostic in one line (a data error as the report words it); also str()."""
     @property
     def point(self) -> int: ...
     @property
     def sublayer(self) -> int: ...
+    @property
+    def layer(self) -> int: ...
     @property
     def curve(self) -> int: ...
     @property

@@ -79,7 +79,7 @@ def test_warnings_are_records(warehouse):
     assert first.kind == morvex.DiagnosticKind.STRESS_BELOW_CURVE and not first.is_error
     assert (first.point, first.sublayer, first.curve) == (5, 13, 2)
     assert first.pressure == np.float32(0.8) and first.stress < first.pressure
-    assert str(first).startswith("point 5, sublayer 13: final stress ")
+    assert str(first).startswith("point 5, sublayer 13: the final stress ")
 
 
 def test_threads_and_instruction_sets_give_the_same_bits(warehouse_grid):

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import copy
 import os
+import re
 from pathlib import Path
 
 import numpy as np
@@ -159,7 +160,7 @@ def test_input_errors_carry_line_and_item(warehouse_text, tmp_path: Path, old, n
         assert (error.line, error.item, error.kind, error.is_error) == (line, item, getattr(morvex.DiagnosticKind, kind), True)
         assert error.message
         text = str(raised.value)
-        assert item in text and (line == 0 or text.startswith(f"line {line}, {item}: "))
+        assert item in text and (line == 0 or f"LINE {line}" in text)
 
 
 @pytest.mark.parametrize("reader", [morvex.read_legacy, morvex.read_json])
@@ -184,3 +185,26 @@ def test_reprs_name_their_fields():
                                        "thickness_factor=1.0)")
     assert repr(problem.areas[1]).startswith("LoadedArea(id='W2', shape=1, x=60.0, y=10.0, x_length=24.0")
     assert "9 points" in repr(problem)
+
+
+def test_the_stub_names_every_diagnostic_kind_in_the_engines_order():
+    # The enum is made from the engine's one list of kinds; the stub is written by hand.
+    stub = (Path(morvex.__file__).parent / "_morvex.pyi").read_text()
+    block = stub.split("class DiagnosticKind:", 1)[1].split("\nclass ", 1)[0]
+    stubbed = re.findall(r"^    ([A-Z_]+): ClassVar\[DiagnosticKind\]", block, re.MULTILINE)
+    members = sorted(morvex.DiagnosticKind.__members__.items(), key=lambda item: int(item[1]))
+    assert stubbed == [name for name, _ in members]
+    assert [int(kind) for _, kind in members] == list(range(len(members)))
+
+
+def test_json_rule_errors_name_their_pointer():
+    with pytest.raises(morvex.InputError) as raised:
+        morvex.read_json_text(
+            '{"unitSystem": "SI", "curves": [{"slope": 0.1}],'
+            ' "layers": [{"bottomDepth": 5, "unitWeight": 1800, "curve": 1},'
+            ' {"bottomDepth": 9, "unitWeight": 1800, "curve": 4}]}'
+        )
+    (error,) = raised.value.errors
+    assert (error.kind, error.pointer, error.item, error.layer) == (
+        morvex.DiagnosticKind.BAD_REFERENCE, "/layers/1/curve", "/layers/1/curve", 2)
+    assert str(error) == "SOIL LAYER 2: CURVE NUMBER = 4 IS OUTSIDE 1 TO 1"

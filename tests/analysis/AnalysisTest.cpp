@@ -187,7 +187,7 @@ std::string inputText(const Problem& problem) {
 
 // A warning's content apart from the point's position, which depends on the problem.
 bool sameWarning(const Diagnostic& expected, const Diagnostic& actual) {
-    return expected.kind == actual.kind && expected.sublayer == actual.sublayer && expected.curve == actual.curve &&
+    return expected.kind == actual.kind && expected.place.sublayer == actual.place.sublayer && expected.place.curve == actual.place.curve &&
            std::bit_cast<std::uint32_t>(expected.stress) == std::bit_cast<std::uint32_t>(actual.stress) &&
            std::bit_cast<std::uint32_t>(expected.pressure) == std::bit_cast<std::uint32_t>(actual.pressure);
 }
@@ -195,7 +195,7 @@ bool sameWarning(const Diagnostic& expected, const Diagnostic& actual) {
 std::vector<std::vector<const Diagnostic*>> warningsByPoint(const Results& results) {
     std::vector<std::vector<const Diagnostic*>> byPoint(results.pointCount());
     for (const Diagnostic& warning : results.warnings) {
-        byPoint.at(static_cast<std::size_t>(warning.point - 1)).push_back(&warning);
+        byPoint.at(static_cast<std::size_t>(warning.place.point - 1)).push_back(&warning);
     }
     return byPoint;
 }
@@ -292,7 +292,7 @@ TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
             }
             ASSERT_EQ(actual.warnings.size(), expected.warnings.size());
             for (std::size_t w = 0; w < expected.warnings.size(); ++w) {
-                EXPECT_EQ(actual.warnings[w].point, expected.warnings[w].point);
+                EXPECT_EQ(actual.warnings[w].place.point, expected.warnings[w].place.point);
                 EXPECT_TRUE(sameWarning(expected.warnings[w], actual.warnings[w])) << "warning " << w;
             }
         }
@@ -317,7 +317,7 @@ TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
         }
         ASSERT_EQ(run.results.warnings.size(), analysis.warnings.size());
         for (std::size_t w = 0; w < run.results.warnings.size(); ++w) {
-            EXPECT_EQ(run.results.warnings[w].point, analysis.warnings[w].point);
+            EXPECT_EQ(run.results.warnings[w].place.point, analysis.warnings[w].place.point);
             EXPECT_TRUE(sameWarning(analysis.warnings[w], run.results.warnings[w])) << "warning " << w;
         }
     }
@@ -336,7 +336,8 @@ TEST(Analysis, DataErrorsComeBackWithNothingComputed) {
         {"a table pressure of 0", [](Problem& p) { p.curves[3].table[1].pressure = 0.0f; },
          DiagnosticKind::CurvePressure, "COMPRESSIBILITY CURVE 4, POINT 2: A PRESSURE OF 0.0 OR LESS", 20},
         {"a profile too deep to index", [](Problem& p) { p.layers[3].bottomDepth = 1e30f; },
-         DiagnosticKind::CountOutOfRange, "THE SOIL LAYERS NEED MORE THAN 1073741823 SUBLAYERS", 0},
+         DiagnosticKind::ProfileTooDeep,
+         "THE SOIL LAYERS NEED MORE THAN 1073741823 SUBLAYERS (A PROFILE DEEPER THAN 536870911.5 LENGTH UNITS)", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +354,7 @@ TEST(Analysis, DataErrorsComeBackWithNothingComputed) {
         const Diagnostic& error = analysis.errors[0];
         EXPECT_TRUE(error.isError());
         EXPECT_EQ(error.kind, c.kind);
-        EXPECT_EQ(error.message, c.message);
+        EXPECT_EQ(describe(error, DiagnosticStyle::Report), c.message);
     }
 }
 
@@ -391,14 +392,14 @@ TEST(Analysis, WarningsComeInPointOrderThenSublayerOrder) {
         SCOPED_TRACE(w);
         const Diagnostic& warning = analysis.warnings[w];
         EXPECT_FALSE(warning.isError());
-        EXPECT_EQ(warning.point, expected[w].point);
-        EXPECT_EQ(warning.sublayer, expected[w].sublayer);
+        EXPECT_EQ(warning.place.point, expected[w].point);
+        EXPECT_EQ(warning.place.sublayer, expected[w].sublayer);
         EXPECT_EQ(warning.kind, expected[w].kind);
-        EXPECT_EQ(warning.curve, expected[w].curve);
+        EXPECT_EQ(warning.place.curve, expected[w].curve);
         EXPECT_EQ(warning.pressure, expected[w].pressure);
         // the final stress: the overburden plus the point's average increase
-        const auto p = static_cast<std::size_t>(warning.point - 1);
-        const auto s = static_cast<std::size_t>(warning.sublayer - 1);
+        const auto p = static_cast<std::size_t>(warning.place.point - 1);
+        const auto s = static_cast<std::size_t>(warning.place.sublayer - 1);
         EXPECT_EQ(warning.stress, analysis.profile.sublayers[s].overburden + analysis.averageIncrease(p)[s]);
     }
     // the load reaches point 1's warned sublayers, so their stresses are more than the overburden

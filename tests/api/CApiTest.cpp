@@ -172,9 +172,9 @@ void expectSameResults(const Results& expected, morvex_results* results) {
         ASSERT_EQ(morvex_results_warning(results, w, &kind, &point, &sublayer, &curve, &stress, &pressure),
                   MORVEX_STATUS_OK);
         EXPECT_EQ(kind, static_cast<int32_t>(warning.kind)) << "warning " << w;
-        EXPECT_EQ(point, warning.point) << "warning " << w;
-        EXPECT_EQ(sublayer, warning.sublayer) << "warning " << w;
-        EXPECT_EQ(curve, warning.curve) << "warning " << w;
+        EXPECT_EQ(point, warning.place.point) << "warning " << w;
+        EXPECT_EQ(sublayer, warning.place.sublayer) << "warning " << w;
+        EXPECT_EQ(curve, warning.place.curve) << "warning " << w;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(stress), std::bit_cast<std::uint32_t>(warning.stress)) << "warning " << w;
         EXPECT_EQ(std::bit_cast<std::uint32_t>(pressure), std::bit_cast<std::uint32_t>(warning.pressure)) << "warning " << w;
     }
@@ -261,7 +261,7 @@ TEST(CApi, ReadErrorsComeWithKindLineItemAndMessage) {
         {"count", false, title + "1\n101 1 0 0\n", MORVEX_KIND_COUNT_OUT_OF_RANGE, 4, nullptr,
          "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SOIL LAYERS = 101 IS OUTSIDE 0 TO 100"},
         {"empty", false, "", MORVEX_KIND_END_OF_INPUT, 0, nullptr, nullptr},
-        {"JSON syntax", true, "{\n  \"format\": \"morvex-problem\",\n  oops\n}\n", MORVEX_KIND_BAD_VALUE, 3, "",
+        {"JSON syntax", true, "{\n  \"format\": \"morvex-problem\",\n  oops\n}\n", MORVEX_KIND_NOT_JSON, 3, "",
          nullptr},
         {"JSON item", true, R"({"format": "morvex-problem", "version": 1, "title": ["A", "B"], "unitSystem": "US",
            "layers": [{"number": 1, "bottomDepth": "deep", "unitWeight": 120, "curve": 1, "thicknessFactor": 1}],

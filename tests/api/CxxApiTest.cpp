@@ -67,7 +67,7 @@ TEST(CxxApi, EveryCompletedGoldenCaseComputesWhatTheLegacyRunPrints) {
     for (const CompletedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ProblemRead read = readLegacyProblem(c.input);
-        ASSERT_TRUE(read.ok()) << read.errors.front().message;
+        ASSERT_TRUE(read.ok()) << describe(read.errors.front(), DiagnosticStyle::Report);
         const Results results = analyse(read.problem);
         ASSERT_TRUE(results.completed());
 
@@ -111,22 +111,22 @@ TEST(CxxApi, ReadErrorsComeBackAsValuesWithTheirLines) {
         const ProblemRead read = readLegacyProblemText(c.text);
         ASSERT_FALSE(read.ok());
         EXPECT_EQ(read.errors.front().kind, c.kind);
-        EXPECT_EQ(read.errors.front().line, c.line);
+        EXPECT_EQ(read.errors.front().place.line, c.line);
         if (c.message != nullptr) {
-            EXPECT_EQ(read.errors.front().message, c.message);
+            EXPECT_EQ(describe(read.errors.front(), DiagnosticStyle::Report), c.message);
         }
     }
 
     const ProblemRead missing = readLegacyProblem("no/such/file.dat");
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_EQ(missing.errors[0].kind, DiagnosticKind::FileUnreadable);
-    EXPECT_NE(missing.errors[0].message.find("no/such/file.dat"), std::string::npos);
+    EXPECT_NE(describe(missing.errors[0], DiagnosticStyle::Report).find("no/such/file.dat"), std::string::npos);
 }
 
 const Problem& warehouse() {
     static const Problem problem = [] {
         const ProblemRead read = readLegacyProblem(fs::path(MORVEX_SOURCE_DIR) / "examples/warehouse-us/warehouse.dat");
-        if (!read.ok()) throw std::runtime_error(read.errors.front().message);
+        if (!read.ok()) throw std::runtime_error(describe(read.errors.front(), DiagnosticStyle::Report));
         return read.problem;
     }();
     return problem;

@@ -83,7 +83,7 @@ TEST(ProblemJson, EveryGoldenInputRoundTripsBitForBitAndAnalysesTheSame) {
         ++tried;
         const std::string json = writeProblemJson(legacy.problem);
         const ProblemRead back = readProblemJson(json);
-        ASSERT_TRUE(back.ok()) << back.errors.front().message;
+        ASSERT_TRUE(back.ok()) << describe(back.errors.front(), DiagnosticStyle::Report);
         EXPECT_EQ(difference(legacy.problem, back.problem), "");
         EXPECT_EQ(writeProblemJson(back.problem), json);
 
@@ -133,6 +133,43 @@ TEST(ProblemJson, WrittenWithReadableNumbersAndNames) {
     EXPECT_EQ(json.find('\r'), std::string::npos);
 }
 
+// Legal JSON, but not a problem that can be analysed: each rule of a problem broken names the
+// JSON pointer of the item that breaks it, and its words are those of every other reader.
+TEST(ProblemJson, BrokenRulesNameTheirPointer) {
+    const std::string layers = R"("layers": [{"bottomDepth": 10, "unitWeight": 120, "curve": 1},
+                                             {"bottomDepth": 20, "unitWeight": 120, "curve": 3}])";
+    const std::string table = R"("curves": [{"slope": 0, "table": [{"strain": 0.1, "pressure": 1},
+                                                                {"strain": 1.5, "pressure": 2},
+                                                                {"strain": 0.3, "pressure": -4}]}])";
+    const std::string document = R"({"unitSystem": "US", )" + layers + ", " + table + R"(,
+        "points": [{"x": 0, "y": 0, "startLayer": 1}, {"x": 1, "y": 0, "startLayer": 7}],
+        "areas": [{"id": "A", "shape": 3, "x": 0, "y": 0, "xLength": 1, "yLength": 1, "loading": 1, "elevation": 5}],
+        "pileType": 9, "pileGroups": [{"x": 0, "y": 0, "xLength": 1, "yLength": 1, "elevation": 0, "pileValue1": 5,
+                        "pileValue2": 10, "loading": 1}]})";
+    const ProblemRead read = readProblemJson(document);
+    const struct {
+        DiagnosticKind kind;
+        const char* pointer;
+        const char* message;
+    } expected[] = {
+        {DiagnosticKind::BadShape, "/areas/0/shape", "LOADED AREA 1 ('A'): SHAPE = 3 IS NOT 1 OR 2"},
+        {DiagnosticKind::OffBoundary, "/areas/0/elevation", "LOADED AREA 1 ('A'): ELEVATION = 5 IS NOT A LAYER BOUNDARY DEPTH"},
+        {DiagnosticKind::BadPileType, "/pileType", "PILE TYPE = 9 IS NOT 1, 2 OR 3"},
+        {DiagnosticKind::BadReference, "/layers/1/curve", "SOIL LAYER 2: CURVE NUMBER = 3 IS OUTSIDE 1 TO 1"},
+        {DiagnosticKind::BadReference, "/points/1/startLayer", "SETTLEMENT POINT 2: STARTING LAYER = 7 IS OUTSIDE 1 TO 2"},
+        {DiagnosticKind::StrainTooLarge, "/curves/0/table/1/strain", "COMPRESSIBILITY CURVE 1, POINT 2: A STRAIN OF 100 PERCENT OR MORE"},
+        {DiagnosticKind::CurvePressure, "/curves/0/table/2/pressure", "COMPRESSIBILITY CURVE 1, POINT 3: A PRESSURE OF 0.0 OR LESS"},
+    };
+    ASSERT_EQ(read.errors.size(), std::size(expected)) << describe(read.errors.front(), DiagnosticStyle::Report);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].pointer);
+        EXPECT_EQ(read.errors[i].kind, expected[i].kind);
+        EXPECT_EQ(read.errors[i].place.pointer, expected[i].pointer);
+        EXPECT_EQ(read.errors[i].place.line, 0u);
+        EXPECT_EQ(describe(read.errors[i], DiagnosticStyle::Report), expected[i].message);
+    }
+}
+
 TEST(ProblemJson, MistakesNameTheirItem) {
     const std::string head = R"({"unitSystem": "US", "curves": [{"slope": 0.1}], "layers": [)";
     const struct {
@@ -171,16 +208,12 @@ TEST(ProblemJson, MistakesNameTheirItem) {
         SCOPED_TRACE(c.json);
         const ProblemRead read = readProblemJson(c.json);
         ASSERT_EQ(read.errors.size(), 1u);
-        EXPECT_EQ(read.errors[0].kind, DiagnosticKind::BadValue);
-        EXPECT_EQ(read.errors[0].field, c.field);
-        EXPECT_EQ(read.errors[0].line, c.line);
-        EXPECT_NE(read.errors[0].message.find(c.words), std::string::npos) << read.errors[0].message;
+        EXPECT_EQ(read.errors[0].kind, c.line != 0 ? DiagnosticKind::NotJson : DiagnosticKind::BadValue);
+        EXPECT_EQ(read.errors[0].place.itemText(), c.field);
+        EXPECT_EQ(read.errors[0].place.line, c.line);
+        const std::string message = describe(read.errors[0], DiagnosticStyle::Report);
+        EXPECT_NE(message.find(c.words), std::string::npos) << message;
     }
-
-    // Legal JSON, but not a problem that can be analysed: the checks of every problem.
-    const ProblemRead unchecked = readProblemJson(head + R"({"bottomDepth": 10, "unitWeight": 120, "curve": 2}]})");
-    ASSERT_FALSE(unchecked.ok());
-    EXPECT_EQ(unchecked.errors[0].kind, DiagnosticKind::BadReference);
 
     const ProblemRead missing = readProblemJsonFile("no/such/problem.json");
     ASSERT_EQ(missing.errors.size(), 1u);

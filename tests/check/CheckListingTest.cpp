@@ -60,17 +60,18 @@ TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
     InputCheck check;
     Diagnostic early;
     early.kind = DiagnosticKind::EndOfInput;
-    early.line = 5;
-    early.column = 4;
+    early.place.line = 5;
+    early.place.column = 4;
     early.text = "4 5";
-    early.message = "ENDS";
+    early.place.item = "POINT 1";
     check.errors.push_back(early);
     Diagnostic bad;
     bad.kind = DiagnosticKind::BadValue;
-    bad.line = 2;
-    bad.column = 7;
+    bad.place.line = 2;
+    bad.place.column = 7;
     bad.text = "7";
-    bad.message = "BAD";
+    bad.place.item = "THE X OF POINT 1";
+    bad.detail = "NUMBER";
     check.errors.push_back(bad);
     check.warnings.push_back(LintWarning{LintKind::ExtraValues, 2, 7, "7", "SAME PLACE"});
     check.warnings.push_back(LintWarning{LintKind::LayerNumber, 1, 4, "2", "TABS"});
@@ -80,7 +81,7 @@ TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
               "x.dat:1:4: warning: TABS [layer-number]\n"
               "\t1\t2\n"
               "\t \t^\n"
-              "x.dat:2:7: error: BAD: '7'\n"
+              "x.dat:2:7: error: LINE 2 OF THE INPUT DATA FILE: THE X OF POINT 1 IS NOT A VALID NUMBER: '7'\n"
               "\xC3\xA9t\xC3\xA9 7\n"
               "    ^\n"
               "x.dat:2:7: warning: SAME PLACE [extra-values]\n"
@@ -91,7 +92,7 @@ TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
               "x.dat:4:5: warning: CONTROL [extra-values]\n"
               "2 ? 3\n"
               "    ^\n"
-              "x.dat:5:4: error: ENDS: '4 5'\n"
+              "x.dat:5:4: error: THE INPUT DATA FILE ENDS AFTER LINE 5 BEFORE POINT 1: '4 5'\n"
               "4 5\n"
               "   ^\n"
               "x.dat: 2 data errors, 4 warnings\n");

@@ -145,7 +145,7 @@ TEST(InputCheck, EachLintWarningFiresOnItsSuspiciousInput) {
     for (const LintCase& c : kLintCases) {
         SCOPED_TRACE(c.name);
         const InputCheck check = checkInputFile(fixture({{c.replaced, c.text}}));
-        EXPECT_TRUE(check.errors.empty()) << check.errors.front().message;
+        EXPECT_TRUE(check.errors.empty()) << describe(check.errors.front(), DiagnosticStyle::Report);
         ASSERT_EQ(kindsOf(check), std::vector<LintKind>{c.kind}) << messagesOf(check);
         const LintWarning& warning = check.warnings.front();
         EXPECT_EQ(warning.line, c.line);
@@ -199,10 +199,10 @@ TEST(InputCheck, DecimalCommaShiftsTheRecordIntoADataErrorQuotedWhereItStands) {
     ASSERT_EQ(check.errors.size(), 1u);
     const Diagnostic& error = check.errors[0];
     EXPECT_EQ(error.kind, DiagnosticKind::BadValue);
-    EXPECT_EQ(error.line, 6u);
-    EXPECT_EQ(error.column, 8u);
+    EXPECT_EQ(error.place.line, 6u);
+    EXPECT_EQ(error.place.column, 8u);
     EXPECT_EQ(error.text, "115.0");
-    EXPECT_EQ(error.message, "LINE 6 OF THE INPUT DATA FILE: THE CURVE NUMBER OF SOIL LAYER 2 IS NOT A VALID INTEGER");
+    EXPECT_EQ(describe(error, DiagnosticStyle::Report), "LINE 6 OF THE INPUT DATA FILE: THE CURVE NUMBER OF SOIL LAYER 2 IS NOT A VALID INTEGER");
     ASSERT_EQ(kindsOf(check), std::vector<LintKind>{LintKind::DecimalComma});
     const LintWarning& warning = check.warnings[0];
     EXPECT_EQ(warning.line, 6u);
@@ -218,7 +218,7 @@ TEST(InputCheck, DecimalCommaShiftsTheRecordIntoADataErrorQuotedWhereItStands) {
 TEST(InputCheck, MissingValueIsShownWhereTheRecordEndedEarly) {
     const InputCheck check = checkInputFile(fixture({{5, "1 5.0 120.0 1"}}));
     ASSERT_EQ(check.errors.size(), 1u);
-    EXPECT_EQ(check.errors[0].message,
+    EXPECT_EQ(describe(check.errors[0], DiagnosticStyle::Report),
               "LINE 8 OF THE INPUT DATA FILE: THE UNIT WEIGHT OF SOIL LAYER 2 IS NOT A VALID NUMBER");
     EXPECT_EQ(check.errors[0].text, "SAND");
     const struct { LintKind kind; std::size_t line, column; const char* quoted; } expected[] = {
@@ -263,7 +263,7 @@ TEST(InputCheck, ErrorsOfTheChecksArePlacedAtTheirValuesInTheRunsOrder) {
          "SETTLEMENT POINT 2: STARTING LAYER = 0 IS OUTSIDE 1 TO 2"},
         {DiagnosticKind::StrainTooLarge, 12, 1, "100", "THE STRAIN OF POINT 1 OF COMPRESSIBILITY CURVE 2",
          "COMPRESSIBILITY CURVE 2, POINT 1: A STRAIN OF 100 PERCENT OR MORE"},
-        {DiagnosticKind::CountOutOfRange, 6, 3, "400.0", "THE BOTTOM DEPTH OF SOIL LAYER 2",
+        {DiagnosticKind::ProfileTooDeep, 6, 3, "400.0", "THE BOTTOM DEPTH OF SOIL LAYER 2",
          "THE SOIL LAYERS NEED MORE THAN 775 SUBLAYERS (A PROFILE DEEPER THAN 387.5 LENGTH UNITS)"},
         {DiagnosticKind::CurvePressure, 13, 5, "-1.0", "THE PRESSURE OF POINT 2 OF COMPRESSIBILITY CURVE 2",
          "COMPRESSIBILITY CURVE 2, POINT 2: A PRESSURE OF 0.0 OR LESS"},
@@ -273,11 +273,11 @@ TEST(InputCheck, ErrorsOfTheChecksArePlacedAtTheirValuesInTheRunsOrder) {
         SCOPED_TRACE(i);
         const Diagnostic& error = check.errors[i];
         EXPECT_EQ(error.kind, expected[i].kind);
-        EXPECT_EQ(error.line, expected[i].line);
-        EXPECT_EQ(error.column, expected[i].column);
+        EXPECT_EQ(error.place.line, expected[i].line);
+        EXPECT_EQ(error.place.column, expected[i].column);
         EXPECT_EQ(error.text, expected[i].quoted);
-        EXPECT_EQ(error.field, expected[i].field);
-        EXPECT_EQ(error.message, expected[i].message);
+        EXPECT_EQ(error.place.itemText(), expected[i].field);
+        EXPECT_EQ(describe(error, DiagnosticStyle::Report), expected[i].message);
     }
     EXPECT_TRUE(check.warnings.empty());  // no analysis, so no influence to judge
 }
@@ -297,20 +297,7 @@ TEST(InputCheck, ReadsAsTheRunDoesWhateverTheCallersRoundingMode) {
 
 // The legacy run's status for the first error of a check.
 RunStatus statusOf(const InputCheck& check) {
-    if (check.errors.empty()) return RunStatus::Done;
-    switch (check.errors.front().kind) {
-        case DiagnosticKind::CurveTooLong: return RunStatus::CurveTooLong;
-        case DiagnosticKind::BadShape:
-        case DiagnosticKind::OffBoundary: return RunStatus::AreaErrors;
-        case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
-        case DiagnosticKind::BadValue:
-        case DiagnosticKind::EndOfInput: return RunStatus::InputReadError;
-        case DiagnosticKind::CountOutOfRange: return RunStatus::CountOutOfRange;
-        case DiagnosticKind::BadReference: return RunStatus::BadReference;
-        case DiagnosticKind::StrainTooLarge: return RunStatus::StrainTooLarge;
-        case DiagnosticKind::BadPileType: return RunStatus::BadPileType;
-        default: return RunStatus::InternalFailure;
-    }
+    return check.errors.empty() ? RunStatus::Done : runStatusOf(check.errors.front().kind);
 }
 
 // Inputs for the comparison with the legacy run: the fuzz corpus of the input reader and the
@@ -370,7 +357,7 @@ TEST(InputCheck, ReportsWhatTheLegacyRunReportsAndPointsIntoTheFile) {
         ASSERT_EQ(statusOf(check), run.status);
         const auto status = toInt(run.status);
         if (status >= 23 && status <= 27) {
-            EXPECT_EQ(check.errors.front().message, run.message);
+            EXPECT_EQ(describe(check.errors.front(), DiagnosticStyle::Report), run.message);
         }
         withErrors += check.errors.empty() ? 0u : 1u;
         withWarnings += check.warnings.empty() ? 0u : 1u;
@@ -385,11 +372,11 @@ TEST(InputCheck, ReportsWhatTheLegacyRunReportsAndPointsIntoTheFile) {
             return lines[line - 1].substr(std::min(column - 1, lines[line - 1].size()), text.size()) == text;
         };
         for (const Diagnostic& error : check.errors) {
-            if (error.kind == DiagnosticKind::EndOfInput && error.column != 0) {
-                EXPECT_EQ(error.column, error.text.size() + 1);  // just past the last line's text
-                EXPECT_TRUE(pointsIntoTheFile(error.line, 1, error.text));
+            if (error.kind == DiagnosticKind::EndOfInput && error.place.column != 0) {
+                EXPECT_EQ(error.place.column, error.text.size() + 1);  // just past the last line's text
+                EXPECT_TRUE(pointsIntoTheFile(error.place.line, 1, error.text));
             } else {
-                EXPECT_TRUE(pointsIntoTheFile(error.line, error.column, error.text)) << error.message;
+                EXPECT_TRUE(pointsIntoTheFile(error.place.line, error.place.column, error.text)) << describe(error, DiagnosticStyle::Report);
             }
         }
         for (const LintWarning& warning : check.warnings) {

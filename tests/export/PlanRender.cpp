@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     const ProblemRead read = readLegacyProblem(argv[1]);
     if (!read.ok()) {
-        std::cerr << "morvex_plan_render: " << read.errors.front().message << "\n";
+        std::cerr << "morvex_plan_render: " << describe(read.errors.front(), DiagnosticStyle::Report) << "\n";
         return 1;
     }
     const Results results = analyse(read.problem);

@@ -35,7 +35,7 @@ TEST(ResultsJson, EveryBundledRunHoldsItsProblemAndItsResultsToTheBit) {
         // The problem reads back as the same problem (the problem format's own test holds
         // its writing to the bit, so equal text is an equal problem).
         const ProblemRead back = readProblemJson(document.at("problem").dump());
-        ASSERT_TRUE(back.ok()) << back.errors.front().message;
+        ASSERT_TRUE(back.ok()) << describe(back.errors.front(), DiagnosticStyle::Report);
         EXPECT_EQ(writeProblemJson(back.problem), writeProblemJson(run.problem));
 
         const Json& results = document.at("results");
@@ -81,9 +81,9 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     results.outcome = Outcome::Completed;
     Diagnostic warning;
     warning.kind = DiagnosticKind::StressBelowCurve;
-    warning.point = 3;
-    warning.sublayer = 7;
-    warning.curve = 2;
+    warning.place.point = 3;
+    warning.place.sublayer = 7;
+    warning.place.curve = 2;
     warning.stress = 12.5f;
     warning.pressure = 20.0f;
     results.warnings.push_back(warning);
@@ -105,7 +105,7 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     ASSERT_EQ(document.at("errors").size(), refused.errors.size());
     const Json& error = document.at("errors").at(0);
     EXPECT_EQ(error.at("kind"), "badReference");
-    EXPECT_EQ(error.at("message"), refused.errors.front().message);
+    EXPECT_EQ(error.at("message"), describe(refused.errors.front(), DiagnosticStyle::Report));
     EXPECT_FALSE(error.contains("stress"));
 }
 

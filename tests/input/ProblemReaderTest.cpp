@@ -134,10 +134,10 @@ TEST(ProblemReader, CurvePointLimits) {
         const ReaderOutcome outcome = run.readAll();
         EXPECT_EQ(outcome.result, ReadResult::CurveTooLong);
         ASSERT_EQ(outcome.errors.size(), 1u);  // for the interfaces; the legacy run has its own status
-        EXPECT_EQ(outcome.errors[0].line, 6u);
-        EXPECT_EQ(outcome.errors[0].column, 3u);
+        EXPECT_EQ(outcome.errors[0].place.line, 6u);
+        EXPECT_EQ(outcome.errors[0].place.column, 3u);
         EXPECT_EQ(outcome.errors[0].text, "49");
-        EXPECT_EQ(outcome.errors[0].message,
+        EXPECT_EQ(describe(outcome.errors[0], DiagnosticStyle::Report),
                   "LINE 6 OF THE INPUT DATA FILE: NUMBER OF POINTS OF COMPRESSIBILITY CURVE 1 = 49 IS MORE THAN 48");
         const std::string& echo = run.console.bytes();
         EXPECT_EQ(echo.substr(echo.size() - 62), "TOO LONG" + std::string(52, ' ') + "\r\n");
@@ -169,11 +169,11 @@ TEST(ProblemReader, AreaErrorsInReadingOrderWithTheirLines) {
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(outcome.errors[i].kind, expected[i].kind);
-        EXPECT_EQ(outcome.errors[i].area, expected[i].area);
-        EXPECT_EQ(outcome.errors[i].line, expected[i].line);
-        EXPECT_EQ(outcome.errors[i].column, expected[i].column);
+        EXPECT_EQ(outcome.errors[i].place.area, expected[i].area);
+        EXPECT_EQ(outcome.errors[i].place.line, expected[i].line);
+        EXPECT_EQ(outcome.errors[i].place.column, expected[i].column);
         EXPECT_EQ(outcome.errors[i].text, expected[i].quoted);
-        EXPECT_EQ(outcome.errors[i].message, expected[i].message);
+        EXPECT_EQ(describe(outcome.errors[i], DiagnosticStyle::Report), expected[i].message);
         EXPECT_TRUE(outcome.errors[i].isError());
     }
     EXPECT_EQ(run.problem.areas.size(), 3u);  // every area is read all the same
@@ -310,11 +310,11 @@ TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndFieldAndQuotingTheV
         const Diagnostic& error = outcome.errors[0];
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_TRUE(error.isError());
-        EXPECT_EQ(error.line, c.line);
-        EXPECT_EQ(error.column, c.column);
+        EXPECT_EQ(error.place.line, c.line);
+        EXPECT_EQ(error.place.column, c.column);
         EXPECT_EQ(error.text, c.quoted);
-        EXPECT_EQ(error.field, c.field);
-        EXPECT_EQ(error.message, c.message);
+        EXPECT_EQ(error.place.itemText(), c.field);
+        EXPECT_EQ(describe(error, DiagnosticStyle::Report), c.message);
     }
 }
 

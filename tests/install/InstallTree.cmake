@@ -88,6 +88,10 @@ function(check_installed_headers)
         message(FATAL_ERROR "morvex/${header} includes what is neither morvex/ nor the standard library: ${line}")
       endif()
     endforeach()
+    # The list of diagnostic kinds is included by the headers, not on its own.
+    if(header MATCHES "\\.def$")
+      continue()
+    endif()
     # Included twice: the second inclusion must be a no-op.
     string(MAKE_C_IDENTIFIER ${header} unit)
     set(text "#include \"morvex/${header}\"\n#include \"morvex/${header}\"\nint ${unit}_alone;\n")

@@ -1,4 +1,5 @@
 #include "legacy/CurveTable.h"
+#include "model/ProblemCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST(CurveTable, WritesSlopeLinesAndTableRows) {
     addTableCurve(problem, 5, {{1.5f, 2.0f}, {12.25f, 40.0f}}).title =
         "CLAY, SOFT, GRAY, FROM BORING B-7 AT 12 FT, OEDOMETER TEST 3";
     StringSink out;
-    EXPECT_TRUE(writeCurveTable(out, problem));
+    writeCurveTable(out, problem);
     EXPECT_EQ(out.bytes(), reportfixture::expectedPageStart(false) + lines({
         "      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ",
         "",
@@ -81,7 +82,7 @@ TEST(CurveTable, PrintsThePressureUnitOfTheUnitSystem) {
     auto problem = reportfixture::makeProblem(kUnitSystemSI);
     addTableCurve(problem, 1, {{0.5f, 10.0f}, {2.0f, 100.0f}});
     StringSink out;
-    EXPECT_TRUE(writeCurveTable(out, problem));
+    writeCurveTable(out, problem);
     EXPECT_NE(out.bytes().find(lines({"          (%)          KPA"})), std::string::npos);
 }
 
@@ -102,7 +103,7 @@ TEST(CurveTable, PutsSevenCurvesOnAPage) {
     for (std::int32_t c = 1; c <= 7; ++c) addSlopeCurve(problem, c, 0.5f * static_cast<float>(c));
     addTableCurve(problem, 8, {{1.5f, 2.0f}, {3.0f, 8.0f}});
     StringSink out;
-    EXPECT_TRUE(writeCurveTable(out, problem));
+    writeCurveTable(out, problem);
     const std::vector<std::string> pages = splitPages(out.bytes());
     ASSERT_EQ(pages.size(), 2u);
     const std::string firstTitle = lines({"      TABLE 3 - SOIL COMPRESSIBILITY SOURCE AND DATA      ", ""});
@@ -130,16 +131,18 @@ TEST(CurveTable, PutsSevenCurvesOnAPage) {
 const std::string kPressureError = lines({"", "", "************ERROR**************",
                                          "THE VERTICAL PRESSURE SHOULD BE GREATER THAN 0.0", "", ""});
 
-// The test follows each table line: the failing point's line is the last one printed,
-// then the message, and nothing of the next curve.
+// The run's first data error, a bad pressure, stops the table after that point's line:
+// the message follows it, and nothing of the next curve.
 TEST(CurveTable, StopsAfterTheLineOfAPressureOfZeroOrLess) {
     for (const float badPressure : {0.0f, -5.0f}) {
         SCOPED_TRACE(badPressure);
         auto problem = reportfixture::makeProblem(kUnitSystemUS);
         addTableCurve(problem, 1, {{1.0f, 1.0f}, {2.0f, 4.0f}, {3.0f, badPressure}, {4.0f, 16.0f}});
         addSlopeCurve(problem, 2, 1.0f);
+        const std::vector<Diagnostic> errors = checkProblem(problem);
+        ASSERT_EQ(errors.size(), 1u);
         StringSink out;
-        EXPECT_FALSE(writeCurveTable(out, problem));
+        writeCurveTable(out, problem, &errors.front());
         const std::string thirdLine = badPressure == 0.0f ? "           3.000         0.000"
                                                           : "           3.000        -5.000";
         const std::string tail = lines({"           2.000         4.000", thirdLine}) + kPressureError;
@@ -148,12 +151,13 @@ TEST(CurveTable, StopsAfterTheLineOfAPressureOfZeroOrLess) {
     }
 }
 
-// The test is "above 0.0" with no tolerance: a pressure of 0.001 passes and prints.
+// The rule is "above 0.0" with no tolerance: a pressure of 0.001 passes and prints.
 TEST(CurveTable, APressureJustAboveZeroPasses) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
     addTableCurve(problem, 1, {{1.0f, 0.001f}, {2.0f, 4.0f}});
+    EXPECT_TRUE(checkProblem(problem).empty());
     StringSink out;
-    EXPECT_TRUE(writeCurveTable(out, problem));
+    writeCurveTable(out, problem);
     EXPECT_EQ(out.bytes().find("ERROR"), std::string::npos);
     EXPECT_NE(out.bytes().find(lines({"           1.000         0.001", "           2.000         4.000"})),
               std::string::npos);
@@ -162,7 +166,7 @@ TEST(CurveTable, APressureJustAboveZeroPasses) {
 TEST(CurveTable, WritesNothingWithoutCurves) {
     const auto problem = reportfixture::makeProblem(kUnitSystemUS);
     StringSink out;
-    EXPECT_TRUE(writeCurveTable(out, problem));
+    writeCurveTable(out, problem);
     EXPECT_EQ(out.bytes(), "");
 }
 

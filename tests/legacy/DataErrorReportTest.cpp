@@ -20,7 +20,7 @@ TEST(DataErrorReport, BannerThenTheMessageLine) {
 Diagnostic areaError(DiagnosticKind kind, std::int32_t area) {
     Diagnostic error;
     error.kind = kind;
-    error.area = area;
+    error.place.area = area;
     return error;
 }
 

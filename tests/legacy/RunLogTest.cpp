@@ -39,7 +39,7 @@ Diagnostic warning(DiagnosticKind kind, float stress, float pressure, std::int32
     result.kind = kind;
     result.stress = stress;
     result.pressure = pressure;
-    result.curve = curve;
+    result.place.curve = curve;
     return result;
 }
 

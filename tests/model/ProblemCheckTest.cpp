@@ -110,7 +110,7 @@ TEST(ProblemCheck, EachRuleGivesItsKindAndMessage) {
         }
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].kind, c.kind);
-        EXPECT_EQ(errors[0].message, c.message);
+        EXPECT_EQ(describe(errors[0], DiagnosticStyle::Report), c.message);
         EXPECT_TRUE(errors[0].isError());
     }
 }
@@ -143,13 +143,13 @@ TEST(ProblemCheck, ListsEveryErrorInRuleOrderWithItsPosition) {
     const std::vector<Diagnostic> errors = checkProblem(problem);
     ASSERT_EQ(errors.size(), std::size(expected));
     for (std::size_t i = 0; i < errors.size(); ++i) {
-        SCOPED_TRACE(errors[i].message);
+        SCOPED_TRACE(describe(errors[i], DiagnosticStyle::Report));
         EXPECT_EQ(errors[i].kind, expected[i].kind);
-        EXPECT_EQ(errors[i].area, expected[i].area);
-        EXPECT_EQ(errors[i].point, expected[i].point);
-        EXPECT_EQ(errors[i].curve, expected[i].curve);
+        EXPECT_EQ(errors[i].place.area, expected[i].area);
+        EXPECT_EQ(errors[i].place.point, expected[i].point);
+        EXPECT_EQ(errors[i].place.curve, expected[i].curve);
     }
-    EXPECT_EQ(errors[1].message, "LOADED AREA 2 ('B'): ELEVATION = 4 IS NOT A LAYER BOUNDARY DEPTH");
+    EXPECT_EQ(describe(errors[1], DiagnosticStyle::Report), "LOADED AREA 2 ('B'): ELEVATION = 4 IS NOT A LAYER BOUNDARY DEPTH");
 }
 
 }  // namespace

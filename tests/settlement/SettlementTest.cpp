@@ -60,9 +60,9 @@ TEST_F(OneSublayer, OutOfTableStressIsAWarningWithTheTableEnd) {
     const Diagnostic& above = warnings[0];
     EXPECT_EQ(above.kind, DiagnosticKind::StressAboveCurve);
     EXPECT_FALSE(above.isError());
-    EXPECT_EQ(above.point, 1);
-    EXPECT_EQ(above.sublayer, 1);
-    EXPECT_EQ(above.curve, 1);
+    EXPECT_EQ(above.place.point, 1);
+    EXPECT_EQ(above.place.sublayer, 1);
+    EXPECT_EQ(above.place.curve, 1);
     EXPECT_EQ(above.stress, 150.0f);
     EXPECT_EQ(above.pressure, 100.0f);
     // what the report and the run log print of it
@@ -157,9 +157,9 @@ TEST(Settlement, WarningsNameThePointSublayerAndCurveInSublayerOrder) {
         SCOPED_TRACE(i);
         const Diagnostic& warning = warnings[i + 1];
         EXPECT_EQ(warning.kind, expected[i].kind);
-        EXPECT_EQ(warning.point, 7);
-        EXPECT_EQ(warning.sublayer, expected[i].sublayer);
-        EXPECT_EQ(warning.curve, expected[i].curve);
+        EXPECT_EQ(warning.place.point, 7);
+        EXPECT_EQ(warning.place.sublayer, expected[i].sublayer);
+        EXPECT_EQ(warning.place.curve, expected[i].curve);
         EXPECT_EQ(warning.stress, expected[i].stress);
         EXPECT_EQ(warning.pressure, expected[i].pressure);
     }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     const morvex::ProblemRead read = morvex::readLegacyProblem(argv[1]);
     if (!read.ok()) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], read.errors.front().message.c_str());
+        std::fprintf(stderr, "%s: %s\n", argv[1], morvex::describe(read.errors.front(), morvex::DiagnosticStyle::Report).c_str());
         return 1;
     }
     const morvex::Results results = morvex::analyse(read.problem);
