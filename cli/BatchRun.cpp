@@ -107,31 +107,6 @@ void summarise(const RunResult& run, InputOutcome& outcome) {
     }
 }
 
-// The loads' problem with a grid of nx x ny points over their extent and a margin of a fifth
-// of its larger side around it, row by row from the south-west, each point starting at the
-// first layer: the points of the plan view's contours.
-Problem gridOverLoads(const Problem& problem, std::uint32_t nx, std::uint32_t ny) {
-    Problem grid = problem;
-    grid.points.clear();
-    const PlanExtent extent = loadsExtent(problem);
-    if (extent.empty) return grid;
-    const double margin = std::max(1.0, 0.2 * std::max(extent.xMax - extent.xMin, extent.yMax - extent.yMin));
-    const double x0 = extent.xMin - margin;
-    const double y0 = extent.yMin - margin;
-    const double width = extent.xMax - extent.xMin + 2.0 * margin;
-    const double height = extent.yMax - extent.yMin + 2.0 * margin;
-    grid.points.reserve(static_cast<std::size_t>(nx) * ny);
-    std::int32_t number = 1;
-    for (std::uint32_t j = 0; j < ny; ++j) {
-        for (std::uint32_t i = 0; i < nx; ++i) {
-            const double x = x0 + width * static_cast<double>(i) / static_cast<double>(nx - 1);
-            const double y = y0 + height * static_cast<double>(j) / static_cast<double>(ny - 1);
-            grid.points.push_back({number++, static_cast<float>(x), static_cast<float>(y), 1});
-        }
-    }
-    return grid;
-}
-
 // Makes one output in memory and writes it under its temporary name. A failure to make it
 // (memory) fails that output alone: those finished before it are kept.
 template <typename Make>

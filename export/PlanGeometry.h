@@ -1,8 +1,11 @@
-// Where the loads lie in plan: the outline of each loaded area and pile group, and the
-// rectangle along the axes that holds them all.
+// Where the loads lie in plan: the outline of each loaded area and pile group, the rectangle
+// along the axes that holds them all, and grids of settlement points in plan.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
 
 #include "morvex/problem.hpp"
 
@@ -37,5 +40,17 @@ std::array<PlanXY, 4> footprintOutline(const PileGroup& group);
 // Every loaded area (rectangles by their corners, circles by their rims; xLength is a
 // circle's diameter) and every pile group footprint.
 PlanExtent loadsExtent(const Problem& problem);
+
+// Settlement points at every pair of xs and ys, x varying fastest: point j * xs.size() + i
+// lies at (xs[i], ys[j]). Numbered from 1, each starting at `startLayer`; the coordinates
+// rounded once to the engine's float.
+std::vector<SettlementPoint> gridPoints(std::span<const double> xs, std::span<const double> ys,
+                                        std::int32_t startLayer);
+
+// The problem with, in place of its points, nx x ny points (nx, ny >= 2) evenly from corner to
+// corner of the loads' extent widened on each side by a fifth of its larger side (at least
+// 1 ft or m), x varying fastest from the south-west, each starting at the first layer: the
+// grid the plan view's contours come from (the command line's --grid). No points without loads.
+Problem gridOverLoads(const Problem& problem, std::uint32_t nx, std::uint32_t ny);
 
 }  // namespace morvex

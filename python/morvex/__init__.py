@@ -37,6 +37,7 @@ from ._morvex import (
     SoilLayer,
     __version__,
     _loads_extent,
+    _with_grid,
     analyse,
     read_json,
     read_json_text,
@@ -91,11 +92,7 @@ def with_grid(
     """
     x = np.asarray(xs, dtype=np.float64).ravel()
     y = np.asarray(ys, dtype=np.float64).ravel()
-    grid_x, grid_y = np.meshgrid(x, y)  # (len(ys), len(xs)): x along each row
-    points = np.column_stack([grid_x.ravel(), grid_y.ravel(), np.full(grid_x.size, float(start_layer))])
-    gridded = problem.copy()
-    gridded.points = points  # type: ignore[assignment]  # mypy types a setter as its getter
-    return gridded
+    return _with_grid(problem, x, y, float(start_layer))
 
 
 def load_extent(problem: Problem, margin: float = 0.0) -> tuple[float, float, float, float]:

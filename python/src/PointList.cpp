@@ -12,16 +12,6 @@ namespace py = pybind11;
 namespace morvex {
 namespace {
 
-// A starting layer given as a float (a column of a float array) must be a whole number.
-std::int32_t startLayerFrom(double value, std::size_t row) {
-    if (!(std::floor(value) == value) || value < double(std::numeric_limits<std::int32_t>::min()) ||
-        value > double(std::numeric_limits<std::int32_t>::max())) {
-        throw py::value_error("point " + std::to_string(row + 1) + ": the starting layer " + std::to_string(value) +
-                              " is not a whole number");
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 double numberFrom(const py::object& value) {
     const double number = PyFloat_AsDouble(value.ptr());
     if (number == -1.0 && PyErr_Occurred()) throw py::error_already_set();
@@ -53,6 +43,15 @@ std::vector<SettlementPoint> pointsFromArray(const py::array& given) {
 }
 
 }  // namespace
+
+std::int32_t startLayerFrom(double value, std::size_t row) {
+    if (!(std::floor(value) == value) || value < double(std::numeric_limits<std::int32_t>::min()) ||
+        value > double(std::numeric_limits<std::int32_t>::max())) {
+        throw py::value_error("point " + std::to_string(row + 1) + ": the starting layer " + std::to_string(value) +
+                              " is not a whole number");
+    }
+    return static_cast<std::int32_t>(value);
+}
 
 std::vector<SettlementPoint> pointsFrom(const py::handle& given) {
     if (py::isinstance<py::array>(given)) return pointsFromArray(py::reinterpret_borrow<py::array>(given));

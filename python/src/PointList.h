@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "morvex/problem.hpp"
@@ -12,5 +14,9 @@ namespace morvex {
 
 // Raises TypeError or ValueError (with the offending row) for anything else. Needs the GIL.
 std::vector<SettlementPoint> pointsFrom(const pybind11::handle& points);
+
+// A starting layer given as a float (a column of a float array) must be a whole number:
+// ValueError naming point `row` + 1 otherwise.
+std::int32_t startLayerFrom(double value, std::size_t row);
 
 }  // namespace morvex

@@ -1,11 +1,13 @@
 // The problem for Python: its records (layers, curves, points, loaded areas, pile groups) as
 // classes with snake_case fields, the Problem itself, and the readers of the input data file.
 // A Problem's lists are copies: change a record, then assign the list back.
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -280,6 +282,22 @@ void bindReaders(py::module_& module) {
         py::arg("problem"),
         "The plan box (x_min, x_max, y_min, y_max) of every loaded area and pile group footprint, as the "
         "SVG plan view and the command line's grid take it; None without loads.");
+    module.def(
+        "_with_grid",
+        [](const Problem& problem, const py::array_t<double, py::array::c_style | py::array::forcecast>& xs,
+           const py::array_t<double, py::array::c_style | py::array::forcecast>& ys, double startLayer) {
+            Problem grid = problem;
+            grid.points.clear();
+            // The layer is checked as a column of points checks it, at the first point.
+            if (xs.size() > 0 && ys.size() > 0) {
+                grid.points = gridPoints({xs.data(), static_cast<std::size_t>(xs.size())},
+                                         {ys.data(), static_cast<std::size_t>(ys.size())}, startLayerFrom(startLayer, 0));
+            }
+            return grid;
+        },
+        py::arg("problem"), py::arg("xs"), py::arg("ys"), py::arg("start_layer"),
+        "A copy of the problem whose points are the grid xs x ys (flat float64 arrays), x varying fastest, "
+        "numbered 1..n, each starting at start_layer (a whole number).");
     module.def(
         "_unit_names",
         [](std::int32_t unitSystem) {

@@ -1,14 +1,15 @@
 // Writes the plan view of an input data file, for the browser test and for the drawings in
 // docs/: morvex_plan_render INPUT OUTPUT.svg [--grid NX NY] [--labels all|largest]
-// --grid adds an analysis of NX x NY points spread evenly over the loads' extent, whose
-// totals give the contours, as the command line's --grid does.
+// --grid adds an analysis of the command line's grid of NX x NY points over the loads, whose
+// totals give the contours.
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "morvex/morvex.hpp"
-#include "support/PlanGrid.h"
+#include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     const Results results = analyse(read.problem);
     Results gridResults;
     if (nx > 0) {
-        gridResults = analyse(testing::gridOverLoads(read.problem, nx, ny));
+        gridResults = analyse(gridOverLoads(read.problem, static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)));
         options.contourResults = &gridResults;
     }
     std::ofstream out(argv[2], std::ios::binary);

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/PlanGrid.h"
+#include "export/PlanGeometry.h"
 #include "morvex/morvex.hpp"
 
 namespace morvex {
@@ -119,7 +119,7 @@ TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
 
 TEST(PlanSvg, ContoursComeFromASecondAnalysisOnAGrid) {
     const Example example = warehouse();
-    const Problem gridProblem = testing::gridOverLoads(example.problem, 30, 20);
+    const Problem gridProblem = gridOverLoads(example.problem, 30, 20);
     const Results grid = analyse(gridProblem);
     PlanOptions options;
     options.contourResults = &grid;
