@@ -5,6 +5,7 @@
 
 #include "analysis/Analysis.h"
 #include "input/LegacyOrder.h"
+#include "legacy/ConsoleEcho.h"
 #include "engine/ChannelTable.h"
 #include "platform/FileAccess.h"
 #include "platform/LocalClock.h"
@@ -84,9 +85,9 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
     writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
 
     Problem& problem = run.problem;
-    const ReaderChannels reader{channels.input, channels.console, state.depthTable};
-    ReaderOutcome read = readProblem(reader, problem);
-    if (read.result == ReadResult::Complete) read = readPileBlock(reader, problem);
+    const std::array<float, kMaxLayers + 1> depthsBefore = state.depthTable;
+    const ReaderOutcome read = readInputDataFile(ReaderChannels{channels.input, state.depthTable}, problem);
+    writeConsoleEcho(channels.console, problem, read.progress, depthsBefore);
 
     // The run stops at the first data error: the reader's as it reads (every loaded area's
     // when the first is a shape or a boundary), then the references and strains and the

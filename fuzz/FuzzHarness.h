@@ -202,12 +202,7 @@ inline constexpr long long kMaxLevelEvaluations = 100'000;
 
 inline long long levelEvaluations(const std::string& bytes) {
     Problem probe;
-    std::array<float, kMaxLayers + 1> depths{};
-    RecordSource source(bytes);
-    DiscardSink discard;
-    const ReaderChannels channels{source, discard, depths};
-    if (readProblem(channels, probe).result != ReadResult::Complete) return 0;
-    if (readPileBlock(channels, probe).result != ReadResult::Complete) return 0;
+    if (readProblemSilently(bytes, probe).result != ReadResult::Complete) return 0;
     const long long sublayers = countSublayers(probe, kMaxSublayers);
     if (sublayers > kMaxSublayers) return 0;
     const auto loads = static_cast<long long>(probe.areas.size() + probe.pileGroups.size());

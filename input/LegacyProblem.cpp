@@ -1,15 +1,9 @@
-// The input data file read for the programming interfaces: the legacy reader with its echo
-// discarded and a depth table of its own, so nothing outlives the call and nothing is shared.
-#include <array>
-
+// The input data file read for the programming interfaces: the legacy reader with a depth
+// table of its own, so nothing outlives the call and nothing is shared, and its data errors in
+// the legacy run's order.
 #include "input/LegacyOrder.h"
-#include "input/ProblemReader.h"
-#include "model/ProblemCheck.h"
 #include "morvex/problem_io.hpp"
 #include "platform/FileAccess.h"
-#include "platform/FloatEnvironment.h"
-#include "textio/RecordSink.h"
-#include "textio/RecordSource.h"
 
 namespace morvex {
 

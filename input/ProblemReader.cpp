@@ -9,9 +9,6 @@
 #include "platform/FloatEnvironment.h"
 #include "soil/SublayerBuilder.h"
 #include "textio/ListReader.h"
-#include "textio/ListWriter.h"
-#include "textio/RecordWriter.h"
-#include "textio/TextWord.h"
 
 namespace morvex {
 namespace {
@@ -82,6 +79,7 @@ public:
         quote(error, place.line, place.column, place.text);
     }
     ReaderOutcome take() { return std::move(outcome_); }
+    ReadProgress& progress() { return outcome_.progress; }
     // 0-based item at which the last read failed: the items before it were given their values.
     std::size_t failedItem() const { return failedItem_; }
 
@@ -144,11 +142,10 @@ Diagnostic countError(std::string item, std::int32_t value, std::int32_t high) {
     return error;
 }
 
-}  // namespace
-
+// From the title to the last loaded area.
 ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
     Reader reader(channels.input, trace);
-    RecordSink& console = channels.console;
+    ReadProgress& progress = reader.progress();
 
     // Title: "(17A4,/,17A4)", the first 68 characters of two records.
     for (std::string& line : problem.title) {
@@ -203,10 +200,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
         if (!ok) return reader.take();
         if (si) layer.unitWeight = layer.unitWeight * kMassDensityFactor;
         depths[0] = 0.0f;
-        // The depth echo shows the whole table: layers below this one still hold what an
-        // earlier read left there.
-        writeList(console, std::span<const float>(depths.first(layers + 1)));
-        writeList(console, layer.number, layer.unitWeight, layer.curveNumber, layer.thicknessFactor);
+        progress.layers = i + 1;
     }
 
     problem.curves.assign(static_cast<std::size_t>(curveCount), CompressibilityCurve{});
@@ -222,7 +216,7 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
         std::string_view record;
         if (!reader.readText("THE TITLE OF " + what, record)) return reader.take();
         curve.title = std::string(record.substr(0, kCurveTitleWidth));
-        writeFormatted<"(30A2)">(console, std::span<const TextWord>(textWords<30>(curve.title, 2)));
+        progress.curveTitles = c + 1;
         if (declaredPoints < 2) {
             if (!reader.read({RecordKind::Slope, c}, what, {"THE SLOPE"}, curve.slope)) return reader.take();
             curve.slope = curve.slope * kPercent;
@@ -261,10 +255,10 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
                          point.x, point.y, point.startLayer)) {
             return reader.take();
         }
-        writeList(console, point.number, point.x, point.y, point.startLayer);
+        progress.points = p + 1;
     }
 
-    ReaderOutcome outcome;
+    std::vector<Diagnostic> areaErrors;
     problem.areas.assign(static_cast<std::size_t>(areaCount), LoadedArea{});
     for (std::size_t a = 0; a < problem.areas.size(); ++a) {
         LoadedArea& area = problem.areas[a];
@@ -278,25 +272,30 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
                          area.elevation)) {
             return reader.take();
         }
-        writeList(console, TextWord::fromText(area.id), area.shape, area.x, area.y, area.xLength, area.yLength,
-                  area.slope, area.loading, area.elevation);
+        progress.areas = a + 1;
         // An area can be in both lists; each list keeps the input order.
         constexpr std::size_t kShapeItem = 0;
         constexpr std::size_t kElevationItem = 7;
         const auto areaError = [&](Diagnostic error, std::size_t item) {
             error.place.line = channels.input.lineNumber();
             reader.quoteItem(error, item);
-            outcome.errors.push_back(std::move(error));
+            areaErrors.push_back(std::move(error));
         };
         if (!isValidShape(area)) areaError(badShapeError(a, area), kShapeItem);
         if (!isOnLayerBoundary(problem, area.elevation)) areaError(offBoundaryError(a, area), kElevationItem);
     }
+    ReaderOutcome outcome = reader.take();
+    outcome.errors = std::move(areaErrors);
     if (!outcome.errors.empty()) outcome.result = ReadResult::AreaErrors;
     return outcome;
 }
 
-ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+// The pile block, continuing `reader`'s outcome.
+ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace,
+                            ReadProgress progressSoFar) {
     Reader reader(channels.input, trace);
+    ReadProgress& progress = reader.progress();
+    progress = progressSoFar;
     std::int32_t groupCount = 0;
     if (!reader.read({RecordKind::PileCount}, "THE PILE BLOCK", {"THE NUMBER OF PILE GROUPS"}, groupCount)) {
         return reader.take();
@@ -310,7 +309,8 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
         return reader.take();
     }
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
-    writeList(channels.console, groupCount, problem.pileType, areaCount);
+    progress.pileLine = true;
+    progress.pileGroupCount = groupCount;
 
     const std::int32_t room = kMaxAreas - areaCount;
     if (groupCount < 0 || groupCount > room) {
@@ -344,15 +344,19 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
     return reader.take();
 }
 
+}  // namespace
+
+ReaderOutcome readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+    ReaderOutcome outcome = readProblem(channels, problem, trace);
+    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem, trace, outcome.progress);
+    return outcome;
+}
+
 ReaderOutcome readProblemSilently(std::string_view text, Problem& problem, std::vector<RecordTrace>* trace) {
     const PinnedFloatEnvironment pinned;
     RecordSource input{std::string(text)};
-    DiscardSink console;
     std::array<float, kMaxLayers + 1> depthTable{};
-    const ReaderChannels channels{input, console, depthTable};
-    ReaderOutcome outcome = readProblem(channels, problem, trace);
-    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem, trace);
-    return outcome;
+    return readInputDataFile(ReaderChannels{input, depthTable}, problem, trace);
 }
 
 Diagnostic unreadableFileError(std::string path, const FileRead& file) {

@@ -1,4 +1,5 @@
-// The input data file read into a Problem, record by record, with its echo on the console.
+// The input data file read into a Problem, record by record, with how far the read got (which
+// the console echo of the legacy run renders).
 // The reader keeps the capacities of the input data file (their data errors name the line)
 // and applies the unit conversions once, when each value is read: S.I. unit weights become
 // mass densities, percent strains and slopes become fractions.
@@ -15,7 +16,6 @@
 #include "morvex/diagnostic.hpp"
 #include "morvex/problem.hpp"
 #include "platform/FileAccess.h"
-#include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
 
 namespace morvex {
@@ -35,17 +35,26 @@ enum class ReadResult : std::uint8_t {
     Fault,         // `errors` holds the one data error (a bad value, an early end, a count)
 };
 
+// The records read whole, in the order of the file: what the console echo shows.
+struct ReadProgress {
+    std::size_t layers = 0;       // soil layers
+    std::size_t curveTitles = 0;  // curves whose title was read
+    std::size_t points = 0;       // settlement points
+    std::size_t areas = 0;        // loaded areas
+    bool pileLine = false;        // the number of pile groups and the pile type
+    std::int32_t pileGroupCount = 0;  // the number of pile groups as read
+};
+
 struct ReaderOutcome {
     ReadResult result = ReadResult::Complete;
     std::vector<Diagnostic> errors;
+    ReadProgress progress;
 };
 
 struct ReaderChannels {
     RecordSource& input;
-    RecordSink& console;
-    // The bottom-depth table the echo shows, kMaxLayers + 1 entries from the ground surface:
-    // each layer's depth replaces its entry as it is read, and the echo of layer i shows the
-    // whole table to layer NL, so deeper entries still hold what an earlier read left there.
+    // The bottom-depth table, kMaxLayers + 1 entries from the ground surface, which the run
+    // keeps from one read to the next: each layer's depth replaces its entry as it is read.
     std::span<float> depthTable;
 };
 
@@ -77,16 +86,14 @@ struct RecordTrace {
     std::string rest;
 };
 
-// From the title to the last loaded area. Each area's shape and boundary are tested as it is read.
-// Each numeric record read is appended to `trace` when one is given.
-ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
+// The whole input data file: from the title to the last loaded area, then, when that read
+// complete, the pile block (the number of groups, the pile type, then the groups). Each
+// area's shape and boundary and the pile type are tested as they are read. Each numeric
+// record read is appended to `trace` when one is given.
+ReaderOutcome readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
 
-// The pile block: the number of groups, the pile type, then the groups.
-ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
-
-// The whole input data file read without a console (for the interfaces and the check): the
-// problem, then the pile block when the rest read complete, with a depth table of its own and
-// in the pinned floating-point environment, so the unit conversions round as the legacy run's.
+// The same with a depth table of its own and in the pinned floating-point environment, so the
+// unit conversions round as the legacy run's (for the interfaces and the check).
 ReaderOutcome readProblemSilently(std::string_view text, Problem& problem,
                                   std::vector<RecordTrace>* trace = nullptr);
 

@@ -7,6 +7,7 @@
 #include "morvex/morvex.hpp"
 
 #include "textio/RecordSink.h"
+#include "legacy/ConsoleEcho.h"
 #include "textio/RecordSource.h"
 
 namespace morvex {
@@ -14,15 +15,15 @@ namespace {
 
 using DepthTable = std::array<float, kMaxLayers + 1>;
 
-// Reads `text` into a fresh problem with a captured console; the bottom-depth table is the
-// run's own unless one is shared with an earlier run.
+// Reads `text` into a fresh problem and renders the console echo of the read, as the legacy
+// run does; the bottom-depth table is the run's own unless one is shared with an earlier run.
 struct ReaderRun {
     explicit ReaderRun(std::string text, DepthTable* shared = nullptr)
         : source(std::move(text)), depths(shared != nullptr ? *shared : ownDepths) {}
-    ReaderOutcome readAll() {
-        const ReaderChannels channels{source, console, depths};
-        ReaderOutcome outcome = readProblem(channels, problem);
-        if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem);
+    ReaderOutcome readAll(std::vector<RecordTrace>* trace = nullptr) {
+        const DepthTable before = depths;
+        ReaderOutcome outcome = readInputDataFile(ReaderChannels{source, depths}, problem, trace);
+        writeConsoleEcho(console, problem, outcome.progress, before);
         return outcome;
     }
     Problem problem;
@@ -214,10 +215,7 @@ TEST(ProblemReader, TraceShowsWhereEachValueStoodWithoutChangingTheRead) {
     const ReaderOutcome plainOutcome = plain.readAll();
     ReaderRun traced(text);
     std::vector<RecordTrace> trace;
-    const ReaderChannels channels{traced.source, traced.console, traced.depths};
-    ReaderOutcome tracedOutcome = readProblem(channels, traced.problem, &trace);
-    ASSERT_EQ(tracedOutcome.result, ReadResult::Complete);
-    tracedOutcome = readPileBlock(channels, traced.problem, &trace);
+    const ReaderOutcome tracedOutcome = traced.readAll(&trace);
     EXPECT_EQ(tracedOutcome.result, plainOutcome.result);
     EXPECT_EQ(traced.console.bytes(), plain.console.bytes());
     EXPECT_EQ(writeProblemJson(traced.problem), writeProblemJson(plain.problem));
