@@ -117,7 +117,7 @@ void BM_WarehouseExampleRun(benchmark::State& state) {
     manifest.logPath = (scratch / "warehouse.log").string();
     DiscardSink console;
     for (auto _ : state) {
-        const RunResult result = runLegacyAnalysis(*legacy, console, ManifestSource::Given);
+        const LegacyRunOutcome result = runLegacyAnalysis(*legacy, console, ManifestSource::Given);
         benchmark::DoNotOptimize(result.status);
     }
     fs::remove_all(scratch);

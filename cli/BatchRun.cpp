@@ -93,7 +93,7 @@ std::optional<InputOutcome> refusal(const InputJob& job, const CommandLine& line
     return std::nullopt;
 }
 
-void summarise(const RunResult& run, InputOutcome& outcome) {
+void summarise(const LegacyRunOutcome& run, InputOutcome& outcome) {
     const std::span<const float> totals = run.results.totalSettlements();
     outcome.points = run.problem.points.size();
     outcome.unit = std::string(unitNames(run.problem.unitSystem).settlement);
@@ -124,7 +124,7 @@ void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
 
 // The outputs made from the results in memory (CSV, JSON, SVG), under temporary names with
 // the legacy ones.
-void writeDataOutputs(const InputJob& job, const CommandLine& line, const RunResult& run, const Options& options,
+void writeDataOutputs(const InputJob& job, const CommandLine& line, const LegacyRunOutcome& run, const Options& options,
                       PendingOutputs& outputs, const std::atomic<bool>& stop) {
     if (line.csv) {
         writeMade(outputs, job.stem + ".points.csv", [&] { return pointsCsv(run.problem, run.results); });
@@ -195,7 +195,7 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
     DiscardSink quiet;
     InputOutcome outcome;
     outcome.input = job.input;
-    const RunResult run =
+    const LegacyRunOutcome run =
         runLegacyAnalysis(state, line.echo ? static_cast<RecordSink&>(echo) : quiet, ManifestSource::Given, options,
                           &targets);
     outcome.echo = echo.bytes();

@@ -50,15 +50,15 @@ RunStatus runStatusOf(DiagnosticKind kind) {
 
 namespace {
 
-RunResult failure(RunStatus status, std::string message) {
-    RunResult result;
+LegacyRunOutcome failure(RunStatus status, std::string message) {
+    LegacyRunOutcome result;
     result.status = status;
     result.message = std::move(message);
     return result;
 }
 
 // A file the run cannot open ends it; the console names the path.
-RunResult openFailure(RecordSink& console, std::string_view what, const std::string& path) {
+LegacyRunOutcome openFailure(RecordSink& console, std::string_view what, const std::string& path) {
     std::string message = "CANNOT OPEN OR CREATE THE " + std::string(what) + ": '" + path + "'";
     writeFormatted<"(1X,A)">(console, message);
     return failure(RunStatus::FileOpenFailed, std::move(message));
@@ -81,12 +81,12 @@ const std::string* fileNamedTwice(const RunManifest& manifest) {
 
 // Steps after the files are open: read, check, analyse, render. Returns the run's status
 // with its message; the problem and results go to `run`.
-void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Options& options, RunResult& run) {
+void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Options& options, LegacyRunOutcome& run) {
     writeFormatted<"(10X,'EXECUTION IN PROGRESS',/)">(channels.console);
 
     Problem& problem = run.problem;
     const std::array<float, kMaxLayers + 1> depthsBefore = state.depthTable;
-    const ReaderOutcome read = readInputDataFile(ReaderChannels{channels.input, state.depthTable}, problem);
+    const InputRead read = readInputDataFile(ReaderChannels{channels.input, state.depthTable}, problem);
     writeConsoleEcho(channels.console, problem, read.progress, depthsBefore);
 
     // The run stops at the first data error: the reader's as it reads (every loaded area's
@@ -158,7 +158,7 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
 
 }  // namespace
 
-RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
+LegacyRunOutcome runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
                             const Options& options, const WriteTargets* targets) {
     ChannelTable channels(console);
     RunManifest& manifest = state.manifest;
@@ -204,7 +204,7 @@ RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSou
     if (!channels.log.open(logFile)) return openFailure(console, "RUN LOG FILE", manifest.logPath);
     channels.manifest.assign(std::string());
 
-    RunResult run;
+    LegacyRunOutcome run;
     readAnalyseAndRender(state, channels, options, run);
     if (!channels.closeRunChannels()) {
         const std::array<int, 3> errors = channels.outputErrors();

@@ -37,7 +37,9 @@ struct OutputFault {
     int error = 0;
 };
 
-struct RunResult {
+// What a legacy run did: its status and message, the outputs it could not write whole, and the
+// problem and results it got to.
+struct LegacyRunOutcome {
     RunStatus status = RunStatus::Done;
     std::string message;  // for a status other than 0: what went wrong, in one line
     std::vector<OutputFault> outputFaults;  // the outputs not written whole (status 28)
@@ -62,7 +64,7 @@ struct WriteTargets {
 // only on failures it cannot describe (memory), which the entry point catches.
 // `options` decides how the points are computed (threads, vector width), never a byte of
 // the outputs.
-RunResult runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
+LegacyRunOutcome runLegacyAnalysis(LegacyState& state, RecordSink& console, ManifestSource source,
                             const Options& options = {}, const WriteTargets* targets = nullptr);
 
 }  // namespace morvex

@@ -159,7 +159,7 @@ inline std::string checkListReader(const std::uint8_t* data, std::size_t size) {
             }
         }
         const std::size_t before = source.lineNumber();
-        const ReadOutcome outcome = readList(source, std::span<const InputItem>(items));
+        const ListRead outcome = readList(source, std::span<const InputItem>(items));
         if (outcome.line > records) return "readList: a line number past the last record";
         if (outcome.line < before) return "readList: the line number went back";
         for (std::size_t i = 0; i < count; ++i) {
@@ -173,7 +173,7 @@ inline std::string checkListReader(const std::uint8_t* data, std::size_t size) {
             continue;
         }
         if (outcome.item >= count) return "readList: a fault at an item past the list";
-        if (outcome.result == ReadOutcome::Result::EndOfFile && !source.atEnd()) {
+        if (outcome.result == ListRead::Result::EndOfFile && !source.atEnd()) {
             return "readList: end of file reported before the last record";
         }
         // The faulty item and those after it keep what they held.
@@ -202,7 +202,7 @@ inline constexpr long long kMaxLevelEvaluations = 100'000;
 
 inline long long levelEvaluations(const std::string& bytes) {
     Problem probe;
-    if (readProblemSilently(bytes, probe).result != ReadResult::Complete) return 0;
+    if (readProblemSilently(bytes, probe).end != ReadEnd::Complete) return 0;
     const long long sublayers = countSublayers(probe, kMaxSublayers);
     if (sublayers > kMaxSublayers) return 0;
     const auto loads = static_cast<long long>(probe.areas.size() + probe.pileGroups.size());
@@ -210,7 +210,7 @@ inline long long levelEvaluations(const std::string& bytes) {
 }
 
 struct RunOutputs {
-    RunResult result;
+    LegacyRunOutcome result;
     std::string report, plot, log;
 };
 
@@ -367,7 +367,7 @@ inline std::string checkManifest(const Scratch& scratch, const std::uint8_t* dat
     writeFile(scratch.path() / "in.dat", kManifestInput);
     writeFile(scratch.path() / "earlier.txt", kEarlierFile);
     const int descriptors = openDescriptorCount();
-    RunResult result;
+    LegacyRunOutcome result;
     {
         const Scratch::Entered entered(scratch);
         result = runLegacyAnalysis(state, discard, ManifestSource::NamesFile);

@@ -8,8 +8,8 @@
 
 namespace morvex {
 
-std::vector<Diagnostic> legacyDataErrors(const Problem& problem, const ReaderOutcome& read) {
-    if (read.result != ReadResult::Complete) return read.errors;
+std::vector<Diagnostic> legacyDataErrors(const Problem& problem, const InputRead& read) {
+    if (read.end != ReadEnd::Complete) return read.errors;
     // Every shape, boundary and pile type was tested as it was read: what is left of the rules
     // of a problem are references, strains and pressures, in that order.
     std::vector<Diagnostic> errors = checkProblem(problem);
@@ -22,7 +22,7 @@ std::vector<Diagnostic> legacyDataErrors(const Problem& problem, const ReaderOut
 
 LegacyRead readLegacyInput(std::string_view text, std::vector<RecordTrace>* trace) {
     LegacyRead read;
-    const ReaderOutcome outcome = readProblemSilently(text, read.problem, trace);
+    const InputRead outcome = readProblemSilently(text, read.problem, trace);
     // The checks of the whole problem round in the pinned environment too (table strains).
     const PinnedFloatEnvironment pinned;
     read.errors = legacyDataErrors(read.problem, outcome);

@@ -17,7 +17,7 @@ namespace morvex {
 // curve and starting-layer references and the table strains, then the depth of the soil
 // column (the run's capacity of sublayers), then the table pressures, which the report's
 // Table 3 meets last. Empty for a file the run computes.
-std::vector<Diagnostic> legacyDataErrors(const Problem& problem, const ReaderOutcome& read);
+std::vector<Diagnostic> legacyDataErrors(const Problem& problem, const InputRead& read);
 
 // The whole input data file read without a console, in the legacy order: the problem and its
 // data errors, with the trace of the records read when one is given.

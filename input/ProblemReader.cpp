@@ -36,13 +36,13 @@ public:
     bool read(RecordId id, std::string_view what, std::initializer_list<std::string_view> names, Args&... items) {
         const InputItem list[] = {InputItem::of(items)...};
         places_.assign(sizeof...(Args), ValuePlace{});
-        const ReadOutcome outcome = readList(input_, std::span<const InputItem>(list), std::span<ValuePlace>(places_));
+        const ListRead outcome = readList(input_, std::span<const InputItem>(list), std::span<ValuePlace>(places_));
         failedItem_ = outcome.item;
         if (trace_ != nullptr) traceRead(id, what, names, outcome);
         if (outcome.ok()) return true;
         const std::string name(outcome.item < names.size() ? names.begin()[outcome.item] : "A VALUE");
         Diagnostic error;
-        error.kind = outcome.result == ReadOutcome::Result::EndOfFile ? DiagnosticKind::EndOfInput : DiagnosticKind::BadValue;
+        error.kind = outcome.result == ListRead::Result::EndOfFile ? DiagnosticKind::EndOfInput : DiagnosticKind::BadValue;
         error.place.line = outcome.line;
         error.place.item = name + " OF " + std::string(what);
         if (error.kind == DiagnosticKind::BadValue) error.detail = kindName(outcome.item, items...);
@@ -63,7 +63,7 @@ public:
     }
 
     void fail(Diagnostic error) {
-        outcome_.result = ReadResult::Fault;
+        outcome_.end = ReadEnd::Fault;
         outcome_.errors.push_back(std::move(error));
     }
     // fail() at `line`, quoting item `item` of the last read.
@@ -78,7 +78,7 @@ public:
         const ValuePlace& place = places_[item];
         quote(error, place.line, place.column, place.text);
     }
-    ReaderOutcome take() { return std::move(outcome_); }
+    InputRead take() { return std::move(outcome_); }
     ReadProgress& progress() { return outcome_.progress; }
     // 0-based item at which the last read failed: the items before it were given their values.
     std::size_t failedItem() const { return failedItem_; }
@@ -97,7 +97,7 @@ private:
     }
 
     void traceRead(RecordId id, std::string_view what, std::initializer_list<std::string_view> names,
-                   const ReadOutcome& outcome) {
+                   const ListRead& outcome) {
         RecordTrace record;
         record.kind = id.kind;
         record.index = id.index;
@@ -109,7 +109,7 @@ private:
                 TracedValue{i < names.size() ? names.begin()[i] : std::string_view(), place.line, place.column,
                             std::string(place.text)});
         }
-        if (outcome.result == ReadOutcome::Result::BadValue) {
+        if (outcome.result == ListRead::Result::BadValue) {
             TracedValue& faulty = record.values[outcome.item];
             faulty.line = outcome.line;
             faulty.column = outcome.column;
@@ -127,7 +127,7 @@ private:
 
     RecordSource& input_;
     std::vector<RecordTrace>* trace_;
-    ReaderOutcome outcome_;
+    InputRead outcome_;
     std::vector<ValuePlace> places_;
     std::size_t failedItem_ = 0;
 };
@@ -143,7 +143,7 @@ Diagnostic countError(std::string item, std::int32_t value, std::int32_t high) {
 }
 
 // From the title to the last loaded area.
-ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+InputRead readProblem(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
     Reader reader(channels.input, trace);
     ReadProgress& progress = reader.progress();
 
@@ -232,8 +232,8 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
             error.value = declaredPoints;
             error.high = kMaxCurvePoints;
             reader.failOnItem(kPointCountItem, headerLine, std::move(error));
-            ReaderOutcome outcome = reader.take();
-            outcome.result = ReadResult::CurveTooLong;
+            InputRead outcome = reader.take();
+            outcome.end = ReadEnd::CurveTooLong;
             return outcome;
         }
         curve.table.assign(static_cast<std::size_t>(declaredPoints), CurvePoint{});
@@ -284,14 +284,14 @@ ReaderOutcome readProblem(ReaderChannels channels, Problem& problem, std::vector
         if (!isValidShape(area)) areaError(badShapeError(a, area), kShapeItem);
         if (!isOnLayerBoundary(problem, area.elevation)) areaError(offBoundaryError(a, area), kElevationItem);
     }
-    ReaderOutcome outcome = reader.take();
+    InputRead outcome = reader.take();
     outcome.errors = std::move(areaErrors);
-    if (!outcome.errors.empty()) outcome.result = ReadResult::AreaErrors;
+    if (!outcome.errors.empty()) outcome.end = ReadEnd::AreaErrors;
     return outcome;
 }
 
 // The pile block, continuing `reader`'s outcome.
-ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace,
+InputRead readPileBlock(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace,
                             ReadProgress progressSoFar) {
     Reader reader(channels.input, trace);
     ReadProgress& progress = reader.progress();
@@ -346,13 +346,13 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
 
 }  // namespace
 
-ReaderOutcome readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
-    ReaderOutcome outcome = readProblem(channels, problem, trace);
-    if (outcome.result == ReadResult::Complete) outcome = readPileBlock(channels, problem, trace, outcome.progress);
+InputRead readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace) {
+    InputRead outcome = readProblem(channels, problem, trace);
+    if (outcome.end == ReadEnd::Complete) outcome = readPileBlock(channels, problem, trace, outcome.progress);
     return outcome;
 }
 
-ReaderOutcome readProblemSilently(std::string_view text, Problem& problem, std::vector<RecordTrace>* trace) {
+InputRead readProblemSilently(std::string_view text, Problem& problem, std::vector<RecordTrace>* trace) {
     const PinnedFloatEnvironment pinned;
     RecordSource input{std::string(text)};
     std::array<float, kMaxLayers + 1> depthTable{};

@@ -28,7 +28,8 @@ inline constexpr std::int32_t kMaxPoints = 250;
 inline constexpr std::int32_t kMaxAreas = 256;  // loaded areas and pile groups together
 inline constexpr std::int32_t kMaxSublayers = 775;
 
-enum class ReadResult : std::uint8_t {
+// How a read of the input data file ended.
+enum class ReadEnd : std::uint8_t {
     Complete,      // every record read, every loaded area valid
     AreaErrors,    // every record read; `errors` lists the bad shapes and off-boundary areas
     CurveTooLong,  // a curve declares more than 48 points; nothing after its title was read
@@ -45,8 +46,10 @@ struct ReadProgress {
     std::int32_t pileGroupCount = 0;  // the number of pile groups as read
 };
 
-struct ReaderOutcome {
-    ReadResult result = ReadResult::Complete;
+// The input data file as the reader took it: how the read ended, its data errors, and how far
+// it got.
+struct InputRead {
+    ReadEnd end = ReadEnd::Complete;
     std::vector<Diagnostic> errors;
     ReadProgress progress;
 };
@@ -90,11 +93,11 @@ struct RecordTrace {
 // complete, the pile block (the number of groups, the pile type, then the groups). Each
 // area's shape and boundary and the pile type are tested as they are read. Each numeric
 // record read is appended to `trace` when one is given.
-ReaderOutcome readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
+InputRead readInputDataFile(ReaderChannels channels, Problem& problem, std::vector<RecordTrace>* trace = nullptr);
 
 // The same with a depth table of its own and in the pinned floating-point environment, so the
 // unit conversions round as the legacy run's (for the interfaces and the check).
-ReaderOutcome readProblemSilently(std::string_view text, Problem& problem,
+InputRead readProblemSilently(std::string_view text, Problem& problem,
                                   std::vector<RecordTrace>* trace = nullptr);
 
 // The data error of a problem file that could not be read: its name and the system's reason

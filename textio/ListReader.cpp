@@ -208,12 +208,12 @@ bool store(const InputItem& item, const Constant& constant) {
 
 }  // namespace
 
-ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places) {
+ListRead readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places) {
     assert(places.empty() || places.size() == items.size());
     std::fill(places.begin(), places.end(), ValuePlace{});
     Cursor in(channel);
-    ReadOutcome outcome;
-    const auto finish = [&](ReadOutcome::Result result, std::size_t item) {
+    ListRead outcome;
+    const auto finish = [&](ListRead::Result result, std::size_t item) {
         outcome.result = result;
         outcome.line = channel.lineNumber();
         outcome.item = item;
@@ -224,7 +224,7 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, st
             outcome.text = trimTrailingBlanks(in.record());
             outcome.column = outcome.text.size() + 1;
         }
-        return finish(ReadOutcome::Result::EndOfFile, item);
+        return finish(ListRead::Result::EndOfFile, item);
     };
     if (!in.nextRecord()) return endOfFile(0);
     outcome.firstLine = channel.lineNumber();
@@ -264,7 +264,7 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, st
             const std::size_t from = channel.lineNumber() == startLine ? start : 0;
             outcome.column = from + 1;
             outcome.text = in.record().substr(from, in.position() - from);
-            return finish(ReadOutcome::Result::BadValue, item);
+            return finish(ListRead::Result::BadValue, item);
         };
 
         std::size_t copies = 1;
@@ -296,7 +296,7 @@ ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, st
         outcome.column = in.position() + 1;
         outcome.text = trimTrailingBlanks(in.record().substr(in.position()));
     }
-    return finish(ReadOutcome::Result::Ok, 0);
+    return finish(ListRead::Result::Ok, 0);
 }
 
 }  // namespace morvex

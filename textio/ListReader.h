@@ -31,7 +31,8 @@ struct ValuePlace {
     std::string_view text;   // the value as typed, with its repeat count; a text's first record only
 };
 
-struct ReadOutcome {
+// One list-directed read: how it ended and, for a fault, where.
+struct ListRead {
     enum class Result : std::uint8_t {
         Ok,
         EndOfFile,  // the file ended before every item had its value
@@ -60,10 +61,10 @@ struct ReadOutcome {
 // takes one record. On Ok, `item` is 0.
 // `places`, when not empty, has one entry per item and receives where each value stood; what
 // is read never depends on it.
-ReadOutcome readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places = {});
+ListRead readList(RecordSource& channel, std::span<const InputItem> items, std::span<ValuePlace> places = {});
 
 template <typename... Args>
-ReadOutcome readList(RecordSource& channel, Args&... destinations) {
+ListRead readList(RecordSource& channel, Args&... destinations) {
     const InputItem items[] = {InputItem::of(destinations)...};
     return readList(channel, std::span<const InputItem>(items));
 }

@@ -201,7 +201,7 @@ std::vector<std::vector<const Diagnostic*>> warningsByPoint(const Results& resul
 }
 
 // The legacy front end on the input data file of `problem`, in a scratch directory.
-RunResult runLegacy(const Problem& problem) {
+LegacyRunOutcome runLegacy(const Problem& problem) {
     testing::ScratchDirectory dir;
     dir.write("site.dat", inputText(problem));
     LegacyState state;
@@ -308,7 +308,7 @@ TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
         const Results analysis = analyse(problem);
         ASSERT_TRUE(analysis.completed());
 
-        const RunResult run = runLegacy(problem);
+        const LegacyRunOutcome run = runLegacy(problem);
         ASSERT_EQ(run.status, RunStatus::Done) << run.message;
         ASSERT_EQ(run.results.pointCount(), kLegacyPoints);
         ASSERT_EQ(run.results.sublayerCount(), analysis.sublayerCount());

@@ -75,7 +75,7 @@ TEST(CxxApi, EveryCompletedGoldenCaseComputesWhatTheLegacyRunPrints) {
         testing::copyGoldenCase(scratch, c.name);
         LegacyState state;
         DiscardSink console;
-        const RunResult run = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
+        const LegacyRunOutcome run = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
         ASSERT_EQ(run.status, RunStatus::Done);
         EXPECT_TRUE(sameResults(results, run.results));
 

@@ -352,7 +352,7 @@ TEST(InputCheck, ReportsWhatTheLegacyRunReportsAndPointsIntoTheFile) {
         dir.write("in.dat", input);
         LegacyState state;
         StringSink console;
-        const RunResult run = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
+        const LegacyRunOutcome run = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
         const InputCheck check = checkInputFile(input);
         ASSERT_EQ(statusOf(check), run.status);
         const auto status = toInt(run.status);

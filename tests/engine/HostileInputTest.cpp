@@ -60,7 +60,7 @@ struct InputText {
 };
 
 struct Outputs {
-    RunResult result;
+    LegacyRunOutcome result;
     std::string console, report, plot, log;
 };
 
@@ -380,7 +380,7 @@ TEST(HostileInput, ValuesThatAreNotFiniteShowAsAsterisks) {
 const std::string kEarlierFile = "earlier content\r\n";
 
 struct ManifestOutputs {
-    RunResult result;
+    LegacyRunOutcome result;
     std::string console;
 };
 
@@ -520,7 +520,7 @@ TEST(HostileManifest, AReportWithoutWritePermissionIsAnOpenFailureAndKeepsItsCon
             if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 || ::geteuid() == 0) ::_exit(kCannotDropRoot);
             LegacyState state;
             StringSink console;
-            const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
+            const LegacyRunOutcome result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
             const bool named = result.message == "CANNOT OPEN OR CREATE THE OUTPUT FILE: 'locked.txt'";
             ::_exit(named ? toInt(result.status) : 1);
         }

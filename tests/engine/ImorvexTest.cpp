@@ -32,7 +32,7 @@ const std::string kSmallInput =
     "SMALL PROBLEM\n\n1\n1 1 1 1\n1 2.0 120.0 1 1.0\n1 1\nSLOPE\n5.0\n"
     "1 0.0 0.0 1\nA1\n1 0.0 0.0 2.0 2.0 0.0 1.0 0.0\n0\n1\n";
 
-RunResult runIn(const ScratchDirectory&, StringSink& console, LegacyState* state = nullptr) {
+LegacyRunOutcome runIn(const ScratchDirectory&, StringSink& console, LegacyState* state = nullptr) {
     LegacyState fresh;
     return runLegacyAnalysis(state == nullptr ? fresh : *state, console, ManifestSource::NamesFile);
 }
@@ -149,7 +149,7 @@ TEST(RunSequence, MissingInputIsNotCreated) {
     ScratchDirectory dir;
     dir.write("names.dat", testing::manifestText("nothere.dat", "out.txt", "plot.txt", "log.txt"));
     StringSink console;
-    const RunResult result = runIn(dir, console);
+    const LegacyRunOutcome result = runIn(dir, console);
     EXPECT_EQ(result.status, RunStatus::InputMissing);
     EXPECT_FALSE(dir.exists("nothere.dat"));
     EXPECT_FALSE(dir.exists("plot.txt"));
@@ -212,7 +212,7 @@ TEST(RunSequence, TwoRunsInOneProcessEachWriteTheirOwnOutputs) {
     // The second problem has no loads: zero stress, only the counts record in its log.
     dir.write("names.dat", testing::manifestText("b.dat", "b.out", "b.plt", "b.log"));
     dir.write("b.dat", "NO LOADS\n\n1\n1 1 1 0\n1 2.0 120.0 1 1.0\n1 1\nSLOPE\n5.0\n1 0.0 0.0 1\n0\n1\n");
-    const RunResult second = runIn(dir, console, shared.get());
+    const LegacyRunOutcome second = runIn(dir, console, shared.get());
     ASSERT_EQ(second.status, RunStatus::Done);
     EXPECT_EQ(dir.read("b.log"), "           0           0\r\n");
     ASSERT_EQ(second.results.levelCount(), 9u);
@@ -236,9 +236,9 @@ TEST(RunSequence, ANullValueNeverTakesAnEarlierRunsValue) {
     ASSERT_EQ(runIn(dir, console, shared.get()).status, RunStatus::Done);
 
     dir.write("in.dat", head + "7,,2.5,1" + tail);  // x is null
-    const RunResult afterEarlier = runIn(dir, console, shared.get());
+    const LegacyRunOutcome afterEarlier = runIn(dir, console, shared.get());
     const std::string plotAfterEarlier = dir.read("plot.txt");
-    const RunResult fresh = runIn(dir, console);
+    const LegacyRunOutcome fresh = runIn(dir, console);
     ASSERT_EQ(afterEarlier.status, RunStatus::Done);
     EXPECT_EQ(afterEarlier.problem.points.at(0).x, 0.0f);
     EXPECT_EQ(dir.read("plot.txt"), plotAfterEarlier);

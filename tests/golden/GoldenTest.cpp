@@ -48,7 +48,7 @@ TEST_P(Golden, EveryOutputByteMatches) {
     }
     LegacyState state;
     StringSink console;
-    const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
+    const LegacyRunOutcome result = runLegacyAnalysis(state, console, ManifestSource::NamesFile);
 
     std::vector<std::pair<std::string, std::string>> outputs = {
         {"status.txt", std::to_string(toInt(result.status)) + "\n"},
@@ -90,7 +90,7 @@ TEST_P(Golden, EveryThreadCountAndInstructionSetWritesTheSameBytes) {
             Options options;
             options.threads = threads;
             options.instructionSet = set;
-            const RunResult result = runLegacyAnalysis(state, console, ManifestSource::NamesFile, options);
+            const LegacyRunOutcome result = runLegacyAnalysis(state, console, ManifestSource::NamesFile, options);
             EXPECT_EQ(std::to_string(toInt(result.status)) + "\n", testing::fileBytes(expectedDir / "status.txt"));
             EXPECT_EQ(console.bytes(), testing::fileBytes(expectedDir / "console.txt"));
             for (const std::string& name : {state.manifest.outputPath, state.manifest.plotPath, state.manifest.logPath}) {

@@ -20,9 +20,9 @@ using DepthTable = std::array<float, kMaxLayers + 1>;
 struct ReaderRun {
     explicit ReaderRun(std::string text, DepthTable* shared = nullptr)
         : source(std::move(text)), depths(shared != nullptr ? *shared : ownDepths) {}
-    ReaderOutcome readAll(std::vector<RecordTrace>* trace = nullptr) {
+    InputRead readAll(std::vector<RecordTrace>* trace = nullptr) {
         const DepthTable before = depths;
-        ReaderOutcome outcome = readInputDataFile(ReaderChannels{source, depths}, problem, trace);
+        InputRead outcome = readInputDataFile(ReaderChannels{source, depths}, problem, trace);
         writeConsoleEcho(console, problem, outcome.progress, before);
         return outcome;
     }
@@ -46,8 +46,8 @@ TEST(ProblemReader, ReadsEveryGroupAndConvertsUnitsOnce) {
                   "4 10.0 -2.5 1\n"
                   "A1\n1 0 0 2 2 0 1.5 3.0\n"
                   "0\n1\n");
-    const ReaderOutcome outcome = run.readAll();
-    ASSERT_EQ(outcome.result, ReadResult::Complete);
+    const InputRead outcome = run.readAll();
+    ASSERT_EQ(outcome.end, ReadEnd::Complete);
     EXPECT_TRUE(outcome.errors.empty());
     const Problem& problem = run.problem;
     EXPECT_EQ(problem.unitSystem, 2);
@@ -85,7 +85,7 @@ TEST(ProblemReader, TextFieldsKeepTheirFormatWidths) {
     const std::string long65(65, 'C');
     ReaderRun run(long70 + "\n" + long70 + "\n1\n1 1 0 1\n1 3.0 100 1 1\n1 1\n" + long65 +
                   "\n5\nAREA51\n1 0 0 1 1 0 1 0\n0\n1\n");
-    ASSERT_EQ(run.readAll().result, ReadResult::Complete);
+    ASSERT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.title[0], std::string(68, 'T'));
     EXPECT_EQ(run.problem.title[1], std::string(68, 'T'));
     EXPECT_EQ(run.problem.curves[0].title, std::string(60, 'C'));
@@ -99,7 +99,7 @@ TEST(ProblemReader, ConsoleEchoRecordByRecord) {
                   "3 10 20 1\n"
                   "AB\n2 0 0 4 0 0 2.0 0\n"
                   "0\n2\n");
-    ASSERT_EQ(run.readAll().result, ReadResult::Complete);
+    ASSERT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.console.bytes(),
               "  0.0000000E+00   3.000000    \r\n"
               "           1   120.0000               1   1.000000    \r\n"
@@ -114,9 +114,9 @@ TEST(ProblemReader, DepthEchoShowsThePreviousRunsLeftoverDepths) {
     DepthTable shared{};
     const std::string rest = "1 1\nC\n5\n0\n0\n";
     ReaderRun first(kTitle + "1\n2 1 0 0\n1 3.0 100 1 1\n2 5.0 100 1 1\n" + rest, &shared);
-    ASSERT_EQ(first.readAll().result, ReadResult::Complete);
+    ASSERT_EQ(first.readAll().end, ReadEnd::Complete);
     ReaderRun second(kTitle + "1\n2 1 0 0\n1 4.0 100 1 1\n2 6.0 100 1 1\n" + rest, &shared);
-    ASSERT_EQ(second.readAll().result, ReadResult::Complete);
+    ASSERT_EQ(second.readAll().end, ReadEnd::Complete);
     const std::string& echo = second.console.bytes();
     EXPECT_EQ(echo.substr(0, echo.find("\r\n")), "  0.0000000E+00   4.000000       5.000000    ");
 }
@@ -126,14 +126,14 @@ TEST(ProblemReader, CurvePointLimits) {
     for (int j = 1; j <= 48; ++j) table48 += std::to_string(j * 0.5) + " " + std::to_string(j) + "\n";
     {
         ReaderRun run(kTitle + "1\n1 1 0 0\n1 30.0 100 1 1\n1 48\nFULL TABLE\n" + table48 + "0\n1\n");
-        EXPECT_EQ(run.readAll().result, ReadResult::Complete);
+        EXPECT_EQ(run.readAll().end, ReadEnd::Complete);
         ASSERT_EQ(run.problem.curves[0].table.size(), 48u);
         EXPECT_EQ(run.problem.curves[0].table[47].pressure, 48.0f);
     }
     {
         ReaderRun run(kTitle + "1\n1 2 0 0\n1 30.0 100 1 1\n1 49\nTOO LONG\n" + table48 + "2 1\nX\n1\n");
-        const ReaderOutcome outcome = run.readAll();
-        EXPECT_EQ(outcome.result, ReadResult::CurveTooLong);
+        const InputRead outcome = run.readAll();
+        EXPECT_EQ(outcome.end, ReadEnd::CurveTooLong);
         ASSERT_EQ(outcome.errors.size(), 1u);  // for the interfaces; the legacy run has its own status
         EXPECT_EQ(outcome.errors[0].place.line, 6u);
         EXPECT_EQ(outcome.errors[0].place.column, 3u);
@@ -152,8 +152,8 @@ TEST(ProblemReader, AreaErrorsInReadingOrderWithTheirLines) {
                   "A2\n1 0 0 1 1 0 1 4.0\n"   // line 12: off a boundary
                   "A3\n0 0 0 1 1 0 1 2.0\n"   // line 14: both
                   "this pile block is never read\n");
-    const ReaderOutcome outcome = run.readAll();
-    EXPECT_EQ(outcome.result, ReadResult::AreaErrors);
+    const InputRead outcome = run.readAll();
+    EXPECT_EQ(outcome.end, ReadEnd::AreaErrors);
     const struct {
         DiagnosticKind kind;
         std::int32_t area;
@@ -187,7 +187,7 @@ TEST(ProblemReader, PileGroupsFollowTheAreasInTheirOwnList) {
                   "2\n2\n"
                   "17 1 2 3 4 5 6 7 8\n"
                   "99 -1 -2 -3 -4 -5 -6 -7 -8\n");
-    ASSERT_EQ(run.readAll().result, ReadResult::Complete);
+    ASSERT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.areas.size(), 1u);
     EXPECT_EQ(run.problem.pileType, 2);
     ASSERT_EQ(run.problem.pileGroups.size(), 2u);
@@ -212,11 +212,11 @@ TEST(ProblemReader, TraceShowsWhereEachValueStoodWithoutChangingTheRead) {
                              "4 10.0 -2.5,1\n"
                              "0\n1\n";
     ReaderRun plain(text);
-    const ReaderOutcome plainOutcome = plain.readAll();
+    const InputRead plainOutcome = plain.readAll();
     ReaderRun traced(text);
     std::vector<RecordTrace> trace;
-    const ReaderOutcome tracedOutcome = traced.readAll(&trace);
-    EXPECT_EQ(tracedOutcome.result, plainOutcome.result);
+    const InputRead tracedOutcome = traced.readAll(&trace);
+    EXPECT_EQ(tracedOutcome.end, plainOutcome.end);
     EXPECT_EQ(traced.console.bytes(), plain.console.bytes());
     EXPECT_EQ(writeProblemJson(traced.problem), writeProblemJson(plain.problem));
 
@@ -302,8 +302,8 @@ TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndFieldAndQuotingTheV
     for (const FaultCase& c : kFaultCases) {
         SCOPED_TRACE(c.name);
         ReaderRun run(c.text);
-        const ReaderOutcome outcome = run.readAll();
-        EXPECT_EQ(outcome.result, ReadResult::Fault);
+        const InputRead outcome = run.readAll();
+        EXPECT_EQ(outcome.end, ReadEnd::Fault);
         ASSERT_EQ(outcome.errors.size(), 1u);
         const Diagnostic& error = outcome.errors[0];
         EXPECT_EQ(error.kind, c.kind);
@@ -318,7 +318,7 @@ TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndFieldAndQuotingTheV
 
 TEST(ProblemReader, PileTypeIsFreeWithoutPileGroups) {
     ReaderRun run(kTitle + "1\n0 0 0 0\n0\n9\n");
-    EXPECT_EQ(run.readAll().result, ReadResult::Complete);
+    EXPECT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.pileType, 9);
 }
 
@@ -328,7 +328,7 @@ TEST(ProblemReader, NullValuesLeaveTheLegacyZeros) {
     ReaderRun run(kTitle + ",\n0 0 0 0\n0\n,\n");
     run.problem.unitSystem = kUnitSystemSI;  // whatever the problem held before
     run.problem.pileType = 3;
-    EXPECT_EQ(run.readAll().result, ReadResult::Complete);
+    EXPECT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.unitSystem, 0);
     EXPECT_EQ(run.problem.pileType, 0);
 }

@@ -14,7 +14,7 @@
 namespace morvex {
 namespace {
 
-using Result = ReadOutcome::Result;
+using Result = ListRead::Result;
 
 // Items start at a value no input below produces, so an item left unchanged shows.
 constexpr std::int32_t kUntouched = -999;
@@ -51,7 +51,7 @@ TEST(RecordSource, HasNoRecordWhenEmptyAndKeepsNulBytes) {
 TEST(ListReader, ContinuesOverRecordsAndSkipsTheRestOfTheLast) {
     RecordSource source("3,4,5\n6 7\n8\n");
     std::int32_t a = kUntouched, b = kUntouched, c = kUntouched, d = kUntouched;
-    const ReadOutcome outcome = readList(source, a, b, c, d);
+    const ListRead outcome = readList(source, a, b, c, d);
     EXPECT_EQ(outcome.result, Result::Ok);
     EXPECT_EQ(outcome.line, 2u);
     EXPECT_EQ(a, 3);
@@ -79,7 +79,7 @@ TEST(ListReader, ReadsNullsRepeatsAndExponents) {
 TEST(ListReader, EndsTheStatementAtASlash) {
     RecordSource source("1 /\n2\n");
     std::int32_t a = kUntouched, b = kUntouched;
-    const ReadOutcome outcome = readList(source, a, b);
+    const ListRead outcome = readList(source, a, b);
     EXPECT_EQ(outcome.result, Result::Ok);
     EXPECT_EQ(outcome.line, 1u);
     EXPECT_EQ(a, 1);
@@ -183,7 +183,7 @@ TEST(ListReader, ReadsDelimitedAndUndelimitedTexts) {
     EXPECT_EQ(f, "hi");
     std::int32_t number = kUntouched;
     float real = kUntouchedReal;
-    const ReadOutcome outcome = readList(source, g, number, real);
+    const ListRead outcome = readList(source, g, number, real);
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.line, 3u);
     EXPECT_EQ(g, "split over");  // the record end is not part of the text
@@ -246,7 +246,7 @@ TEST(ListReader, RefusesAValueThatIsNoConstantOfItsKind) {
         }
         items.push_back(InputItem::of(after));
 
-        const ReadOutcome outcome = readList(source, std::span<const InputItem>(items));
+        const ListRead outcome = readList(source, std::span<const InputItem>(items));
         EXPECT_EQ(outcome.result, Result::BadValue);
         EXPECT_EQ(outcome.line, 2u);
         EXPECT_EQ(outcome.item, 1u);
@@ -263,7 +263,7 @@ TEST(ListReader, RefusesAValueThatIsNoConstantOfItsKind) {
 TEST(ListReader, ReportsTheEndOfFileBeforeEveryItemHasItsValue) {
     RecordSource empty("");
     std::int32_t a = kUntouched, b = kUntouched, c = kUntouched;
-    ReadOutcome outcome = readList(empty, a);
+    ListRead outcome = readList(empty, a);
     EXPECT_EQ(outcome.result, Result::EndOfFile);
     EXPECT_EQ(outcome.item, 0u);
 
@@ -325,7 +325,7 @@ TEST(ListReader, PlacesEachValueWhereItWasTypedAndQuotesWhatItLeftUnread) {
     const struct { std::size_t line, column; std::string_view text; } kTyped[] = {
         {1, 3, "12"}, {1, 7, "2*3.5"}, {1, 7, "2*3.5"}, {3, 2, "9"},  // a repeat is quoted whole
     };
-    ReadOutcome outcome = readList(source, std::span<const InputItem>(items), std::span<ValuePlace>(places));
+    ListRead outcome = readList(source, std::span<const InputItem>(items), std::span<ValuePlace>(places));
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.firstLine, 1u);
     EXPECT_EQ(outcome.line, 3u);
@@ -376,7 +376,7 @@ TEST(ListReader, QuotesTheFaultyValueOrTheLastRecordOfAnEarlyEnd) {
         SCOPED_TRACE(c.input);
         RecordSource source{std::string(c.input)};
         std::int32_t a = kUntouched, b = kUntouched, d = kUntouched;
-        const ReadOutcome outcome = readList(source, a, b, d);
+        const ListRead outcome = readList(source, a, b, d);
         EXPECT_EQ(outcome.result, c.result);
         EXPECT_EQ(outcome.line, c.line);
         EXPECT_EQ(outcome.column, c.column);
@@ -385,7 +385,7 @@ TEST(ListReader, QuotesTheFaultyValueOrTheLastRecordOfAnEarlyEnd) {
     // A delimited text that goes on over records is quoted on the record of its fault.
     RecordSource source("'ab\ncd'x\n");
     std::string text;
-    const ReadOutcome outcome = readList(source, text);
+    const ListRead outcome = readList(source, text);
     EXPECT_EQ(outcome.result, Result::BadValue);
     EXPECT_EQ(outcome.line, 2u);
     EXPECT_EQ(outcome.column, 1u);
@@ -415,10 +415,10 @@ TEST(ListReader, SurvivesArbitraryBytes) {
                                    InputItem::of(placedInteger)};
         ValuePlace places[4];
         for (int statement = 0; statement < 4; ++statement) {
-            const ReadOutcome outcome = readList(source, integer, real, text, integer);
+            const ListRead outcome = readList(source, integer, real, text, integer);
             ASSERT_LE(outcome.line, records.size());
             ASSERT_LE(outcome.item, 3u);
-            const ReadOutcome withPlaces = readList(placed, std::span<const InputItem>(items), std::span<ValuePlace>(places));
+            const ListRead withPlaces = readList(placed, std::span<const InputItem>(items), std::span<ValuePlace>(places));
             ASSERT_EQ(withPlaces.result, outcome.result);
             ASSERT_EQ(withPlaces.line, outcome.line);
             ASSERT_EQ(withPlaces.item, outcome.item);
