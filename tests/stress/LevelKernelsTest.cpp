@@ -78,7 +78,8 @@ std::vector<PointPosition> rectanglePositions() {
     const Rectangle rectangles[] = {{10.0f, 5.0f, 6.0f, 4.0f}, {-3.0f, 2.5f, 0.04f, 9.0f}, {0.0f, 0.0f, 1e-3f, 1e-3f}};
     for (const Rectangle& r : rectangles) {
         for (const float slope : {0.0f, 0.5f, -1.2f, 3.0f, 1e-3f, -250.0f}) {
-            const RectangleCorners corners = rectangleCorners(r.x, r.y, r.xLength, r.yLength, slope);
+            const RectangleCorners corners =
+                rectangleCorners({.centre = {r.x, r.y}, .xLength = r.xLength, .yLength = r.yLength, .slope = slope});
             std::vector<PlanPoint> points = {corners.a, corners.b, corners.c, corners.d};
             points.push_back({(corners.a.x + corners.b.x) * 0.5f, (corners.a.y + corners.b.y) * 0.5f});
             points.push_back({(corners.b.x + corners.c.x) * 0.5f, (corners.b.y + corners.c.y) * 0.5f});
@@ -93,7 +94,7 @@ std::vector<PointPosition> rectanglePositions() {
                 }
             }
             points.push_back({r.x + 1e8f, r.y - 3e8f});  // far enough for the corner factor to overflow
-            for (const PlanPoint& point : points) positions.push_back(classifyPoint(corners, slope, point.x, point.y));
+            for (const PlanPoint& point : points) positions.push_back(classifyPoint(corners, slope, point));
         }
     }
     const float odd[] = {0.0f, 1e-30f, 0.05f, 0.75f, 1e15f, 3e38f, kInfinity, kNaN};
