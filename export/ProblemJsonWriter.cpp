@@ -118,8 +118,8 @@ Json problemJson(const Problem& problem) {
                           {"xLength", jsonNumber(group.xLength)},
                           {"yLength", jsonNumber(group.yLength)},
                           {"elevation", jsonNumber(group.elevation)},
-                          {"pileValue1", jsonNumber(group.pileValue1)},
-                          {"pileValue2", jsonNumber(group.pileValue2)},
+                          {"pileValue1", jsonNumber(group.upperPileDepth)},
+                          {"pileValue2", jsonNumber(group.lowerPileDepth)},
                           {"loading", jsonNumber(group.loading)}});
     }
     return document;

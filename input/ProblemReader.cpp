@@ -339,7 +339,7 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
                          {"THE GROUP NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE ELEVATION",
                           "THE FIRST PILE DEPTH", "THE SECOND PILE DEPTH", "THE LOAD"},
                          groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,
-                         group.pileValue1, group.pileValue2, group.loading)) {
+                         group.upperPileDepth, group.lowerPileDepth, group.loading)) {
             return reader.take();
         }
     }

@@ -84,8 +84,10 @@ struct PileGroup {
     float xLength = 0.0f;           // footprint
     float yLength = 0.0f;
     float elevation = 0.0f;         // depth of the pile caps
-    float pileValue1 = 0.0f;        // pile depths below the ground surface (meaning by pile type)
-    float pileValue2 = 0.0f;
+    // The pile depths V1 and V2 below the ground surface, ft / m: the pile type takes the
+    // group's load to act at one of them or two thirds of the way from the upper to the lower.
+    float upperPileDepth = 0.0f;    // V1: used by types 1 and 2
+    float lowerPileDepth = 0.0f;    // V2: used by types 2 and 3
     float loading = 0.0f;           // the group's total load, kips / kN
 
     bool operator==(const PileGroup&) const = default;  // field by field, floats by value

@@ -126,8 +126,8 @@ class PileGroup:
     x_length: float
     y_length: float
     elevation: float  # depth of the pile caps
-    pile_value1: float
-    pile_value2: float
+    pile_value1: float  # the upper pile depth V1, ft or m (pile types 1 and 2)
+    pile_value2: float  # the lower pile depth V2, ft or m (pile types 2 and 3)
     loading: float  # kips or kN
     def __init__(self, *, x: float = 0.0, y: float = 0.0, x_length: float = 0.0, y_length: float = 0.0,
                  elevation: float = 0.0, pile_value1: float = 0.0, pile_value2: float = 0.0,

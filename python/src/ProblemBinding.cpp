@@ -155,9 +155,9 @@ void bindRecords(py::module_& module) {
 
     py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
     pileGroup
-        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float pileValue1,
-                         float pileValue2, float loading) {
-                 return PileGroup{x, y, xLength, yLength, elevation, pileValue1, pileValue2, loading};
+        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float upperPileDepth,
+                         float lowerPileDepth, float loading) {
+                 return PileGroup{x, y, xLength, yLength, elevation, upperPileDepth, lowerPileDepth, loading};
              }),
              py::kw_only(), py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("x_length") = 0.0f,
              py::arg("y_length") = 0.0f, py::arg("elevation") = 0.0f, py::arg("pile_value1") = 0.0f,
@@ -167,8 +167,10 @@ void bindRecords(py::module_& module) {
         .def_readwrite("x_length", &PileGroup::xLength, "footprint along x")
         .def_readwrite("y_length", &PileGroup::yLength, "footprint along y")
         .def_readwrite("elevation", &PileGroup::elevation, "depth of the pile caps")
-        .def_readwrite("pile_value1", &PileGroup::pileValue1, "pile depth below the ground surface (by pile type)")
-        .def_readwrite("pile_value2", &PileGroup::pileValue2, "pile depth below the ground surface (by pile type)")
+        .def_readwrite("pile_value1", &PileGroup::upperPileDepth,
+                       "the upper pile depth V1 below the ground surface (pile types 1 and 2)")
+        .def_readwrite("pile_value2", &PileGroup::lowerPileDepth,
+                       "the lower pile depth V2 below the ground surface (pile types 2 and 3)")
         .def_readwrite("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
         .def("__repr__", [](const PileGroup& g) {
             return RecordText("PileGroup")
@@ -177,8 +179,8 @@ void bindRecords(py::module_& module) {
                 .field("x_length", g.xLength)
                 .field("y_length", g.yLength)
                 .field("elevation", g.elevation)
-                .field("pile_value1", g.pileValue1)
-                .field("pile_value2", g.pileValue2)
+                .field("pile_value1", g.upperPileDepth)
+                .field("pile_value2", g.lowerPileDepth)
                 .field("loading", g.loading)
                 .text();
         });

@@ -152,7 +152,7 @@ std::string inputText(const Problem& problem) {
     std::int32_t groupNumber = 0;
     for (const PileGroup& group : problem.pileGroups) {
         text += record(++groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,
-                       group.pileValue1, group.pileValue2, group.loading);
+                       group.upperPileDepth, group.lowerPileDepth, group.loading);
     }
     return text;
 }

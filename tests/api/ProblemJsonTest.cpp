@@ -64,8 +64,8 @@ std::string difference(const Problem& a, const Problem& b) {
     for (std::size_t i = 0; i < a.pileGroups.size(); ++i) {
         const PileGroup &x = a.pileGroups[i], &y = b.pileGroups[i];
         if (!same(x.x, y.x) || !same(x.y, y.y) || !same(x.xLength, y.xLength) || !same(x.yLength, y.yLength) ||
-            !same(x.elevation, y.elevation) || !same(x.pileValue1, y.pileValue1) ||
-            !same(x.pileValue2, y.pileValue2) || !same(x.loading, y.loading)) {
+            !same(x.elevation, y.elevation) || !same(x.upperPileDepth, y.upperPileDepth) ||
+            !same(x.lowerPileDepth, y.lowerPileDepth) || !same(x.loading, y.loading)) {
             return "pile group " + std::to_string(i);
         }
     }

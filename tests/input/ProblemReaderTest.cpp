@@ -196,8 +196,8 @@ TEST(ProblemReader, PileGroupsFollowTheAreasInTheirOwnList) {
     EXPECT_EQ(group.xLength, 3.0f);
     EXPECT_EQ(group.yLength, 4.0f);
     EXPECT_EQ(group.elevation, 5.0f);
-    EXPECT_EQ(group.pileValue1, 6.0f);
-    EXPECT_EQ(group.pileValue2, 7.0f);
+    EXPECT_EQ(group.upperPileDepth, 6.0f);
+    EXPECT_EQ(group.lowerPileDepth, 7.0f);
     EXPECT_EQ(group.loading, 8.0f);
     EXPECT_EQ(run.problem.pileGroups[1].loading, -8.0f);
 }

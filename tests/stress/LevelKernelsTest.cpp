@@ -159,8 +159,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
     // receives nothing, falls in every lane position of the first groups of 4, 8 and 16.
     for (int k = 0; k <= 50; ++k) {
         PileGroup group = base;
-        group.pileValue1 = 0.25f * static_cast<float>(k);
-        group.pileValue2 = 0.25f * static_cast<float>(k) + 1.3f;
+        group.upperPileDepth = 0.25f * static_cast<float>(k);
+        group.lowerPileDepth = 0.25f * static_cast<float>(k) + 1.3f;
         groups.push_back(group);
     }
     // Odd footprints and loads: negative sides (an area of exactly 0 at one level, 1/0), zero
@@ -169,8 +169,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
     const float oddLoadings[] = {-50.0f, 0.0f, kInfinity, kNaN, 1e-30f};
     for (std::size_t i = 0; i < 12; ++i) {
         PileGroup group = base;
-        group.pileValue1 = 0.5f * static_cast<float>(i);
-        group.pileValue2 = 2.0f + static_cast<float>(i);
+        group.upperPileDepth = 0.5f * static_cast<float>(i);
+        group.lowerPileDepth = 2.0f + static_cast<float>(i);
         group.xLength = i % 2 == 0 ? oddLengths[i % std::size(oddLengths)] : 4.0f;
         group.yLength = oddLengths[(i + 1) % std::size(oddLengths)];
         group.loading = oddLoadings[i % std::size(oddLoadings)];

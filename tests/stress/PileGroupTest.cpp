@@ -14,15 +14,15 @@ namespace {
 constexpr float kXLength = 2.0f;
 constexpr float kYLength = 3.0f;
 
-float factorAt(std::int32_t type, float value1, float value2, float depth, float px = 0.0f,
+float factorAt(std::int32_t type, float upper, float lower, float depth, float px = 0.0f,
                float py = 0.0f, float xCenter = 0.0f, float yCenter = 0.0f) {
     PileGroup group;
     group.x = xCenter;
     group.y = yCenter;
     group.xLength = kXLength;
     group.yLength = kYLength;
-    group.pileValue1 = value1;
-    group.pileValue2 = value2;
+    group.upperPileDepth = upper;
+    group.lowerPileDepth = lower;
     group.loading = 1000.0f;  // the factor is per unit of load: the load itself must not enter
     return pileGroupFactor(group, type, depth, PlanPoint{px, py});
 }
@@ -31,13 +31,13 @@ float factorAt(std::int32_t type, float value1, float value2, float depth, float
 // exact, so 1/product is the only rounding.
 float spread(float h) { return 1.0f / ((h + kYLength) * (h + kXLength)); }
 
-struct LevelCase { std::int32_t type; float value1, value2, depth, expected; };
-// Types 1 and 3 transfer at value1 and value2 (the other value is a decoy that must not be
+struct LevelCase { std::int32_t type; float upper, lower, depth, expected; };
+// Types 1 and 3 transfer at the upper and the lower depth (the other is a decoy that must not be
 // used) and count from 1e-5 below it; the transfer level itself gets nothing. Near 5 a float
 // step is 2^-21: 5 + 20 * 2^-21 is 9.54e-6 below the transfer depth, 5 + 21 * 2^-21 1.0014e-5.
 // At a transfer depth of 0, h is the depth itself and meets the bound exactly.
 const LevelCase kLevelCases[] = {
-    // type value1 value2  depth                             expected
+    // type upper  lower   depth                             expected
     { 3,  9.0f,  5.0f,  4.75f,                              0.0f          },
     { 3,  9.0f,  5.0f,  5.0f,                               0.0f          },
     { 3,  9.0f,  5.0f,  5.25f,                              spread(0.25f) },  // 1/(3.25 x 2.25)
@@ -55,14 +55,14 @@ const LevelCase kLevelCases[] = {
 TEST(PileGroup, TypesOneAndThreeCountFromJustBelowTheTransferDepth) {
     for (const LevelCase& c : kLevelCases) {
         SCOPED_TRACE(testing::Message() << "type=" << c.type << " depth=" << c.depth);
-        EXPECT_EQ(factorAt(c.type, c.value1, c.value2, c.depth), c.expected);
+        EXPECT_EQ(factorAt(c.type, c.upper, c.lower, c.depth), c.expected);
     }
 }
 
-struct TransferCase { float value1, value2, transferDepth; };
-// Type 2: two thirds of the way from value1 to value2 (t), cut down to a multiple of 0.5.
+struct TransferCase { float upper, lower, transferDepth; };
+// Type 2: two thirds of the way from upper to lower (t), cut down to a multiple of 0.5.
 constexpr TransferCase kTransferCases[] = {
-    // value1 value2 transfer
+    // upper  lower  transfer
     { 2.0f, 11.0f,  8.0f },  // t = 8
     { 2.0f, 10.0f,  7.0f },  // t = 22/3
     { 2.0f, 11.5f,  8.0f },  // t = 25/3
@@ -73,14 +73,14 @@ constexpr TransferCase kTransferCases[] = {
 
 TEST(PileGroup, TypeTwoTransfersAtTwoThirdsCutToAHalf) {
     for (const TransferCase& c : kTransferCases) {
-        SCOPED_TRACE(testing::Message() << "value1=" << c.value1 << " value2=" << c.value2);
+        SCOPED_TRACE(testing::Message() << "upper=" << c.upper << " lower=" << c.lower);
         const float t = c.transferDepth;
         // The level at the transfer depth itself counts (h = 0 is not below -1e-9); a depth a
         // millionth above it does not, nor does the level 0.25 above.
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t), 1.0f / 6.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t - 1e-6f), 0.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t - 0.25f), 0.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t + 0.25f), spread(0.25f));
+        EXPECT_EQ(factorAt(2, c.upper, c.lower, t), 1.0f / 6.0f);
+        EXPECT_EQ(factorAt(2, c.upper, c.lower, t - 1e-6f), 0.0f);
+        EXPECT_EQ(factorAt(2, c.upper, c.lower, t - 0.25f), 0.0f);
+        EXPECT_EQ(factorAt(2, c.upper, c.lower, t + 0.25f), spread(0.25f));
     }
 }
 

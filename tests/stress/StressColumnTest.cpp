@@ -79,7 +79,7 @@ TEST(StressColumn, RimAndBaseSnapping) {
 TEST(StressColumn, PileGroupDropsItsFirstPositiveLevelPerPoint) {
     Column column({8.0f});
     PileGroup group;
-    group.pileValue2 = 5.0f;
+    group.lowerPileDepth = 5.0f;
     group.xLength = 2.0f;
     group.yLength = 3.0f;
     group.loading = 100.0f;
@@ -117,8 +117,8 @@ TEST(StressColumn, EachCellSumsTheLoadsInInputOrderAreasFirst) {
     group.x = 0.25f;
     group.xLength = 1.5f;
     group.yLength = 1.0f;
-    group.pileValue1 = 0.5f;
-    group.pileValue2 = 2.0f;
+    group.upperPileDepth = 0.5f;
+    group.lowerPileDepth = 2.0f;
     group.loading = 30.0f;
     PileGroup wideGroup = group;
     wideGroup.xLength = 4.0f;
