@@ -92,7 +92,7 @@ void BM_PileGroupFactor(benchmark::State& state) {
         benchmark::DoNotOptimize(px);
         benchmark::DoNotOptimize(py);
         benchmark::DoNotOptimize(
-            pileGroupFactor(kGroup, 2, depth, PlanPoint{px, py}));
+            pileGroupFactor(kGroup, PileType::LoadTwoThirdsDown, depth, PlanPoint{px, py}));
     }
 }
 BENCHMARK(BM_PileGroupFactor);

@@ -110,7 +110,7 @@ Json problemJson(const Problem& problem) {
         item["elevation"] = jsonNumber(area.elevation);
         areas.push_back(std::move(item));
     }
-    document["pileType"] = problem.pileType;
+    document["pileType"] = pileTypeCode(problem.pileType);
     Json& groups = document["pileGroups"] = Json::array();
     for (const PileGroup& group : problem.pileGroups) {
         groups.push_back({{"x", jsonNumber(group.x)},

@@ -224,7 +224,7 @@ Problem problemOf(const Json& document) {
         area.elevation = f.real("elevation", 0.0f);
         problem.areas.push_back(std::move(area));
     });
-    problem.pileType = top.integer("pileType", 0);
+    problem.pileType = PileType{top.integer("pileType", 0)};  // any integer, as given
     forEachElement(top, "pileGroups", true, [&](const Json& item, const std::string& pointer, std::size_t) {
         const Fields f(item, pointer);
         f.only({"x", "y", "xLength", "yLength", "elevation", "pileValue1", "pileValue2", "loading"});

@@ -308,12 +308,12 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
     Diagnostic countError;  // quoted now: the count is checked after the pile type's read
     countError.line = countLine;
     reader.quoteItem(countError, 0);
-    problem.pileType = 0;  // the legacy instance's starting value, which a null value leaves
-    if (!reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) {
-        return reader.take();
-    }
+    std::int32_t pileType = 0;  // the legacy instance's starting value, which a null value leaves
+    const bool typeRead = reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, pileType);
+    problem.pileType = PileType{pileType};  // any integer, as read
+    if (!typeRead) return reader.take();
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
-    writeList(channels.console, groupCount, problem.pileType, areaCount);
+    writeList(channels.console, groupCount, pileType, areaCount);
 
     const std::int32_t room = kMaxAreas - areaCount;
     if (groupCount < 0 || groupCount > room) {
@@ -324,10 +324,10 @@ ReaderOutcome readPileBlock(ReaderChannels channels, Problem& problem, std::vect
         reader.fail(std::move(countError));
         return reader.take();
     }
-    if (groupCount > 0 && (problem.pileType < 1 || problem.pileType > 3)) {
+    if (groupCount > 0 && !isKnownPileType(problem.pileType)) {
         const std::size_t line = channels.input.lineNumber();
         reader.failOnItem(0, DiagnosticKind::BadPileType, line, "THE PILE TYPE",
-                          lineText(line) + "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3");
+                          lineText(line) + "PILE TYPE = " + std::to_string(pileType) + " IS NOT 1, 2 OR 3");
         return reader.take();
     }
 

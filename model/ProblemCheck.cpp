@@ -53,9 +53,10 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
         if (!isValidShape(area)) errors.push_back(badShapeError(a, area));
         if (!isOnLayerBoundary(problem, area.elevation)) errors.push_back(offBoundaryError(a, area));
     }
-    if (!problem.pileGroups.empty() && (problem.pileType < 1 || problem.pileType > 3)) {
+    if (!problem.pileGroups.empty() && !isKnownPileType(problem.pileType)) {
+        const std::int32_t pileType = pileTypeCode(problem.pileType);
         errors.push_back(dataError(DiagnosticKind::BadPileType,
-                                   "PILE TYPE = " + std::to_string(problem.pileType) + " IS NOT 1, 2 OR 3"));
+                                   "PILE TYPE = " + std::to_string(pileType) + " IS NOT 1, 2 OR 3"));
     }
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
         const std::int32_t curve = problem.layers[i].curveNumber;

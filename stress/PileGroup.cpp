@@ -29,11 +29,12 @@ float typeTwoTransferDepth(float upper, float lower) {
 
 }  // namespace
 
-PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
+PileTransfer pileTransfer(const PileGroup& group, PileType pileType) {
     switch (pileType) {
-        case 1: return {true, group.upperPileDepth, kBelowTransferDepth};
-        case 3: return {true, group.lowerPileDepth, kBelowTransferDepth};
-        case 2: return {true, typeTwoTransferDepth(group.upperPileDepth, group.lowerPileDepth), kAtTransferDepth};
+        case PileType::LoadAtUpperDepth: return {true, group.upperPileDepth, kBelowTransferDepth};
+        case PileType::LoadAtLowerDepth: return {true, group.lowerPileDepth, kBelowTransferDepth};
+        case PileType::LoadTwoThirdsDown:
+            return {true, typeTwoTransferDepth(group.upperPileDepth, group.lowerPileDepth), kAtTransferDepth};
         default:
             // Reading the input refuses any other type when there are pile groups; should one
             // get here all the same, the group adds nothing.
@@ -41,7 +42,7 @@ PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
     }
 }
 
-float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point) {
+float pileGroupFactor(const PileGroup& group, PileType pileType, float depth, PlanPoint point) {
     return pileGroupFactor(group, pileTransfer(group, pileType), depth, point);
 }
 

@@ -16,6 +16,9 @@ UNIT_SYSTEM_US: int
 UNIT_SYSTEM_SI: int
 SHAPE_RECTANGLE: int
 SHAPE_CIRCLE: int
+PILE_TYPE_LOAD_AT_UPPER_DEPTH: int  # the pile groups' load acts at pile_value1
+PILE_TYPE_LOAD_TWO_THIRDS_DOWN: int  # two thirds of the way from pile_value1 down to pile_value2
+PILE_TYPE_LOAD_AT_LOWER_DEPTH: int  # at pile_value2
 
 class DiagnosticKind:
     """What a Diagnostic reports (a pybind11 enum): two warnings, then the data errors."""
@@ -139,7 +142,7 @@ class Problem:
     """A settlement problem; its lists are copies: change a record, then assign the list back."""
 
     unit_system: int
-    pile_type: int
+    pile_type: int  # a PILE_TYPE_ constant; any integer is kept, pile groups need one of the three
     layers: list[SoilLayer]
     curves: list[CompressibilityCurve]
     areas: list[LoadedArea]

@@ -224,7 +224,11 @@ void bindProblemClass(py::module_& module) {
             "units",
             [](const Problem& p) { return py::module_::import("morvex._records").attr("units_of")(p.unitSystem); },
             "Units: the unit names of the problem's unit system")
-        .def_readwrite("pile_type", &Problem::pileType, "1, 2 or 3; read only when there are pile groups");
+        .def_property(
+            "pile_type", [](const Problem& p) { return pileTypeCode(p.pileType); },
+            [](Problem& p, std::int32_t type) { p.pileType = PileType{type}; },
+            "where the pile groups' load acts: PILE_TYPE_LOAD_AT_UPPER_DEPTH (1), PILE_TYPE_LOAD_TWO_THIRDS_DOWN (2) "
+            "or PILE_TYPE_LOAD_AT_LOWER_DEPTH (3); any integer is kept, and pile groups need one of these");
     listProperty(problem, "layers", &Problem::layers, "list of SoilLayer, from the top down (a copy)");
     listProperty(problem, "curves", &Problem::curves, "list of CompressibilityCurve (a copy)");
     listProperty(problem, "areas", &Problem::areas, "list of LoadedArea (a copy)");
@@ -333,6 +337,9 @@ void bindProblem(py::module_& module) {
     module.attr("UNIT_SYSTEM_SI") = kUnitSystemSI;
     module.attr("SHAPE_RECTANGLE") = static_cast<std::int32_t>(kShapeRectangle);
     module.attr("SHAPE_CIRCLE") = static_cast<std::int32_t>(kShapeCircle);
+    module.attr("PILE_TYPE_LOAD_AT_UPPER_DEPTH") = pileTypeCode(PileType::LoadAtUpperDepth);
+    module.attr("PILE_TYPE_LOAD_TWO_THIRDS_DOWN") = pileTypeCode(PileType::LoadTwoThirdsDown);
+    module.attr("PILE_TYPE_LOAD_AT_LOWER_DEPTH") = pileTypeCode(PileType::LoadAtLowerDepth);
     bindRecords(module);
     bindProblemClass(module);
     bindReaders(module);

@@ -199,8 +199,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
                         const std::vector<float> initial = initialCells(depth.size(), static_cast<std::uint32_t>(n));
                         std::vector<float> scalar = initial;
                         std::vector<float> lanes = initial;
-                        addPileGroupLevels(InstructionSet::Scalar, group, type, depth, point, scalar);
-                        addPileGroupLevels(set, group, type, depth, point, lanes);
+                        addPileGroupLevels(InstructionSet::Scalar, group, PileType{type}, depth, point, scalar);
+                        addPileGroupLevels(set, group, PileType{type}, depth, point, lanes);
                         const std::ptrdiff_t k = firstDifference(scalar, lanes);
                         ASSERT_EQ(k, -1) << instructionSetName(set) << ", type " << type << ", group " << g
                                          << ", point (" << point.x << ", " << point.y << "), elevation "

@@ -83,7 +83,7 @@ TEST(StressColumn, PileGroupDropsItsFirstPositiveLevelPerPoint) {
     group.xLength = 2.0f;
     group.yLength = 3.0f;
     group.loading = 100.0f;
-    column.problem.pileType = 3;
+    column.problem.pileType = PileType::LoadAtLowerDepth;
     column.problem.pileGroups = {group};
     const std::vector<float> centre = column.at(kOrigin);
     EXPECT_EQ(centre[20], 0.0f);  // depth 5.0: h = 0
@@ -125,7 +125,7 @@ TEST(StressColumn, EachCellSumsTheLoadsInInputOrderAreasFirst) {
     wideGroup.loading = 45.0f;
     const std::vector<LoadedArea> areas = {turned, circle(3.0f, 1.25f, 0.0f), deepRectangle};
     const std::vector<PileGroup> groups = {group, wideGroup};
-    column.problem.pileType = 2;
+    column.problem.pileType = PileType::LoadTwoThirdsDown;
     const PlanPoint point{0.75f, 0.5f};
 
     // each load alone
