@@ -54,9 +54,12 @@ void computePoint(const Problem& problem, const SoilProfile& profile, const Prep
         start, 0, static_cast<std::int32_t>(profile.sublayers.size())));
     std::fill_n(results.finalStrain(p).begin(), above, 0.0f);
     std::fill_n(results.sublayerSettlement(p).begin(), above, 0.0f);
-    results.totalSettlement(p) =
-        computePointSettlement(problem, profile, static_cast<std::int32_t>(p + 1), start, results.averageIncrease(p),
-                               results.finalStrain(p), results.sublayerSettlement(p), warnings);
+    const PointSettlementRows rows{.pointNumber = static_cast<std::int32_t>(p + 1),
+                                   .startSublayer = start,
+                                   .averageIncrease = results.averageIncrease(p),
+                                   .finalStrain = results.finalStrain(p),
+                                   .sublayerSettlement = results.sublayerSettlement(p)};
+    results.totalSettlement(p) = computePointSettlement(problem, profile, rows, warnings);
 }
 
 // The warnings one worker found, each with the chunk it came from (in increasing order).

@@ -41,7 +41,7 @@ Problem capacityProblem(LoadMix mix, int pointCount, float depth = 387.5f, int l
         const float xLength = 6.0f + static_cast<float>(j % 5);
         const float yLength = 4.0f + static_cast<float>(j % 3);
         if (j > loadCount - piles) {
-            problem.pileType = 2;
+            problem.pileType = PileType::LoadTwoThirdsDown;
             problem.pileGroups.push_back({x, y, xLength, yLength, static_cast<float>(j % 3), 10.0f, 40.0f, 800.0f});
             continue;
         }

@@ -57,8 +57,9 @@ BENCHMARK(BM_CircleFactor)->Arg(5)->Arg(20);
 
 // A point beyond corner C of a turned rectangle, at depth 2: four corner factors.
 void BM_RectangleFactor(benchmark::State& state) {
-    const RectangleCorners corners = rectangleCorners(10.0f, 5.0f, 6.0f, 4.0f, 0.5f);
-    const PointPosition position = classifyPoint(corners, 0.5f, 14.0f, 12.0f);
+    const RectangleCorners corners =
+        rectangleCorners({.centre = {10.0f, 5.0f}, .xLength = 6.0f, .yLength = 4.0f, .slope = 0.5f});
+    const PointPosition position = classifyPoint(corners, 0.5f, {14.0f, 12.0f});
     float z = 2.0f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(position);
@@ -69,14 +70,13 @@ void BM_RectangleFactor(benchmark::State& state) {
 BENCHMARK(BM_RectangleFactor);
 
 void BM_ClassifyPoint(benchmark::State& state) {
-    const RectangleCorners corners = rectangleCorners(10.0f, 5.0f, 6.0f, 4.0f, 0.5f);
-    float px = 14.0f;
-    float py = 12.0f;
+    const RectangleCorners corners =
+        rectangleCorners({.centre = {10.0f, 5.0f}, .xLength = 6.0f, .yLength = 4.0f, .slope = 0.5f});
+    PlanPoint point{14.0f, 12.0f};
     for (auto _ : state) {
         benchmark::DoNotOptimize(corners);
-        benchmark::DoNotOptimize(px);
-        benchmark::DoNotOptimize(py);
-        benchmark::DoNotOptimize(classifyPoint(corners, 0.5f, px, py));
+        benchmark::DoNotOptimize(point);
+        benchmark::DoNotOptimize(classifyPoint(corners, 0.5f, point));
     }
 }
 BENCHMARK(BM_ClassifyPoint);
@@ -92,7 +92,7 @@ void BM_PileGroupFactor(benchmark::State& state) {
         benchmark::DoNotOptimize(px);
         benchmark::DoNotOptimize(py);
         benchmark::DoNotOptimize(
-            pileGroupFactor(kGroup, 2, depth, PlanPoint{px, py}));
+            pileGroupFactor(kGroup, PileType::LoadTwoThirdsDown, depth, PlanPoint{px, py}));
     }
 }
 BENCHMARK(BM_PileGroupFactor);

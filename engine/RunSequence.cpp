@@ -184,7 +184,9 @@ LegacyRunOutcome runLegacyAnalysis(LegacyState& state, RecordSink& console, Mani
     const std::string& plotFile = targets != nullptr ? targets->plotPath : manifest.plotPath;
     const std::string& logFile = targets != nullptr ? targets->logPath : manifest.logPath;
     if (!channels.output.open(outputFile)) return openFailure(console, "OUTPUT FILE", manifest.outputPath);
-    writePreamble(channels.output, manifest.versionLabel, manifest.inputPath, manifest.outputPath, manifest.plotPath,
+    writePreamble(channels.output,
+                  {.versionLabel = manifest.versionLabel, .inputPath = manifest.inputPath,
+                   .outputPath = manifest.outputPath, .plotPath = manifest.plotPath},
                   localDateTime());
 
     // The input data file is read, never created: a missing one would be made empty.

@@ -110,7 +110,7 @@ Json problemJson(const Problem& problem) {
         item["elevation"] = jsonNumber(area.elevation);
         areas.push_back(std::move(item));
     }
-    document["pileType"] = problem.pileType;
+    document["pileType"] = pileTypeCode(problem.pileType);
     Json& groups = document["pileGroups"] = Json::array();
     for (const PileGroup& group : problem.pileGroups) {
         groups.push_back({{"x", jsonNumber(group.x)},
@@ -118,8 +118,8 @@ Json problemJson(const Problem& problem) {
                           {"xLength", jsonNumber(group.xLength)},
                           {"yLength", jsonNumber(group.yLength)},
                           {"elevation", jsonNumber(group.elevation)},
-                          {"pileValue1", jsonNumber(group.pileValue1)},
-                          {"pileValue2", jsonNumber(group.pileValue2)},
+                          {"pileValue1", jsonNumber(group.upperPileDepth)},
+                          {"pileValue2", jsonNumber(group.lowerPileDepth)},
                           {"loading", jsonNumber(group.loading)}});
     }
     return document;

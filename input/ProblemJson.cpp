@@ -1,8 +1,9 @@
-// The JSON problem format: the Problem's own fields under their own names, in its own units
-// (fractions for strains, mass densities for S.I. unit weights), with no capacity. Reading is
-// strict: an unknown item, a value of the wrong type, an out-of-range number or an over-long
-// text is an error naming the item's JSON pointer, so a misspelt item cannot be silently
-// ignored. Floats are written with the fewest digits that read back to the same float.
+// The JSON problem format: the Problem's own fields under their own names (but for the pile
+// depths, which stored files keep under their first names, pileValue1 and pileValue2), in its
+// own units (fractions for strains, mass densities for S.I. unit weights), with no capacity.
+// Reading is strict: an unknown item, a value of the wrong type, an out-of-range number or an
+// over-long text is an error naming the item's JSON pointer, so a misspelt item cannot be
+// silently ignored. Floats are written with the fewest digits that read back to the same float.
 
 #include <algorithm>
 #include <cmath>
@@ -224,7 +225,7 @@ Problem problemOf(const Json& document) {
         area.elevation = f.real("elevation", 0.0f);
         problem.areas.push_back(std::move(area));
     });
-    problem.pileType = top.integer("pileType", 0);
+    problem.pileType = PileType{top.integer("pileType", 0)};  // any integer, as given
     forEachElement(top, "pileGroups", true, [&](const Json& item, const std::string& pointer, std::size_t) {
         const Fields f(item, pointer);
         f.only({"x", "y", "xLength", "yLength", "elevation", "pileValue1", "pileValue2", "loading"});
@@ -234,8 +235,8 @@ Problem problemOf(const Json& document) {
         group.xLength = f.real("xLength");
         group.yLength = f.real("yLength");
         group.elevation = f.real("elevation", 0.0f);
-        group.pileValue1 = f.real("pileValue1");
-        group.pileValue2 = f.real("pileValue2", 0.0f);
+        group.upperPileDepth = f.real("pileValue1");
+        group.lowerPileDepth = f.real("pileValue2", 0.0f);
         group.loading = f.real("loading");
         problem.pileGroups.push_back(group);
     });

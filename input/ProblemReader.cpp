@@ -304,10 +304,10 @@ InputRead readPileBlock(ReaderChannels channels, Problem& problem, std::vector<R
     Diagnostic groupCountError;  // quoted now: the count is checked after the pile type's read
     groupCountError.place.line = countLine;
     reader.quoteItem(groupCountError, 0);
-    problem.pileType = 0;  // the legacy instance's starting value, which a null value leaves
-    if (!reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, problem.pileType)) {
-        return reader.take();
-    }
+    std::int32_t pileType = 0;  // the legacy instance's starting value, which a null value leaves
+    const bool typeRead = reader.read({RecordKind::PileType}, "THE PILE BLOCK", {"THE PILE TYPE"}, pileType);
+    problem.pileType = PileType{pileType};  // any integer, as read
+    if (!typeRead) return reader.take();
     const auto areaCount = static_cast<std::int32_t>(problem.areas.size());
     progress.pileLine = true;
     progress.pileGroupCount = groupCount;
@@ -322,7 +322,7 @@ InputRead readPileBlock(ReaderChannels channels, Problem& problem, std::vector<R
         reader.fail(std::move(error));
         return reader.take();
     }
-    if (groupCount > 0 && !isValidPileType(problem.pileType)) {
+    if (groupCount > 0 && !isKnownPileType(problem.pileType)) {
         Diagnostic error = badPileTypeError(problem.pileType);
         error.place.item = "THE PILE TYPE";
         reader.failOnItem(0, channels.input.lineNumber(), std::move(error));
@@ -337,7 +337,7 @@ InputRead readPileBlock(ReaderChannels channels, Problem& problem, std::vector<R
                          {"THE GROUP NUMBER", "THE X COORDINATE", "THE Y COORDINATE", "XLEN", "YLEN", "THE ELEVATION",
                           "THE FIRST PILE DEPTH", "THE SECOND PILE DEPTH", "THE LOAD"},
                          groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,
-                         group.pileValue1, group.pileValue2, group.loading)) {
+                         group.upperPileDepth, group.lowerPileDepth, group.loading)) {
             return reader.take();
         }
     }

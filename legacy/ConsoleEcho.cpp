@@ -32,7 +32,7 @@ void writeConsoleEcho(RecordSink& console, const Problem& problem, const ReadPro
                   area.slope, area.loading, area.elevation);
     }
     if (progress.pileLine) {
-        writeList(console, progress.pileGroupCount, problem.pileType, static_cast<std::int32_t>(problem.areas.size()));
+        writeList(console, progress.pileGroupCount, pileTypeCode(problem.pileType), static_cast<std::int32_t>(problem.areas.size()));
     }
 }
 

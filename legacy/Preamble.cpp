@@ -18,20 +18,19 @@ std::string_view trimmed(std::string_view part) {
 
 }  // namespace
 
-void writePreamble(RecordSink& out, std::string_view versionLabel, std::string_view inputPath,
-                   std::string_view outputPath, std::string_view plotPath, const LocalDateTime& now) {
+void writePreamble(RecordSink& out, const PreambleNames& names, const LocalDateTime& now) {
     // A12 right-justifies a shorter text; the label must arrive padded, as the manifest reads it.
-    assert(versionLabel.size() == 12);
+    assert(names.versionLabel.size() == 12);
     writeFormatted<"(5X,73('='),/,/,20X,'  MORVEX for Windows, Version ',A12,/,/,20X,'   A Program for Analysis of Foundation Settlement ',/,/,5X,73('='),/,/)">(
-        out, versionLabel);
+        out, names.versionLabel);
 
-    const PathParts input = splitPath(inputPath);
+    const PathParts input = splitPath(names.inputPath);
     writeFormatted<"(5X,'Path to file locations      : ',A,A,/,5X,'Name of input data file     : ',A,A)">(
         out, trimmed(input.drive), trimmed(input.directory), trimmed(input.name), trimmed(input.extension));
-    const PathParts output = splitPath(outputPath);
+    const PathParts output = splitPath(names.outputPath);
     writeFormatted<"(5X,'Name of output file         : ',A,A)">(out, trimmed(output.name),
                                                                     trimmed(output.extension));
-    const PathParts plot = splitPath(plotPath);
+    const PathParts plot = splitPath(names.plotPath);
     writeFormatted<"(5X,'Name of plot output file    : ',A,A)">(out, trimmed(plot.name),
                                                                     trimmed(plot.extension));
     writeList(out);  // an empty list-directed statement: one record holding a blank

@@ -9,10 +9,15 @@
 
 namespace morvex {
 
-// versionLabel is the 12-character label of the run manifest, trailing blanks included.
-// The paths are the manifest's path fields; their trailing blanks do not matter.
-void writePreamble(RecordSink& out, std::string_view versionLabel, std::string_view inputPath,
-                   std::string_view outputPath, std::string_view plotPath, const LocalDateTime& now);
+// What the preamble names, as the run manifest gives it.
+struct PreambleNames {
+    std::string_view versionLabel;  // 12 characters, trailing blanks included
+    std::string_view inputPath;     // the manifest's path fields; their trailing blanks do not matter
+    std::string_view outputPath;
+    std::string_view plotPath;
+};
+
+void writePreamble(RecordSink& out, const PreambleNames& names, const LocalDateTime& now);
 
 // Rules and heading, then the date line with the month's name; no date line when the
 // month is not 1..12.

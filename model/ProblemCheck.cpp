@@ -32,13 +32,11 @@ Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area) {
     return error;
 }
 
-Diagnostic badPileTypeError(std::int32_t pileType) {
+Diagnostic badPileTypeError(PileType pileType) {
     Diagnostic error = dataError(DiagnosticKind::BadPileType);
-    error.value = pileType;
+    error.value = pileTypeCode(pileType);
     return error;
 }
-
-bool isValidPileType(std::int32_t pileType) { return pileType >= 1 && pileType <= 3; }
 
 bool isOnLayerBoundary(const Problem& problem, float elevation) {
     if (elevation == 0.0f) return true;
@@ -57,7 +55,7 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
         if (!isValidShape(area)) errors.push_back(badShapeError(a, area));
         if (!isOnLayerBoundary(problem, area.elevation)) errors.push_back(offBoundaryError(a, area));
     }
-    if (!problem.pileGroups.empty() && !isValidPileType(problem.pileType)) {
+    if (!problem.pileGroups.empty() && !isKnownPileType(problem.pileType)) {
         errors.push_back(badPileTypeError(problem.pileType));
     }
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {

@@ -18,13 +18,10 @@ bool isValidShape(const LoadedArea& area);
 // Exact comparison of the stored floats, no tolerance; the ground surface (0.0) counts.
 bool isOnLayerBoundary(const Problem& problem, float elevation);
 
-// Pile types 1, 2 and 3.
-bool isValidPileType(std::int32_t pileType);
-
 // The data errors of loaded area `a` (0-based) and of a pile type.
 Diagnostic badShapeError(std::size_t a, const LoadedArea& area);
 Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area);
-Diagnostic badPileTypeError(std::int32_t pileType);
+Diagnostic badPileTypeError(PileType pileType);
 
 // Every rule broken, as data errors, in this order: each area's shape
 // and boundary, the pile type, each layer's curve, each point's starting layer, each table

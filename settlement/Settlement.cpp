@@ -29,18 +29,16 @@ float logSlopeSettlement(SublayerHeight height, float slope, float logRatio) {
                               static_cast<double>(logRatio));
 }
 
-float computePointSettlement(const Problem& problem, const SoilProfile& profile, std::int32_t pointNumber,
-                             std::int32_t startSublayer, std::span<const float> averageIncrease,
-                             std::span<float> finalStrain, std::span<float> sublayerSettlement,
+float computePointSettlement(const Problem& problem, const SoilProfile& profile, const PointSettlementRows& point,
                              std::vector<Diagnostic>& warnings) {
     const float lengthUnits = lengthFactor(problem.unitSystem);
     float total = 0.0f;
-    for (std::size_t k = startSublayer < 0 ? 0 : static_cast<std::size_t>(startSublayer);
+    for (std::size_t k = point.startSublayer < 0 ? 0 : static_cast<std::size_t>(point.startSublayer);
          k < profile.sublayers.size(); ++k) {
         const Sublayer& sub = profile.sublayers[k];
         const CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
         const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
-        const float increase = averageIncrease[k];
+        const float increase = point.averageIncrease[k];
         const float finalStress = sub.overburden + increase;
         float strain = 0.0f;
         float settlement = 0.0f;
@@ -50,7 +48,7 @@ float computePointSettlement(const Problem& problem, const SoilProfile& profile,
                 Diagnostic warning;
                 const bool above = at.range == TableRange::Above;
                 warning.kind = above ? DiagnosticKind::StressAboveCurve : DiagnosticKind::StressBelowCurve;
-                warning.place.point = pointNumber;
+                warning.place.point = point.pointNumber;
                 warning.place.sublayer = static_cast<std::int32_t>(k + 1);
                 warning.place.curve = sub.curveNumber;
                 warning.stress = finalStress;
@@ -68,8 +66,8 @@ float computePointSettlement(const Problem& problem, const SoilProfile& profile,
             strain = curve.slope * logRatio;
             settlement = logSlopeSettlement(height, curve.slope, logRatio);
         }
-        finalStrain[k] = strain;
-        sublayerSettlement[k] = settlement;
+        point.finalStrain[k] = strain;
+        point.sublayerSettlement[k] = settlement;
         total = total + settlement;
     }
     return total;

@@ -27,13 +27,20 @@ float linearSlopeSettlement(SublayerHeight height, float slope, float averageInc
 // Logarithmic slope curve: (((S x L) x T) x factor) x logRatio, logRatio = log10(SF / OB) in float.
 float logSlopeSettlement(SublayerHeight height, float slope, float logRatio);
 
-// One point's sublayers from `startSublayer` (0-based) down: final strains, settlements and
-// the total (0 when the point starts below the last sublayer). A final stress outside a
-// table curve appends its warning to `warnings`. `pointNumber` is the point's 1-based position.
+// One point's settlement sum: where it starts, and its rows, one value per sublayer.
+struct PointSettlementRows {
+    std::int32_t pointNumber = 0;            // the point's 1-based position, named in its warnings
+    std::int32_t startSublayer = 0;          // 0-based: the first sublayer of the sum
+    std::span<const float> averageIncrease;  // read: average stress increase, ksf / kPa
+    std::span<float> finalStrain;            // written from startSublayer down: a fraction
+    std::span<float> sublayerSettlement;     // written from startSublayer down: in / mm
+};
+
+// The point's sublayers from its starting sublayer down: final strains, settlements and the
+// total (0 when the point starts below the last sublayer). A final stress outside a table
+// curve appends its warning to `warnings`.
 // Preconditions: every sublayer's curve number names a curve; the spans hold one value per sublayer.
-float computePointSettlement(const Problem& problem, const SoilProfile& profile, std::int32_t pointNumber,
-                             std::int32_t startSublayer, std::span<const float> averageIncrease,
-                             std::span<float> finalStrain, std::span<float> sublayerSettlement,
+float computePointSettlement(const Problem& problem, const SoilProfile& profile, const PointSettlementRows& point,
                              std::vector<Diagnostic>& warnings);
 
 }  // namespace morvex

@@ -31,14 +31,13 @@ float scaledIncrement(double factor, float loading) {
     return truncatedIncrement(static_cast<float>(factor) * 100000.0f, loading);
 }
 
-void addCircleScalar(float radius, float offset, float elevation, float loading, std::span<const float> levelDepth,
-                     std::span<float> column) {
+void addCircleScalar(CircleLoad circle, std::span<const float> levelDepth, std::span<float> column) {
     for (std::size_t k = 0; k < levelDepth.size(); ++k) {
-        const float z = depthBelowBase(levelDepth[k], elevation);
+        const float z = depthBelowBase(levelDepth[k], circle.elevation);
         if (z < 0.0f) continue;
-        const double factor =
-            circleFactor(static_cast<double>(radius), static_cast<double>(offset), static_cast<double>(z));
-        column[k] = column[k] + scaledIncrement(factor, loading);
+        const double factor = circleFactor(static_cast<double>(circle.radius), static_cast<double>(circle.offset),
+                                           static_cast<double>(z));
+        column[k] = column[k] + scaledIncrement(factor, circle.loading);
     }
 }
 
@@ -150,7 +149,8 @@ std::size_t laneWidth(InstructionSet set) {
 
 // circleFactors on at most kBatchLevels levels, padded to whole vectors with copies of the first.
 [[maybe_unused]] void circleFactorBatch(InstructionSet set, [[maybe_unused]] const CircleConstants& circle,
-                                        const double* z, double* factors, std::size_t n) {
+                                        std::span<const double> z, std::span<double> factors) {
+    const std::size_t n = z.size();
     assert(n > 0 && n <= kBatchLevels);  // the kernels' last pass takes the last whole vector
     CircleBatch batch;
     const std::size_t width = laneWidth(set);
@@ -164,38 +164,43 @@ std::size_t laneWidth(InstructionSet set) {
         case InstructionSet::Scalar: break;
     }
 #endif
-    std::memcpy(factors, batch.factor, n * sizeof(double));
+    std::memcpy(factors.data(), batch.factor, n * sizeof(double));
 }
 
 // The levels first..first+count-1: every level at or below the base, batched.
-void addCircleBatch(InstructionSet set, float radius, float offset, float elevation, float loading,
-                    std::span<const float> levelDepth, std::span<float> column, std::size_t first, std::size_t count) {
+void addCircleBatch(InstructionSet set, CircleLoad circle, std::span<const float> levelDepth, std::span<float> column,
+                    std::size_t first, std::size_t count) {
     double z[kBatchLevels] = {};  // zeroed: GCC cannot see that only the live ones are read
     std::size_t levels[kBatchLevels];
     std::size_t live = 0;
     for (std::size_t k = first; k < first + count; ++k) {
-        const float depth = depthBelowBase(levelDepth[k], elevation);
+        const float depth = depthBelowBase(levelDepth[k], circle.elevation);
         if (depth < 0.0f) continue;
         z[live] = static_cast<double>(depth);
         levels[live++] = k;
     }
     double factors[kBatchLevels];
-    circleFactors(set, static_cast<double>(radius), static_cast<double>(offset), z, factors, live);
+    circleFactors(set, static_cast<double>(circle.radius), static_cast<double>(circle.offset),
+                  std::span<const double>(z, live), std::span<double>(factors, live));
     for (std::size_t i = 0; i < live; ++i) {
         const std::size_t k = levels[i];
-        column[k] = column[k] + scaledIncrement(factors[i], loading);
+        column[k] = column[k] + scaledIncrement(factors[i], circle.loading);
     }
 }
 
 }  // namespace
 
-void circleFactors([[maybe_unused]] InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n) {
+void circleFactors([[maybe_unused]] InstructionSet set, double a, double r, std::span<const double> z,
+                   std::span<double> factors) {
+    assert(z.size() == factors.size());
     assert(isSupported(set));
+    const std::size_t n = z.size();
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
     if (set != InstructionSet::Scalar) {
         const CircleConstants circle = circleConstants(a, r);
         for (std::size_t first = 0; first < n; first += kBatchLevels) {
-            circleFactorBatch(set, circle, z + first, factors + first, std::min(kBatchLevels, n - first));
+            const std::size_t count = std::min(kBatchLevels, n - first);
+            circleFactorBatch(set, circle, z.subspan(first, count), factors.subspan(first, count));
         }
         return;
     }
@@ -203,16 +208,16 @@ void circleFactors([[maybe_unused]] InstructionSet set, double a, double r, cons
     for (std::size_t i = 0; i < n; ++i) factors[i] = circleFactor(a, r, z[i]);
 }
 
-void addCircleLevels(InstructionSet set, float radius, float offset, float elevation, float loading,
-                     std::span<const float> levelDepth, std::span<float> column) {
+void addCircleLevels(InstructionSet set, CircleLoad circle, std::span<const float> levelDepth,
+                     std::span<float> column) {
     assert(levelDepth.size() == column.size());
     assert(isSupported(set));
     // a point this close to the rim is taken as exactly below it
-    if (std::fabs(static_cast<double>(radius - offset)) < kSnapDistance) offset = radius;
-    if (set == InstructionSet::Scalar) return addCircleScalar(radius, offset, elevation, loading, levelDepth, column);
+    if (std::fabs(static_cast<double>(circle.radius - circle.offset)) < kSnapDistance) circle.offset = circle.radius;
+    if (set == InstructionSet::Scalar) return addCircleScalar(circle, levelDepth, column);
     for (std::size_t first = 0; first < levelDepth.size(); first += kBatchLevels) {
         const std::size_t count = std::min(kBatchLevels, levelDepth.size() - first);
-        addCircleBatch(set, radius, offset, elevation, loading, levelDepth, column, first, count);
+        addCircleBatch(set, circle, levelDepth, column, first, count);
     }
 }
 

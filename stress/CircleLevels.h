@@ -4,23 +4,30 @@
 // circleFactor's stages in the same order, so every set gives the same bits.
 #pragma once
 
-#include <cstddef>
 #include <span>
 
 #include "platform/InstructionSet.h"
 
 namespace morvex {
 
-// factors[i] = circleFactor(a, r, z[i]) for i < n, to the bit, z[i] >= 0: every level a lane
+// factors[i] = circleFactor(a, r, z[i]) for every i, to the bit, z[i] >= 0: every level a lane
 // of `set` (supported by this processor), in batches; Scalar calls circleFactor.
-void circleFactors(InstructionSet set, double a, double r, const double* z, double* factors, std::size_t n);
+// Precondition: the spans have one size.
+void circleFactors(InstructionSet set, double a, double r, std::span<const double> z, std::span<double> factors);
+
+// One circle as it loads one point.
+struct CircleLoad {
+    float radius;     // ft / m
+    float offset;     // the point's distance from the centre, ft / m
+    float elevation;  // depth of the base, ft / m
+    float loading;    // pressure on the circle, ksf / kPa
+};
 
 // Adds truncatedIncrement(circleFactor(radius, offset, z) x 100000, loading) at every level
 // at or below the base, z = depth - elevation (a level within kSnapDistance of the base is at
-// it). `offset` is the point's distance from the centre; within kSnapDistance of the rim it
-// is taken as the radius.
+// it). An offset within kSnapDistance of the rim is taken as the radius.
 // Preconditions: the spans have one size, `set` is supported.
-void addCircleLevels(InstructionSet set, float radius, float offset, float elevation, float loading,
-                     std::span<const float> levelDepth, std::span<float> column);
+void addCircleLevels(InstructionSet set, CircleLoad circle, std::span<const float> levelDepth,
+                     std::span<float> column);
 
 }  // namespace morvex

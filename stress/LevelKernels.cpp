@@ -35,7 +35,7 @@ void addRectangleScalar(const PointPosition& position, float elevation, float lo
     }
 }
 
-void addPileGroupScalar(const PileGroup& group, std::int32_t pileType, std::span<const float> levelDepth,
+void addPileGroupScalar(const PileGroup& group, PileType pileType, std::span<const float> levelDepth,
                         PlanPoint point, std::span<float> column) {
     // The first level, from the top, that the spread footprint reaches with a positive
     // factor receives nothing from this group; deeper levels receive the full value.
@@ -119,7 +119,7 @@ void addRectangleLevels(InstructionSet set, const PointPosition& position, float
     addRectangleScalar(position, elevation, loading, levelDepth, column);
 }
 
-void addPileGroupLevels(InstructionSet set, const PileGroup& group, std::int32_t pileType,
+void addPileGroupLevels(InstructionSet set, const PileGroup& group, PileType pileType,
                         std::span<const float> levelDepth, PlanPoint point, std::span<float> column) {
     assert(levelDepth.size() == column.size());
     assert(isSupported(set));

@@ -36,7 +36,7 @@ void addRectangleLevels(InstructionSet set, const PointPosition& position, float
 // Adds a pile group's stress, loading x pileGroupFactor, at every level more than 1e-5 below
 // the group's elevation (compared in double); the first of those levels, from the top, with
 // a positive factor receives nothing (adds 0). Preconditions as above.
-void addPileGroupLevels(InstructionSet set, const PileGroup& group, std::int32_t pileType,
+void addPileGroupLevels(InstructionSet set, const PileGroup& group, PileType pileType,
                         std::span<const float> levelDepth, PlanPoint point, std::span<float> column);
 
 }  // namespace morvex

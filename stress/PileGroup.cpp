@@ -15,13 +15,13 @@ constexpr float kBelowTransferDepth = 1e-5f;
 // -9.99999972e-10) lets that level itself count.
 constexpr float kAtTransferDepth = -1e-9f;
 
-// Type 2: two thirds of the way from pileValue1 down to pileValue2, formed as
-// d = v2 - v1, d + d, / 3, + v1, then cut down to a multiple of 0.5 (for t >= 0).
-float typeTwoTransferDepth(float pileValue1, float pileValue2) {
-    float d = pileValue2 - pileValue1;
+// Type 2: two thirds of the way from the upper pile depth down to the lower, formed as
+// d = lower - upper, d + d, / 3, + upper, then cut down to a multiple of 0.5 (for t >= 0).
+float typeTwoTransferDepth(float upper, float lower) {
+    float d = lower - upper;
     d = d + d;
     d = d / 3.0f;
-    const float t = pileValue1 + d;
+    const float t = upper + d;
     const float whole = std::trunc(t);  // toward zero
     const float fraction = t - whole;
     return fraction >= 0.5f ? whole + 0.5f : whole;
@@ -29,11 +29,12 @@ float typeTwoTransferDepth(float pileValue1, float pileValue2) {
 
 }  // namespace
 
-PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
+PileTransfer pileTransfer(const PileGroup& group, PileType pileType) {
     switch (pileType) {
-        case 1: return {true, group.pileValue1, kBelowTransferDepth};
-        case 3: return {true, group.pileValue2, kBelowTransferDepth};
-        case 2: return {true, typeTwoTransferDepth(group.pileValue1, group.pileValue2), kAtTransferDepth};
+        case PileType::LoadAtUpperDepth: return {true, group.upperPileDepth, kBelowTransferDepth};
+        case PileType::LoadAtLowerDepth: return {true, group.lowerPileDepth, kBelowTransferDepth};
+        case PileType::LoadTwoThirdsDown:
+            return {true, typeTwoTransferDepth(group.upperPileDepth, group.lowerPileDepth), kAtTransferDepth};
         default:
             // Reading the input refuses any other type when there are pile groups; should one
             // get here all the same, the group adds nothing.
@@ -41,7 +42,7 @@ PileTransfer pileTransfer(const PileGroup& group, std::int32_t pileType) {
     }
 }
 
-float pileGroupFactor(const PileGroup& group, std::int32_t pileType, float depth, PlanPoint point) {
+float pileGroupFactor(const PileGroup& group, PileType pileType, float depth, PlanPoint point) {
     return pileGroupFactor(group, pileTransfer(group, pileType), depth, point);
 }
 

@@ -51,9 +51,9 @@ float surfaceCornerFactor(float side1, float side2) {
 
 }  // namespace
 
-RectangleCorners rectangleCorners(float xCenter, float yCenter, float xLength, float yLength,
-                                  float slope) {
-    const std::array<CornerXY<float>, 4> c = rectangleCornersOf(xCenter, yCenter, xLength, yLength, slope);
+RectangleCorners rectangleCorners(const RectanglePlan& rectangle) {
+    const std::array<CornerXY<float>, 4> c = rectangleCornersOf(rectangle.centre.x, rectangle.centre.y,
+                                                                rectangle.xLength, rectangle.yLength, rectangle.slope);
     return {{c[0].x, c[0].y}, {c[1].x, c[1].y}, {c[2].x, c[2].y}, {c[3].x, c[3].y}};
 }
 
@@ -62,7 +62,9 @@ const double* cornerSigns(int positionCase) {
     return kCornerSigns[positionCase - 1];
 }
 
-PointPosition classifyPoint(const RectangleCorners& corners, float slope, float px, float py) {
+PointPosition classifyPoint(const RectangleCorners& corners, float slope, PlanPoint point) {
+    const float px = point.x;
+    const float py = point.y;
     const PlanPoint& a = corners.a;
     const PlanPoint& b = corners.b;
     const PlanPoint& c = corners.c;

@@ -14,10 +14,16 @@ struct RectangleCorners {
     PlanPoint a, b, c, d;
 };
 
-// Corners of the area with centre (xCenter, yCenter), sides xLength (XLEN) and yLength (YLEN),
-// the XLEN side at slope `slope` to the x axis. Single precision.
-RectangleCorners rectangleCorners(float xCenter, float yCenter, float xLength, float yLength,
-                                  float slope);
+// A rectangular area in plan as the input places it.
+struct RectanglePlan {
+    PlanPoint centre;  // ft / m
+    float xLength;     // XLEN, the side at `slope` to the x axis
+    float yLength;     // YLEN
+    float slope;       // tangent of the XLEN side's angle to the x axis
+};
+
+// Corners of the area. Single precision.
+RectangleCorners rectangleCorners(const RectanglePlan& rectangle);
 
 // A point's projection distances, each cut to three decimals, and its position case 1..9.
 struct PointPosition {
@@ -30,9 +36,9 @@ struct PointPosition {
     int positionCase;
 };
 
-// Where the point (px, py) lies relative to the area; `slope` is the one its corners were
-// built with. Single precision.
-PointPosition classifyPoint(const RectangleCorners& corners, float slope, float px, float py);
+// Where `point` lies relative to the area; `slope` is the one its corners were built with.
+// Single precision.
+PointPosition classifyPoint(const RectangleCorners& corners, float slope, PlanPoint point);
 
 // The signs of the corner factors I1 (a1, b1), I2 (a1, b2), I3 (a2, b1) and I4 (a2, b2) in
 // rectangleFactor's sum for position case 1..9: +1.0 or -1.0.

@@ -12,18 +12,19 @@ namespace {
 void addRectangle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                   std::span<float> column) {
     const LoadedArea& area = *prepared.area;
-    const PointPosition position = classifyPoint(prepared.corners, area.slope, point.x, point.y);
+    const PointPosition position = classifyPoint(prepared.corners, area.slope, point);
     addRectangleLevels(set, position, area.elevation, area.loading, levelDepth, column);
 }
 
 void addCircle(const PreparedArea& prepared, InstructionSet set, std::span<const float> levelDepth, PlanPoint point,
                std::span<float> column) {
     const LoadedArea& area = *prepared.area;
-    const float radius = prepared.radius;
     const float dx = area.x - point.x;
     const float dy = area.y - point.y;
     const float offset = std::sqrt(dx * dx + dy * dy);
-    addCircleLevels(set, radius, offset, area.elevation, area.loading, levelDepth, column);
+    const CircleLoad circle{.radius = prepared.radius, .offset = offset, .elevation = area.elevation,
+                            .loading = area.loading};
+    addCircleLevels(set, circle, levelDepth, column);
 }
 
 }  // namespace
@@ -39,7 +40,10 @@ PreparedLoads prepareLoads(const Problem& problem, InstructionSet set) {
             prepared.radius = area.xLength * 0.5f;  // XLEN is the diameter
         } else {
             assert(area.shape == kShapeRectangle);
-            prepared.corners = rectangleCorners(area.x, area.y, area.xLength, area.yLength, area.slope);
+            prepared.corners = rectangleCorners({.centre = {area.x, area.y},
+                                                 .xLength = area.xLength,
+                                                 .yLength = area.yLength,
+                                                 .slope = area.slope});
         }
         loads.areas.push_back(prepared);
     }

@@ -26,7 +26,7 @@ struct PreparedArea {
 struct PreparedLoads {
     std::vector<PreparedArea> areas;
     const std::vector<PileGroup>* pileGroups = nullptr;
-    std::int32_t pileType = 0;
+    PileType pileType{};
     InstructionSet instructionSet = InstructionSet::Scalar;  // the kernels' vector width
 };
 

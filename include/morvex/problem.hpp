@@ -20,6 +20,24 @@ inline constexpr std::int32_t kUnitSystemSI = 2;
 
 enum AreaShape : std::int32_t { kShapeRectangle = 1, kShapeCircle = 2 };
 
+// Where the load of every pile group of a problem is taken to act (its transfer depth), from
+// each group's two pile depths. The input data file and the JSON format give the integer; one
+// that is none of these is kept as read, and refused when there are pile groups.
+enum class PileType : std::int32_t {
+    LoadAtUpperDepth = 1,   // at upperPileDepth
+    LoadTwoThirdsDown = 2,  // two thirds of the way from upperPileDepth down to lowerPileDepth,
+                            // cut down to a multiple of 0.5
+    LoadAtLowerDepth = 3,   // at lowerPileDepth
+};
+
+// The pile type's integer, as the input data file, its console echo and the JSON format give it.
+constexpr std::int32_t pileTypeCode(PileType type) { return static_cast<std::int32_t>(type); }
+// One of the three types, as pile groups need.
+constexpr bool isKnownPileType(PileType type) {
+    return type == PileType::LoadAtUpperDepth || type == PileType::LoadTwoThirdsDown ||
+           type == PileType::LoadAtLowerDepth;
+}
+
 // Pressure of a unit weight: 9.80665 (S.I., mass density to weight) or 1.0.
 MORVEX_CXX_API float gravityFactor(std::int32_t unitSystem);
 // Length unit to settlement unit: 1000 (metres to millimetres) or 12 (feet to inches).
@@ -84,8 +102,10 @@ struct PileGroup {
     float xLength = 0.0f;           // footprint
     float yLength = 0.0f;
     float elevation = 0.0f;         // depth of the pile caps
-    float pileValue1 = 0.0f;        // pile depths below the ground surface (meaning by pile type)
-    float pileValue2 = 0.0f;
+    // The pile depths V1 and V2 below the ground surface, ft / m: the pile type takes the
+    // group's load to act at one of them or two thirds of the way from the upper to the lower.
+    float upperPileDepth = 0.0f;    // V1: used by types 1 and 2
+    float lowerPileDepth = 0.0f;    // V2: used by types 2 and 3
     float loading = 0.0f;           // the group's total load, kips / kN
 
     bool operator==(const PileGroup&) const = default;  // field by field, floats by value
@@ -98,7 +118,7 @@ struct Problem {
     std::vector<CompressibilityCurve> curves;
     std::vector<SettlementPoint> points;
     std::vector<LoadedArea> areas;
-    std::int32_t pileType = 0;         // 1, 2 or 3; read only when there are pile groups
+    PileType pileType{};               // 0 until read; any integer as read; pile groups need a known one
     std::vector<PileGroup> pileGroups;
 
     bool operator==(const Problem&) const = default;  // field by field, floats by value

@@ -21,6 +21,9 @@ import numpy as np
 import numpy.typing as npt
 
 from ._morvex import (
+    PILE_TYPE_LOAD_AT_LOWER_DEPTH,
+    PILE_TYPE_LOAD_AT_UPPER_DEPTH,
+    PILE_TYPE_LOAD_TWO_THIRDS_DOWN,
     SHAPE_CIRCLE,
     SHAPE_RECTANGLE,
     UNIT_SYSTEM_SI,
@@ -48,6 +51,9 @@ from ._footprints import footprints
 from ._records import InputError, Units, units_of
 
 __all__ = [
+    "PILE_TYPE_LOAD_AT_LOWER_DEPTH",
+    "PILE_TYPE_LOAD_AT_UPPER_DEPTH",
+    "PILE_TYPE_LOAD_TWO_THIRDS_DOWN",
     "SHAPE_CIRCLE",
     "SHAPE_RECTANGLE",
     "UNIT_SYSTEM_SI",

@@ -16,6 +16,9 @@ UNIT_SYSTEM_US: int
 UNIT_SYSTEM_SI: int
 SHAPE_RECTANGLE: int
 SHAPE_CIRCLE: int
+PILE_TYPE_LOAD_AT_UPPER_DEPTH: int  # the pile groups' load acts at pile_value1
+PILE_TYPE_LOAD_TWO_THIRDS_DOWN: int  # two thirds of the way from pile_value1 down to pile_value2
+PILE_TYPE_LOAD_AT_LOWER_DEPTH: int  # at pile_value2
 
 class DiagnosticKind:
     """What a Diagnostic reports (a pybind11 enum): two warnings, then the data errors."""
@@ -135,8 +138,8 @@ class PileGroup:
     x_length: float
     y_length: float
     elevation: float  # depth of the pile caps
-    pile_value1: float
-    pile_value2: float
+    pile_value1: float  # the upper pile depth V1, ft or m (pile types 1 and 2)
+    pile_value2: float  # the lower pile depth V2, ft or m (pile types 2 and 3)
     loading: float  # kips or kN
     def __init__(self, *, x: float = 0.0, y: float = 0.0, x_length: float = 0.0, y_length: float = 0.0,
                  elevation: float = 0.0, pile_value1: float = 0.0, pile_value2: float = 0.0,
@@ -148,7 +151,7 @@ class Problem:
     """A settlement problem; its lists are copies: change a record, then assign the list back."""
 
     unit_system: int
-    pile_type: int
+    pile_type: int  # a PILE_TYPE_ constant; any integer is kept, pile groups need one of the three
     layers: list[SoilLayer]
     curves: list[CompressibilityCurve]
     areas: list[LoadedArea]

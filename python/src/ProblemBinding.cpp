@@ -157,9 +157,9 @@ void bindRecords(py::module_& module) {
 
     py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
     pileGroup
-        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float pileValue1,
-                         float pileValue2, float loading) {
-                 return PileGroup{x, y, xLength, yLength, elevation, pileValue1, pileValue2, loading};
+        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float upperPileDepth,
+                         float lowerPileDepth, float loading) {
+                 return PileGroup{x, y, xLength, yLength, elevation, upperPileDepth, lowerPileDepth, loading};
              }),
              py::kw_only(), py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("x_length") = 0.0f,
              py::arg("y_length") = 0.0f, py::arg("elevation") = 0.0f, py::arg("pile_value1") = 0.0f,
@@ -169,8 +169,10 @@ void bindRecords(py::module_& module) {
         .def_readwrite("x_length", &PileGroup::xLength, "footprint along x")
         .def_readwrite("y_length", &PileGroup::yLength, "footprint along y")
         .def_readwrite("elevation", &PileGroup::elevation, "depth of the pile caps")
-        .def_readwrite("pile_value1", &PileGroup::pileValue1, "pile depth below the ground surface (by pile type)")
-        .def_readwrite("pile_value2", &PileGroup::pileValue2, "pile depth below the ground surface (by pile type)")
+        .def_readwrite("pile_value1", &PileGroup::upperPileDepth,
+                       "the upper pile depth V1 below the ground surface (pile types 1 and 2)")
+        .def_readwrite("pile_value2", &PileGroup::lowerPileDepth,
+                       "the lower pile depth V2 below the ground surface (pile types 2 and 3)")
         .def_readwrite("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
         .def("__repr__", [](const PileGroup& g) {
             return RecordText("PileGroup")
@@ -179,8 +181,8 @@ void bindRecords(py::module_& module) {
                 .field("x_length", g.xLength)
                 .field("y_length", g.yLength)
                 .field("elevation", g.elevation)
-                .field("pile_value1", g.pileValue1)
-                .field("pile_value2", g.pileValue2)
+                .field("pile_value1", g.upperPileDepth)
+                .field("pile_value2", g.lowerPileDepth)
                 .field("loading", g.loading)
                 .text();
         });
@@ -224,7 +226,11 @@ void bindProblemClass(py::module_& module) {
             "units",
             [](const Problem& p) { return py::module_::import("morvex._records").attr("units_of")(p.unitSystem); },
             "Units: the unit names of the problem's unit system")
-        .def_readwrite("pile_type", &Problem::pileType, "1, 2 or 3; read only when there are pile groups");
+        .def_property(
+            "pile_type", [](const Problem& p) { return pileTypeCode(p.pileType); },
+            [](Problem& p, std::int32_t type) { p.pileType = PileType{type}; },
+            "where the pile groups' load acts: PILE_TYPE_LOAD_AT_UPPER_DEPTH (1), PILE_TYPE_LOAD_TWO_THIRDS_DOWN (2) "
+            "or PILE_TYPE_LOAD_AT_LOWER_DEPTH (3); any integer is kept, and pile groups need one of these");
     listProperty(problem, "layers", &Problem::layers, "list of SoilLayer, from the top down (a copy)");
     listProperty(problem, "curves", &Problem::curves, "list of CompressibilityCurve (a copy)");
     listProperty(problem, "areas", &Problem::areas, "list of LoadedArea (a copy)");
@@ -349,6 +355,9 @@ void bindProblem(py::module_& module) {
     module.attr("UNIT_SYSTEM_SI") = kUnitSystemSI;
     module.attr("SHAPE_RECTANGLE") = static_cast<std::int32_t>(kShapeRectangle);
     module.attr("SHAPE_CIRCLE") = static_cast<std::int32_t>(kShapeCircle);
+    module.attr("PILE_TYPE_LOAD_AT_UPPER_DEPTH") = pileTypeCode(PileType::LoadAtUpperDepth);
+    module.attr("PILE_TYPE_LOAD_TWO_THIRDS_DOWN") = pileTypeCode(PileType::LoadTwoThirdsDown);
+    module.attr("PILE_TYPE_LOAD_AT_LOWER_DEPTH") = pileTypeCode(PileType::LoadAtLowerDepth);
     bindRecords(module);
     bindProblemClass(module);
     bindReaders(module);

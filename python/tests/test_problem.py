@@ -31,8 +31,20 @@ def test_fields_of_the_warehouse_example():
     area = problem.areas[1]
     assert (area.id, area.shape, area.x_length, area.y_length, area.slope) == ("W2", 1, 24.0, 12.0, 0.5)
     assert problem.areas[2].shape == morvex.SHAPE_CIRCLE
-    assert problem.pile_type == 1 and len(problem.pile_groups) == 1
+    assert problem.pile_type == morvex.PILE_TYPE_LOAD_AT_UPPER_DEPTH and len(problem.pile_groups) == 1
     assert problem.pile_groups[0].loading == 400.0
+
+
+def test_pile_type_keeps_any_integer_and_pile_groups_refuse_an_unknown_one():
+    problem = morvex.read_legacy(WAREHOUSE)
+    problem.pile_type = 4
+    assert problem.pile_type == 4 and '"pileType": 4,' in problem.to_json()
+    with pytest.raises(morvex.InputError) as raised:
+        morvex.analyse(problem)
+    [error] = raised.value.errors
+    assert error.kind == morvex.DiagnosticKind.BAD_PILE_TYPE and "PILE TYPE = 4 IS NOT 1, 2 OR 3" in str(raised.value)
+    problem.pile_groups = []
+    assert morvex.analyse(problem).total.shape == (9,)  # without pile groups any type will do
 
 
 def test_si_units():

@@ -39,9 +39,12 @@ const CurveRecord kSiteCurves[] = {
     {14, "NARROW TABLE", 0.0f, {{1.0f, 1.0f}, {1.25f, 1.2f}, {2.0f, 2.0f}}},
 };
 
+constexpr PileType kPileTypes[] = {PileType::LoadAtUpperDepth, PileType::LoadTwoThirdsDown,
+                                   PileType::LoadAtLowerDepth};
+
 // A 10 ft U.S. profile of four layers (20 sublayers), three rectangles (two turned), two
 // circles (one based at a layer boundary) and two pile groups of `pileType`; no points.
-Problem site(std::int32_t pileType) {
+Problem site(PileType pileType) {
     Problem problem;
     problem.title = {"SITE FOR THE ANALYSIS TEST", "FOUR LAYERS, SEVEN LOADS"};
     problem.unitSystem = kUnitSystemUS;
@@ -148,11 +151,11 @@ std::string inputText(const Problem& problem) {
                        area.elevation);
     }
     text += record(static_cast<std::int32_t>(problem.pileGroups.size()));
-    text += record(problem.pileType);
+    text += record(pileTypeCode(problem.pileType));
     std::int32_t groupNumber = 0;
     for (const PileGroup& group : problem.pileGroups) {
         text += record(++groupNumber, group.x, group.y, group.xLength, group.yLength, group.elevation,
-                       group.pileValue1, group.pileValue2, group.loading);
+                       group.upperPileDepth, group.lowerPileDepth, group.loading);
     }
     return text;
 }
@@ -216,8 +219,8 @@ LegacyRunOutcome runLegacy(const Problem& problem) {
 
 TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
     const std::vector<SettlementPoint> grid = gridPoints();
-    for (const std::int32_t pileType : {1, 2, 3}) {
-        SCOPED_TRACE(::testing::Message() << "pile type " << pileType);
+    for (const PileType pileType : kPileTypes) {
+        SCOPED_TRACE(::testing::Message() << "pile type " << pileTypeCode(pileType));
         Problem large = site(pileType);
         large.points = grid;
         Problem legacySized = site(pileType);
@@ -270,7 +273,7 @@ TEST(Analysis, EachOfTenThousandPointsGetsWhatItGetsInALegacySizedProblem) {
 // Points shared out among threads, on every instruction set this processor has: each point's
 // rows and the warnings, in point order, are those of one thread on the scalar kernels.
 TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
-    Problem problem = site(2);
+    Problem problem = site(PileType::LoadTwoThirdsDown);
     problem.points = legacyShare(gridPoints());
     Options reference;
     reference.threads = 1;
@@ -301,8 +304,8 @@ TEST(Analysis, EveryThreadCountAndInstructionSetGivesTheSameBits) {
 
 TEST(Analysis, LegacyFrontEndComputesTheSameBits) {
     const std::vector<SettlementPoint> grid = gridPoints();
-    for (const std::int32_t pileType : {1, 2, 3}) {
-        SCOPED_TRACE(::testing::Message() << "pile type " << pileType);
+    for (const PileType pileType : kPileTypes) {
+        SCOPED_TRACE(::testing::Message() << "pile type " << pileTypeCode(pileType));
         Problem problem = site(pileType);
         problem.points = legacyShare(grid);
         const Results analysis = analyse(problem);
@@ -341,7 +344,7 @@ TEST(Analysis, DataErrorsComeBackWithNothingComputed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Problem problem = site(2);
+        Problem problem = site(PileType::LoadTwoThirdsDown);
         problem.points = {{1, 0.0f, 0.0f, 1}, {2, 3.0f, 3.0f, 2}};
         c.spoil(problem);
         const Results analysis = analyse(problem);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "morvex/morvex.hpp"
+#include "support/FileBytes.h"
 
 namespace morvex {
 namespace {
@@ -64,8 +65,8 @@ std::string difference(const Problem& a, const Problem& b) {
     for (std::size_t i = 0; i < a.pileGroups.size(); ++i) {
         const PileGroup &x = a.pileGroups[i], &y = b.pileGroups[i];
         if (!same(x.x, y.x) || !same(x.y, y.y) || !same(x.xLength, y.xLength) || !same(x.yLength, y.yLength) ||
-            !same(x.elevation, y.elevation) || !same(x.pileValue1, y.pileValue1) ||
-            !same(x.pileValue2, y.pileValue2) || !same(x.loading, y.loading)) {
+            !same(x.elevation, y.elevation) || !same(x.upperPileDepth, y.upperPileDepth) ||
+            !same(x.lowerPileDepth, y.lowerPileDepth) || !same(x.loading, y.loading)) {
             return "pile group " + std::to_string(i);
         }
     }
@@ -99,6 +100,50 @@ TEST(ProblemJson, EveryGoldenInputRoundTripsBitForBitAndAnalysesTheSame) {
         }
     }
     EXPECT_GE(tried, 3u);
+}
+
+// Problems stored by an earlier build (the JSON fuzz corpus keeps the examples as written) read
+// as the examples' input data files do and write back byte for byte: every stored name, the pile
+// depths' pileValue1 and pileValue2 among them, keeps its field.
+TEST(ProblemJson, StoredProblemsReadAsTheirInputFilesAndWriteBackUnchanged) {
+    const fs::path source(MORVEX_SOURCE_DIR);
+    const struct {
+        const char* stored;
+        const char* input;
+    } examples[] = {
+        {"fuzz/corpus/ProblemJson/warehouse-us.json", "examples/warehouse-us/warehouse.dat"},
+        {"fuzz/corpus/ProblemJson/tanks-si.json", "examples/tanks-si/tanks.dat"},
+        {"fuzz/corpus/ProblemJson/pier-us.json", "examples/pier-us/pier.dat"},
+    };
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example.stored);
+        const std::string stored = testing::fileBytes(source / example.stored);
+        const ProblemRead json = readProblemJson(stored);
+        const ProblemRead legacy = readLegacyProblem(source / example.input);
+        ASSERT_TRUE(json.ok() && legacy.ok());
+        EXPECT_EQ(difference(legacy.problem, json.problem), "");
+        EXPECT_EQ(writeProblemJson(json.problem), stored);
+    }
+}
+
+// The pile type is stored as its integer, whatever it is: any integer reads and writes back,
+// and only a problem with pile groups refuses one that is not 1, 2 or 3.
+TEST(ProblemJson, PileTypeIsKeptAsItsIntegerWhateverItIs) {
+    const std::string head = R"({"unitSystem": "US", "layers": [], "curves": [], "pileType": )";
+    const std::string group = R"(, "pileGroups": [{"x": 0, "y": 0, "xLength": 1, "yLength": 1, "pileValue1": 1,
+                                                   "loading": 1}]})";
+    for (const std::int32_t type : {-7, 0, 4}) {
+        SCOPED_TRACE(type);
+        const ProblemRead alone = readProblemJson(head + std::to_string(type) + "}");
+        ASSERT_TRUE(alone.ok());
+        EXPECT_EQ(alone.problem.pileType, PileType{type});
+        EXPECT_NE(writeProblemJson(alone.problem).find("\n  \"pileType\": " + std::to_string(type) + ",\n"),
+                  std::string::npos);
+        const ProblemRead grouped = readProblemJson(head + std::to_string(type) + group);
+        ASSERT_EQ(grouped.errors.size(), 1u);
+        EXPECT_EQ(grouped.errors[0].kind, DiagnosticKind::BadPileType);
+        EXPECT_EQ(describe(grouped.errors[0], DiagnosticStyle::Report), "PILE TYPE = " + std::to_string(type) + " IS NOT 1, 2 OR 3");
+    }
 }
 
 // Floats of every magnitude, subnormals and signed zeros among them, written with the

@@ -189,7 +189,7 @@ TEST(ProblemReader, PileGroupsFollowTheAreasInTheirOwnList) {
                   "99 -1 -2 -3 -4 -5 -6 -7 -8\n");
     ASSERT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.areas.size(), 1u);
-    EXPECT_EQ(run.problem.pileType, 2);
+    EXPECT_EQ(run.problem.pileType, PileType::LoadTwoThirdsDown);
     ASSERT_EQ(run.problem.pileGroups.size(), 2u);
     const PileGroup& group = run.problem.pileGroups[0];
     EXPECT_EQ(group.x, 1.0f);
@@ -197,8 +197,8 @@ TEST(ProblemReader, PileGroupsFollowTheAreasInTheirOwnList) {
     EXPECT_EQ(group.xLength, 3.0f);
     EXPECT_EQ(group.yLength, 4.0f);
     EXPECT_EQ(group.elevation, 5.0f);
-    EXPECT_EQ(group.pileValue1, 6.0f);
-    EXPECT_EQ(group.pileValue2, 7.0f);
+    EXPECT_EQ(group.upperPileDepth, 6.0f);
+    EXPECT_EQ(group.lowerPileDepth, 7.0f);
     EXPECT_EQ(group.loading, 8.0f);
     EXPECT_EQ(run.problem.pileGroups[1].loading, -8.0f);
 }
@@ -319,7 +319,7 @@ TEST(ProblemReader, RefusesFaultsWithADiagnosticNamingLineAndFieldAndQuotingTheV
 TEST(ProblemReader, PileTypeIsFreeWithoutPileGroups) {
     ReaderRun run(kTitle + "1\n0 0 0 0\n0\n9\n");
     EXPECT_EQ(run.readAll().end, ReadEnd::Complete);
-    EXPECT_EQ(run.problem.pileType, 9);
+    EXPECT_EQ(run.problem.pileType, PileType{9});
 }
 
 // A null value leaves an item at the legacy instance's starting value, 0, in every record: the
@@ -327,10 +327,10 @@ TEST(ProblemReader, PileTypeIsFreeWithoutPileGroups) {
 TEST(ProblemReader, NullValuesLeaveTheLegacyZeros) {
     ReaderRun run(kTitle + ",\n0 0 0 0\n0\n,\n");
     run.problem.unitSystem = kUnitSystemSI;  // whatever the problem held before
-    run.problem.pileType = 3;
+    run.problem.pileType = PileType::LoadAtLowerDepth;
     EXPECT_EQ(run.readAll().end, ReadEnd::Complete);
     EXPECT_EQ(run.problem.unitSystem, 0);
-    EXPECT_EQ(run.problem.pileType, 0);
+    EXPECT_EQ(run.problem.pileType, PileType{0});
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(AreaTable, InterleavesTheRowsWithThePlotAreaSection) {
     auto problem = reportfixture::makeProblem(kUnitSystemUS);
     problem.areas.push_back({"A1", kShapeRectangle, 10.0f, 20.5f, 6.0f, 4.0f, 0.5f, 2.5f, 3.0f});
     problem.areas.push_back({"TANK", kShapeCircle, -125.25f, 0.0f, 30.0f, 0.0f, -1.2f, 12.125f, 0.0f});
-    problem.pileType = 1;
+    problem.pileType = PileType::LoadAtUpperDepth;
     problem.pileGroups.push_back({1.0f, 1.0f, 2.0f, 2.0f, 10.0f, 20.0f, 30.0f, 500.0f});
     reportfixture::MergedSinks sinks;
     writeAreaTable(sinks.report(), sinks.plot(), problem);

@@ -28,8 +28,10 @@ constexpr LocalDateTime kFirstOfMarch{2024, 3, 1, 9, 5, 7};
 // A five-character version label arrives padded to 12, and its seven blanks end record 3.
 TEST(Preamble, WritesBannerFileNamesBlankRecordAndDateBlock) {
     StringSink out;
-    writePreamble(out, "1.0.0       ", RUN_DIRECTORY "input.dat", RUN_DIRECTORY "report.out   ",
-                  "/data/plots/plot.plt", kFirstOfMarch);
+    writePreamble(out,
+                  {.versionLabel = "1.0.0       ", .inputPath = RUN_DIRECTORY "input.dat",
+                   .outputPath = RUN_DIRECTORY "report.out   ", .plotPath = "/data/plots/plot.plt"},
+                  kFirstOfMarch);
     EXPECT_EQ(out.bytes(), lines({
         kEqualsRule,
         "",
@@ -74,7 +76,9 @@ constexpr InputPathCase kInputPathCases[] = {
 // The two file-name records of the input path: records 10 and 11 of the preamble.
 std::string inputRecords(std::string_view inputPath) {
     StringSink out;
-    writePreamble(out, "1.0.0       ", inputPath, "r.out", "p.plt", kFirstOfMarch);
+    writePreamble(out,
+                  {.versionLabel = "1.0.0       ", .inputPath = inputPath, .outputPath = "r.out", .plotPath = "p.plt"},
+                  kFirstOfMarch);
     const std::string& bytes = out.bytes();
     std::size_t start = 0;
     for (int record = 1; record < 10; ++record) start = bytes.find("\r\n", start) + 2;

@@ -51,7 +51,7 @@ Problem validProblem() {
     area.shape = kShapeRectangle;
     area.elevation = 3.0f;
     problem.areas.push_back(area);
-    problem.pileType = 1;
+    problem.pileType = PileType::LoadAtUpperDepth;
     problem.pileGroups.emplace_back();
     return problem;
 }
@@ -88,14 +88,14 @@ TEST(ProblemCheck, EachRuleGivesItsKindAndMessage) {
         // The elevation is shown to the last digit that tells it from the bottom depth.
         {"off a boundary", [](Problem& p) { p.areas[0].elevation = 2.9999998f; }, DiagnosticKind::OffBoundary,
          "LOADED AREA 1 ('A1'): ELEVATION = 2.9999998 IS NOT A LAYER BOUNDARY DEPTH"},
-        {"pile type 4", [](Problem& p) { p.pileType = 4; }, DiagnosticKind::BadPileType,
+        {"pile type 4", [](Problem& p) { p.pileType = PileType{4}; }, DiagnosticKind::BadPileType,
          "PILE TYPE = 4 IS NOT 1, 2 OR 3"},
-        {"pile type 0", [](Problem& p) { p.pileType = 0; }, DiagnosticKind::BadPileType,
+        {"pile type 0", [](Problem& p) { p.pileType = PileType{0}; }, DiagnosticKind::BadPileType,
          "PILE TYPE = 0 IS NOT 1, 2 OR 3"},
         {"no pile type without pile groups",
          [](Problem& p) {
              p.pileGroups.clear();
-             p.pileType = 0;
+             p.pileType = PileType{0};
          },
          DiagnosticKind::BadPileType, ""},
     };
@@ -124,7 +124,7 @@ TEST(ProblemCheck, ListsEveryErrorInRuleOrderWithItsPosition) {
     second.shape = 0;
     second.elevation = 4.0f;
     problem.areas.push_back(second);
-    problem.pileType = 5;
+    problem.pileType = PileType{5};
     problem.layers[0].curveNumber = 9;
     problem.points[0].startLayer = 0;
     problem.curves[0].table[0].pressure = 0.0f;

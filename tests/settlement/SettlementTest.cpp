@@ -27,7 +27,10 @@ protected:
         sublayer().overburden = overburden;
         const float averages[] = {increase};
         warnings.clear();
-        const float total = computePointSettlement(problem, profile, 1, 0, averages, finalStrain, settlement, warnings);
+        const float total = computePointSettlement(
+            problem, profile, {.pointNumber = 1, .startSublayer = 0, .averageIncrease = averages,
+                               .finalStrain = finalStrain, .sublayerSettlement = settlement},
+            warnings);
         EXPECT_EQ(total, settlement[0]);
         return total;
     }
@@ -117,7 +120,9 @@ TEST(Settlement, PointsBelowTheProfileOrStartingLowerSumOnlyTheirSublayers) {
     std::vector<float> strain(3, 99.0f);  // what the point's rows held before
     std::vector<float> settlement(3, 99.0f);
     std::vector<Diagnostic> warnings;
-    const float total = computePointSettlement(problem, profile, 1, 1, averages, strain, settlement, warnings);
+    const PointSettlementRows rows{.pointNumber = 1, .startSublayer = 1, .averageIncrease = averages,
+                                   .finalStrain = strain, .sublayerSettlement = settlement};
+    const float total = computePointSettlement(problem, profile, rows, warnings);
     EXPECT_NEAR(total, 2 * 0.06f, 1e-7f);
     EXPECT_NEAR(settlement[1], 0.06f, 1e-7f);
     EXPECT_EQ(settlement[1], settlement[2]);
@@ -127,7 +132,10 @@ TEST(Settlement, PointsBelowTheProfileOrStartingLowerSumOnlyTheirSublayers) {
     EXPECT_EQ(strain[0], 99.0f);
 
     // starting below the profile: nothing to sum
-    EXPECT_EQ(computePointSettlement(problem, profile, 2, 3, averages, strain, settlement, warnings), 0.0f);
+    PointSettlementRows below = rows;
+    below.pointNumber = 2;
+    below.startSublayer = 3;
+    EXPECT_EQ(computePointSettlement(problem, profile, below, warnings), 0.0f);
     EXPECT_TRUE(warnings.empty());
 }
 
@@ -147,7 +155,10 @@ TEST(Settlement, WarningsNameThePointSublayerAndCurveInSublayerOrder) {
     float strain[4] = {};
     float settlement[4] = {};
     std::vector<Diagnostic> warnings(1);  // warnings found earlier stay first
-    computePointSettlement(problem, profile, 7, 0, averages, strain, settlement, warnings);
+    computePointSettlement(problem, profile,
+                           {.pointNumber = 7, .startSublayer = 0, .averageIncrease = averages,
+                            .finalStrain = strain, .sublayerSettlement = settlement},
+                           warnings);
     ASSERT_EQ(warnings.size(), 3u);
     const struct { DiagnosticKind kind; std::int32_t sublayer, curve; float stress, pressure; } expected[] = {
         {DiagnosticKind::StressAboveCurve, 2, 2, 3.0f, 2.0f},

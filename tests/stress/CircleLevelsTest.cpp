@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace morvex {
@@ -15,13 +16,9 @@ namespace {
 
 constexpr InstructionSet kBatchedSets[] = {InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512};
 
-struct CircleCase {
-    float radius, offset, elevation, loading;
-};
-
 // On the axis, inside, under the rim, just off it, outside, far away; bases at the surface,
-// on a level and between levels; a zero radius.
-constexpr CircleCase kCases[] = {
+// on a level and between levels; a zero radius. Each: radius, offset, elevation, loading.
+constexpr CircleLoad kCases[] = {
     {3.0f, 0.0f, 0.0f, 2.0f},  {3.0f, 1.5f, 0.0f, 2.0f},   {3.0f, 3.0f, 0.0f, 2.0f},  {3.0f, 3.0001f, 0.0f, 2.0f},
     {3.0f, 4.5f, 2.5f, 1.5f},  {3.0f, 60.0f, 0.0f, 1.0f},  {0.5f, 0.25f, 1.1f, 4.0f}, {12.0f, 11.999f, 0.75f, 3.0f},
     {0.0f, 2.0f, 0.0f, 1.0f},  {3.0f, 1e-7f, 0.0f, 2.0f},  {7.5f, 2.0f, 387.5f, 1.0f},
@@ -49,19 +46,19 @@ TEST(CircleLevels, BatchedLevelsEqualTheScalarLoopOnEverySet) {
     int cases = 0;
     for (const std::size_t count : {1u, 2u, 63u, 64u, 65u, 129u, 1551u}) {
         const std::vector<float> depth = levels(count);
-        for (const CircleCase& c : kCases) {
+        for (const CircleLoad& c : kCases) {
             SCOPED_TRACE(::testing::Message() << count << " levels, radius " << c.radius << " offset " << c.offset
                                               << " base " << c.elevation);
             std::vector<float> start(count);
             for (float& value : start) value = cell(random);
             std::vector<float> expected = start;
-            addCircleLevels(InstructionSet::Scalar, c.radius, c.offset, c.elevation, c.loading, depth, expected);
+            addCircleLevels(InstructionSet::Scalar, c, depth, expected);
             ++cases;
             if (!sameBits(expected, start)) ++loaded;
             for (const InstructionSet set : kBatchedSets) {
                 if (!isSupported(set)) continue;
                 std::vector<float> actual = start;
-                addCircleLevels(set, c.radius, c.offset, c.elevation, c.loading, depth, actual);
+                addCircleLevels(set, c, depth, actual);
                 EXPECT_TRUE(sameBits(expected, actual)) << instructionSetName(set);
             }
         }
@@ -99,7 +96,7 @@ TEST(CircleLevels, CircleFactorsEqualCircleFactorToTheBit) {
                                         std::size_t{12}, std::size_t{17}, std::size_t{64}, std::size_t{65},
                                         z.size()}) {
                 std::vector<double> factors(n + 1, 7.0);  // the element past n must stay untouched
-                circleFactors(set, c.a, c.r, z.data(), factors.data(), n);
+                circleFactors(set, c.a, c.r, std::span<const double>(z).first(n), std::span(factors).first(n));
                 for (std::size_t i = 0; i < n; ++i) {
                     ASSERT_TRUE(sameBits(factors[i], expected[i])) << "z = " << z[i] << ": " << factors[i]
                                                                    << " against " << expected[i];
@@ -118,13 +115,14 @@ TEST(CircleLevels, RandomCirclesAgreeOnEverySet) {
     std::uniform_int_distribution<int> base(0, 40);
     const std::vector<float> depth = levels(201);
     for (int i = 0; i < 300; ++i) {
-        const CircleCase c{radius(random), offset(random), 0.25f * static_cast<float>(base(random)), 1.5f};
+        const CircleLoad c{.radius = radius(random), .offset = offset(random),
+                           .elevation = 0.25f * static_cast<float>(base(random)), .loading = 1.5f};
         std::vector<float> expected(depth.size(), 0.0f);
-        addCircleLevels(InstructionSet::Scalar, c.radius, c.offset, c.elevation, c.loading, depth, expected);
+        addCircleLevels(InstructionSet::Scalar, c, depth, expected);
         for (const InstructionSet set : kBatchedSets) {
             if (!isSupported(set)) continue;
             std::vector<float> actual(depth.size(), 0.0f);
-            addCircleLevels(set, c.radius, c.offset, c.elevation, c.loading, depth, actual);
+            addCircleLevels(set, c, depth, actual);
             ASSERT_TRUE(sameBits(expected, actual)) << instructionSetName(set) << " radius " << c.radius << " offset "
                                                     << c.offset << " base " << c.elevation;
         }

@@ -78,7 +78,8 @@ std::vector<PointPosition> rectanglePositions() {
     const Rectangle rectangles[] = {{10.0f, 5.0f, 6.0f, 4.0f}, {-3.0f, 2.5f, 0.04f, 9.0f}, {0.0f, 0.0f, 1e-3f, 1e-3f}};
     for (const Rectangle& r : rectangles) {
         for (const float slope : {0.0f, 0.5f, -1.2f, 3.0f, 1e-3f, -250.0f}) {
-            const RectangleCorners corners = rectangleCorners(r.x, r.y, r.xLength, r.yLength, slope);
+            const RectangleCorners corners =
+                rectangleCorners({.centre = {r.x, r.y}, .xLength = r.xLength, .yLength = r.yLength, .slope = slope});
             std::vector<PlanPoint> points = {corners.a, corners.b, corners.c, corners.d};
             points.push_back({(corners.a.x + corners.b.x) * 0.5f, (corners.a.y + corners.b.y) * 0.5f});
             points.push_back({(corners.b.x + corners.c.x) * 0.5f, (corners.b.y + corners.c.y) * 0.5f});
@@ -93,7 +94,7 @@ std::vector<PointPosition> rectanglePositions() {
                 }
             }
             points.push_back({r.x + 1e8f, r.y - 3e8f});  // far enough for the corner factor to overflow
-            for (const PlanPoint& point : points) positions.push_back(classifyPoint(corners, slope, point.x, point.y));
+            for (const PlanPoint& point : points) positions.push_back(classifyPoint(corners, slope, point));
         }
     }
     const float odd[] = {0.0f, 1e-30f, 0.05f, 0.75f, 1e15f, 3e38f, kInfinity, kNaN};
@@ -158,8 +159,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
     // receives nothing, falls in every lane position of the first groups of 4, 8 and 16.
     for (int k = 0; k <= 50; ++k) {
         PileGroup group = base;
-        group.pileValue1 = 0.25f * static_cast<float>(k);
-        group.pileValue2 = 0.25f * static_cast<float>(k) + 1.3f;
+        group.upperPileDepth = 0.25f * static_cast<float>(k);
+        group.lowerPileDepth = 0.25f * static_cast<float>(k) + 1.3f;
         groups.push_back(group);
     }
     // Odd footprints and loads: negative sides (an area of exactly 0 at one level, 1/0), zero
@@ -168,8 +169,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
     const float oddLoadings[] = {-50.0f, 0.0f, kInfinity, kNaN, 1e-30f};
     for (std::size_t i = 0; i < 12; ++i) {
         PileGroup group = base;
-        group.pileValue1 = 0.5f * static_cast<float>(i);
-        group.pileValue2 = 2.0f + static_cast<float>(i);
+        group.upperPileDepth = 0.5f * static_cast<float>(i);
+        group.lowerPileDepth = 2.0f + static_cast<float>(i);
         group.xLength = i % 2 == 0 ? oddLengths[i % std::size(oddLengths)] : 4.0f;
         group.yLength = oddLengths[(i + 1) % std::size(oddLengths)];
         group.loading = oddLoadings[i % std::size(oddLoadings)];
@@ -198,8 +199,8 @@ TEST(LevelKernels, PileGroupLanesMatchTheScalarLoop) {
                         const std::vector<float> initial = initialCells(depth.size(), static_cast<std::uint32_t>(n));
                         std::vector<float> scalar = initial;
                         std::vector<float> lanes = initial;
-                        addPileGroupLevels(InstructionSet::Scalar, group, type, depth, point, scalar);
-                        addPileGroupLevels(set, group, type, depth, point, lanes);
+                        addPileGroupLevels(InstructionSet::Scalar, group, PileType{type}, depth, point, scalar);
+                        addPileGroupLevels(set, group, PileType{type}, depth, point, lanes);
                         const std::ptrdiff_t k = firstDifference(scalar, lanes);
                         ASSERT_EQ(k, -1) << instructionSetName(set) << ", type " << type << ", group " << g
                                          << ", point (" << point.x << ", " << point.y << "), elevation "

@@ -14,15 +14,15 @@ namespace {
 constexpr float kXLength = 2.0f;
 constexpr float kYLength = 3.0f;
 
-float factorAt(std::int32_t type, float value1, float value2, float depth, float px = 0.0f,
+float factorAt(PileType type, float upper, float lower, float depth, float px = 0.0f,
                float py = 0.0f, float xCenter = 0.0f, float yCenter = 0.0f) {
     PileGroup group;
     group.x = xCenter;
     group.y = yCenter;
     group.xLength = kXLength;
     group.yLength = kYLength;
-    group.pileValue1 = value1;
-    group.pileValue2 = value2;
+    group.upperPileDepth = upper;
+    group.lowerPileDepth = lower;
     group.loading = 1000.0f;  // the factor is per unit of load: the load itself must not enter
     return pileGroupFactor(group, type, depth, PlanPoint{px, py});
 }
@@ -31,38 +31,41 @@ float factorAt(std::int32_t type, float value1, float value2, float depth, float
 // exact, so 1/product is the only rounding.
 float spread(float h) { return 1.0f / ((h + kYLength) * (h + kXLength)); }
 
-struct LevelCase { std::int32_t type; float value1, value2, depth, expected; };
-// Types 1 and 3 transfer at value1 and value2 (the other value is a decoy that must not be
+constexpr PileType kUpper = PileType::LoadAtUpperDepth;
+constexpr PileType kLower = PileType::LoadAtLowerDepth;
+
+struct LevelCase { PileType type; float upper, lower, depth, expected; };
+// Types 1 and 3 transfer at the upper and the lower depth (the other is a decoy that must not be
 // used) and count from 1e-5 below it; the transfer level itself gets nothing. Near 5 a float
 // step is 2^-21: 5 + 20 * 2^-21 is 9.54e-6 below the transfer depth, 5 + 21 * 2^-21 1.0014e-5.
 // At a transfer depth of 0, h is the depth itself and meets the bound exactly.
 const LevelCase kLevelCases[] = {
-    // type value1 value2  depth                             expected
-    { 3,  9.0f,  5.0f,  4.75f,                              0.0f          },
-    { 3,  9.0f,  5.0f,  5.0f,                               0.0f          },
-    { 3,  9.0f,  5.0f,  5.25f,                              spread(0.25f) },  // 1/(3.25 x 2.25)
-    { 3,  9.0f,  5.0f,  5.5f,                               spread(0.5f)  },  // 1/(3.5 x 2.5)
-    { 3,  9.0f,  5.0f,  6.0f,                               1.0f / 12.0f  },  // 1/(4 x 3)
-    { 3,  9.0f,  0.0f,  std::nextafter(1e-5f, 0.0f),        0.0f          },
-    { 3,  9.0f,  0.0f,  1e-5f,                              spread(1e-5f) },
-    { 1,  5.0f,  9.0f,  5.0f,                               0.0f          },
-    { 1,  5.0f,  9.0f,  5.0f + 9.5367431640625e-06f,        0.0f          },
-    { 1,  5.0f,  9.0f,  5.0f + 1.0013580322265625e-05f,     spread(1.0013580322265625e-05f) },
-    { 1,  5.0f,  9.0f,  5.5f,                               spread(0.5f)  },
-    { 1,  5.0f,  9.0f,  8.0f,                               1.0f / 30.0f  },  // 1/(6 x 5)
+    // type   upper  lower   depth                             expected
+    { kLower, 9.0f,  5.0f,  4.75f,                              0.0f          },
+    { kLower, 9.0f,  5.0f,  5.0f,                               0.0f          },
+    { kLower, 9.0f,  5.0f,  5.25f,                              spread(0.25f) },  // 1/(3.25 x 2.25)
+    { kLower, 9.0f,  5.0f,  5.5f,                               spread(0.5f)  },  // 1/(3.5 x 2.5)
+    { kLower, 9.0f,  5.0f,  6.0f,                               1.0f / 12.0f  },  // 1/(4 x 3)
+    { kLower, 9.0f,  0.0f,  std::nextafter(1e-5f, 0.0f),        0.0f          },
+    { kLower, 9.0f,  0.0f,  1e-5f,                              spread(1e-5f) },
+    { kUpper, 5.0f,  9.0f,  5.0f,                               0.0f          },
+    { kUpper, 5.0f,  9.0f,  5.0f + 9.5367431640625e-06f,        0.0f          },
+    { kUpper, 5.0f,  9.0f,  5.0f + 1.0013580322265625e-05f,     spread(1.0013580322265625e-05f) },
+    { kUpper, 5.0f,  9.0f,  5.5f,                               spread(0.5f)  },
+    { kUpper, 5.0f,  9.0f,  8.0f,                               1.0f / 30.0f  },  // 1/(6 x 5)
 };
 
 TEST(PileGroup, TypesOneAndThreeCountFromJustBelowTheTransferDepth) {
     for (const LevelCase& c : kLevelCases) {
-        SCOPED_TRACE(testing::Message() << "type=" << c.type << " depth=" << c.depth);
-        EXPECT_EQ(factorAt(c.type, c.value1, c.value2, c.depth), c.expected);
+        SCOPED_TRACE(testing::Message() << "type=" << pileTypeCode(c.type) << " depth=" << c.depth);
+        EXPECT_EQ(factorAt(c.type, c.upper, c.lower, c.depth), c.expected);
     }
 }
 
-struct TransferCase { float value1, value2, transferDepth; };
-// Type 2: two thirds of the way from value1 to value2 (t), cut down to a multiple of 0.5.
+struct TransferCase { float upper, lower, transferDepth; };
+// Type 2: two thirds of the way from upper to lower (t), cut down to a multiple of 0.5.
 constexpr TransferCase kTransferCases[] = {
-    // value1 value2 transfer
+    // upper  lower  transfer
     { 2.0f, 11.0f,  8.0f },  // t = 8
     { 2.0f, 10.0f,  7.0f },  // t = 22/3
     { 2.0f, 11.5f,  8.0f },  // t = 25/3
@@ -73,21 +76,21 @@ constexpr TransferCase kTransferCases[] = {
 
 TEST(PileGroup, TypeTwoTransfersAtTwoThirdsCutToAHalf) {
     for (const TransferCase& c : kTransferCases) {
-        SCOPED_TRACE(testing::Message() << "value1=" << c.value1 << " value2=" << c.value2);
+        SCOPED_TRACE(testing::Message() << "upper=" << c.upper << " lower=" << c.lower);
         const float t = c.transferDepth;
         // The level at the transfer depth itself counts (h = 0 is not below -1e-9); a depth a
         // millionth above it does not, nor does the level 0.25 above.
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t), 1.0f / 6.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t - 1e-6f), 0.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t - 0.25f), 0.0f);
-        EXPECT_EQ(factorAt(2, c.value1, c.value2, t + 0.25f), spread(0.25f));
+        EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, c.upper, c.lower, t), 1.0f / 6.0f);
+        EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, c.upper, c.lower, t - 1e-6f), 0.0f);
+        EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, c.upper, c.lower, t - 0.25f), 0.0f);
+        EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, c.upper, c.lower, t + 0.25f), spread(0.25f));
     }
 }
 
 TEST(PileGroup, TypeTwoAcceptsALevelUpTo1e9AboveTheTransferDepth) {
     // With the transfer depth at 0, h = depth resolves the -1e-9 bound on both sides.
-    EXPECT_EQ(factorAt(2, 0.0f, 0.7f, -5e-10f), 1.0f / 6.0f);
-    EXPECT_EQ(factorAt(2, 0.0f, 0.7f, -2e-9f), 0.0f);
+    EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, 0.0f, 0.7f, -5e-10f), 1.0f / 6.0f);
+    EXPECT_EQ(factorAt(PileType::LoadTwoThirdsDown, 0.0f, 0.7f, -2e-9f), 0.0f);
 }
 
 struct FootprintCase { float depth, px, py, expected; };
@@ -115,14 +118,14 @@ TEST(PileGroup, SpreadFootprintIncludesItsEdges) {
     for (const FootprintCase& c : kFootprintCases) {
         SCOPED_TRACE(testing::Message() << "depth=" << c.depth << " at (" << c.px << ", "
                                         << c.py << ")");
-        EXPECT_EQ(factorAt(3, 0.0f, 5.0f, c.depth, c.px, c.py, 10.0f, 20.0f), c.expected);
+        EXPECT_EQ(factorAt(PileType::LoadAtLowerDepth, 0.0f, 5.0f, c.depth, c.px, c.py, 10.0f, 20.0f), c.expected);
     }
 }
 
 TEST(PileGroup, UnknownTypeAddsNothing) {
     for (const std::int32_t type : {0, 4, -1}) {
         SCOPED_TRACE(type);
-        EXPECT_EQ(factorAt(type, 2.0f, 5.0f, 10.0f), 0.0f);
+        EXPECT_EQ(factorAt(PileType{type}, 2.0f, 5.0f, 10.0f), 0.0f);
     }
 }
 

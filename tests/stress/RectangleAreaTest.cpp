@@ -13,9 +13,11 @@ namespace {
 // The fixture of every test: a rectangle centred at (10, 5), XLEN 6, YLEN 4 (hx 3, hy 2).
 constexpr float kCenterX = 10.0f;
 constexpr float kCenterY = 5.0f;
-constexpr float kXLength = 6.0f;
-constexpr float kYLength = 4.0f;
 constexpr float kSlopes[] = {0.0f, 0.5f, -1.2f};
+
+RectangleCorners fixtureCorners(float slope) {
+    return rectangleCorners({.centre = {kCenterX, kCenterY}, .xLength = 6.0f, .yLength = 4.0f, .slope = slope});
+}
 
 // The plan point at (xi, eta) in the area's own axes (xi along AB, eta along BC), turned by
 // the slope's angle in double and rounded once.
@@ -26,17 +28,13 @@ PlanPoint planPoint(float slope, double xi, double eta) {
 }
 
 PointPosition positionAt(float slope, double xi, double eta) {
-    const RectangleCorners corners =
-        rectangleCorners(kCenterX, kCenterY, kXLength, kYLength, slope);
-    const PlanPoint point = planPoint(slope, xi, eta);
-    return classifyPoint(corners, slope, point.x, point.y);
+    return classifyPoint(fixtureCorners(slope), slope, planPoint(slope, xi, eta));
 }
 
 TEST(RectangleArea, CornersAreTheOwnAxesCornersTurnedBySlope) {
     for (const float slope : kSlopes) {
         SCOPED_TRACE(slope);
-        const RectangleCorners corners =
-            rectangleCorners(kCenterX, kCenterY, kXLength, kYLength, slope);
+        const RectangleCorners corners = fixtureCorners(slope);
         const PlanPoint got[] = {corners.a, corners.b, corners.c, corners.d};
         const PlanPoint expected[] = {planPoint(slope, -3, -2), planPoint(slope, 3, -2),
                                       planPoint(slope, 3, 2), planPoint(slope, -3, 2)};
@@ -48,7 +46,7 @@ TEST(RectangleArea, CornersAreTheOwnAxesCornersTurnedBySlope) {
         }
     }
     // Unturned, every corner is exact.
-    const RectangleCorners flat = rectangleCorners(kCenterX, kCenterY, kXLength, kYLength, 0.0f);
+    const RectangleCorners flat = fixtureCorners(0.0f);
     EXPECT_EQ(flat.a.x, 7.0f);
     EXPECT_EQ(flat.a.y, 3.0f);
     EXPECT_EQ(flat.b.x, 13.0f);
@@ -121,8 +119,7 @@ TEST(RectangleArea, DistancesAreTheProjectionsOnTheSides) {
 }
 
 TEST(RectangleArea, DistancesAreCutTowardZeroToThreeDecimals) {
-    const RectangleCorners corners = rectangleCorners(kCenterX, kCenterY, kXLength, kYLength, 0.0f);
-    const PointPosition position = classifyPoint(corners, 0.0f, 10.123456f, 5.0004f);
+    const PointPosition position = classifyPoint(fixtureCorners(0.0f), 0.0f, {10.123456f, 5.0004f});
     EXPECT_EQ(position.a1, 3.123f);  // 3.123456
     EXPECT_EQ(position.a2, 2.876f);  // 2.876544: cut, not rounded to 2.877
     EXPECT_EQ(position.b1, 2.0f);    // 2.0004

@@ -79,11 +79,11 @@ TEST(StressColumn, RimAndBaseSnapping) {
 TEST(StressColumn, PileGroupDropsItsFirstPositiveLevelPerPoint) {
     Column column({8.0f});
     PileGroup group;
-    group.pileValue2 = 5.0f;
+    group.lowerPileDepth = 5.0f;
     group.xLength = 2.0f;
     group.yLength = 3.0f;
     group.loading = 100.0f;
-    column.problem.pileType = 3;
+    column.problem.pileType = PileType::LoadAtLowerDepth;
     column.problem.pileGroups = {group};
     const std::vector<float> centre = column.at(kOrigin);
     EXPECT_EQ(centre[20], 0.0f);  // depth 5.0: h = 0
@@ -117,15 +117,15 @@ TEST(StressColumn, EachCellSumsTheLoadsInInputOrderAreasFirst) {
     group.x = 0.25f;
     group.xLength = 1.5f;
     group.yLength = 1.0f;
-    group.pileValue1 = 0.5f;
-    group.pileValue2 = 2.0f;
+    group.upperPileDepth = 0.5f;
+    group.lowerPileDepth = 2.0f;
     group.loading = 30.0f;
     PileGroup wideGroup = group;
     wideGroup.xLength = 4.0f;
     wideGroup.loading = 45.0f;
     const std::vector<LoadedArea> areas = {turned, circle(3.0f, 1.25f, 0.0f), deepRectangle};
     const std::vector<PileGroup> groups = {group, wideGroup};
-    column.problem.pileType = 2;
+    column.problem.pileType = PileType::LoadTwoThirdsDown;
     const PlanPoint point{0.75f, 0.5f};
 
     // each load alone
