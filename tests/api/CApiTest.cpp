@@ -1,18 +1,24 @@
-// The C interface against the C++ interface it wraps: the same problems read, the same bits
-// computed, the same errors; and what is its own: statuses, the caller's buffers, messages
-// kept in the handles, NULL handles, the progress callback's stop.
+// The C interface is a bridge over the C++ interface; these tests hold what crosses it:
+// every value, array and diagnostic against what the C++ interface returns for the same
+// problem, bit for bit, and what is the bridge's own: statuses and messages, the caller's
+// buffers and their sizes, NULL and out-of-range arguments, handle lifetimes, the progress
+// callback's stop, and exceptions turned into statuses. What the analysis computes is
+// CxxApiTest's and the analysis tests' concern.
 #include "morvex/morvex_api.h"
 
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,25 +41,25 @@ struct ResultsFree {
 using ProblemHandle = std::unique_ptr<morvex_problem, ProblemFree>;
 using ResultsHandle = std::unique_ptr<morvex_results, ResultsFree>;
 
-std::vector<fs::path> bundledExamples() {
-    std::vector<fs::path> inputs;
-    for (const auto& folder : fs::directory_iterator(fs::path(MORVEX_SOURCE_DIR) / "examples")) {
-        for (const auto& file : fs::directory_iterator(folder.path())) {
-            if (file.path().extension() == ".dat") inputs.push_back(file.path());
-        }
-    }
-    return inputs;
+const std::string& warehousePath() {
+    static const std::string path = (fs::path(MORVEX_SOURCE_DIR) / "examples/warehouse-us/warehouse.dat").string();
+    return path;
 }
 
-ProblemHandle readFileHandle(const std::string& path, morvex_status expected = MORVEX_STATUS_OK) {
+const ProblemRead& warehouseRead() {
+    static const ProblemRead read = readLegacyProblem(warehousePath());
+    return read;
+}
+
+ProblemHandle readWarehouse() {
     morvex_problem* problem = nullptr;
-    EXPECT_EQ(morvex_problem_read_file(path.c_str(), &problem), expected) << path;
+    EXPECT_EQ(morvex_problem_read_file(warehousePath().c_str(), &problem), MORVEX_STATUS_OK);
     return ProblemHandle(problem);
 }
 
-ProblemHandle readTextHandle(const std::string& text, morvex_status expected = MORVEX_STATUS_OK) {
+ProblemHandle readJsonHandle(const std::string& json) {
     morvex_problem* problem = nullptr;
-    EXPECT_EQ(morvex_problem_read_text(text.data(), text.size(), &problem), expected);
+    EXPECT_EQ(morvex_problem_read_json_text(json.data(), json.size(), &problem), MORVEX_STATUS_OK);
     return ProblemHandle(problem);
 }
 
@@ -64,14 +70,18 @@ ResultsHandle analyseHandle(morvex_problem* problem, std::uint32_t threads, morv
     return ResultsHandle(results);
 }
 
+using TextGetter = std::function<morvex_status(char* buffer, std::size_t capacity, std::size_t* needed)>;
+
 // A text through the two calls a C caller makes: the size, then the text.
-template <typename Get>
-std::string text(Get get) {
+std::string text(const TextGetter& get) {
     std::size_t needed = 0;
     EXPECT_EQ(get(nullptr, 0, &needed), MORVEX_STATUS_OK);
     std::string value(needed, '\0');
     EXPECT_EQ(get(value.data(), value.size(), &needed), MORVEX_STATUS_OK);
-    EXPECT_EQ(value.back(), '\0');
+    if (value.empty() || value.back() != '\0') {
+        ADD_FAILURE() << "no terminating NUL";
+        return value;
+    }
     value.pop_back();
     return value;
 }
@@ -84,323 +94,591 @@ std::string lastError(morvex_results* results) {
     return text([&](char* b, std::size_t c, std::size_t* n) { return morvex_results_last_error(results, b, c, n); });
 }
 
-// An array the same way: the count (every array NULL), then the values.
-template <typename Get>
-std::vector<float> floats(Get get) {
+std::vector<float> totals(morvex_results* results) {
     std::size_t count = 0;
-    EXPECT_EQ(get(nullptr, 0, &count), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_results_totals(results, nullptr, 0, &count), MORVEX_STATUS_OK);
     std::vector<float> values(count);
-    EXPECT_EQ(get(values.data(), values.size(), &count), MORVEX_STATUS_OK);
-    EXPECT_EQ(count, values.size());
+    EXPECT_EQ(morvex_results_totals(results, values.data(), values.size(), &count), MORVEX_STATUS_OK);
     return values;
 }
 
-std::vector<float> totals(morvex_results* results) {
-    return floats([&](float* v, std::size_t c, std::size_t* n) { return morvex_results_totals(results, v, c, n); });
+// Bit patterns: a float compared this way tells -0 from 0 and every NaN apart.
+template <typename T>
+std::vector<std::uint32_t> bits(std::span<const T> values) {
+    static_assert(sizeof(T) == sizeof(std::uint32_t));
+    std::vector<std::uint32_t> patterns;
+    for (const T value : values) patterns.push_back(std::bit_cast<std::uint32_t>(value));
+    return patterns;
+}
+template <typename T>
+std::vector<std::uint32_t> bits(const std::vector<T>& values) {
+    return bits(std::span<const T>(values));
 }
 
-::testing::AssertionResult sameBits(const char* what, std::span<const float> expected, std::span<const float> actual) {
-    if (expected.size() != actual.size()) {
-        return ::testing::AssertionFailure() << what << ": " << actual.size() << " values, expected " << expected.size();
+std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The problem with its points replaced by those of the three arrays, numbered from 1 as
+// set_points numbers them.
+Problem withPoints(Problem problem, const std::vector<float>& x, const std::vector<float>& y,
+                   const std::vector<int32_t>& startLayer) {
+    problem.points.clear();
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        problem.points.push_back({static_cast<std::int32_t>(i + 1), x[i], y[i], startLayer[i]});
     }
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (std::bit_cast<std::uint32_t>(expected[i]) != std::bit_cast<std::uint32_t>(actual[i])) {
-            return ::testing::AssertionFailure() << what << " [" << i << "]: " << actual[i] << ", expected " << expected[i];
+    return problem;
+}
+
+// An n x n grid of points over the warehouse's loads, set through the interface, and the
+// same problem for the C++ interface.
+struct Grid {
+    ProblemHandle handle;
+    Problem problem;
+};
+
+Grid warehouseGrid(std::size_t n) {
+    std::vector<float> x, y;
+    for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t i = 0; i < n; ++i) {
+            x.push_back(-40.0f + 200.0f * static_cast<float>(i) / static_cast<float>(n - 1));
+            y.push_back(-40.0f + 200.0f * static_cast<float>(j) / static_cast<float>(n - 1));
         }
     }
-    return ::testing::AssertionSuccess();
+    const std::vector<int32_t> startLayer(x.size(), 1);
+    Grid grid{readWarehouse(), withPoints(warehouseRead().problem, x, y, startLayer)};
+    EXPECT_EQ(morvex_problem_set_points(grid.handle.get(), x.data(), y.data(), startLayer.data(), x.size()),
+              MORVEX_STATUS_OK);
+    return grid;
 }
 
-// Everything the C interface returns of `results` against the C++ results `expected`, bit for bit.
-void expectSameResults(const Results& expected, morvex_results* results) {
-    int32_t computed = -1;
-    int32_t cancelled = -1;
-    ASSERT_EQ(morvex_results_state(results, &computed, &cancelled), MORVEX_STATUS_OK);
-    ASSERT_EQ(computed, 1);
+// ---- The problem and its reading
+
+// Each reader must call its own C++ reader: the problem written back as JSON is the C++
+// reader's problem written by the C++ writer.
+TEST(CApi, EachReaderGivesTheProblemOfItsCxxReader) {
+    const ProblemRead& expected = warehouseRead();
+    ASSERT_TRUE(expected.ok());
+    const std::string json = writeProblemJson(expected.problem);
+    testing::ScratchDirectory scratch;
+    scratch.write("problem.json", json);
+    const std::string jsonPath = (scratch.path() / "problem.json").string();
+    const std::string dataText = testing::fileBytes(warehousePath());
+
+    const struct {
+        const char* what;
+        std::function<morvex_status(morvex_problem**)> read;
+    } readers[] = {
+        {"input data file", [&](morvex_problem** p) { return morvex_problem_read_file(warehousePath().c_str(), p); }},
+        {"input data text", [&](morvex_problem** p) { return morvex_problem_read_text(dataText.data(), dataText.size(), p); }},
+        {"JSON file", [&](morvex_problem** p) { return morvex_problem_read_json_file(jsonPath.c_str(), p); }},
+        {"JSON text", [&](morvex_problem** p) { return morvex_problem_read_json_text(json.data(), json.size(), p); }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.what);
+        morvex_problem* made = nullptr;
+        ASSERT_EQ(reader.read(&made), MORVEX_STATUS_OK);
+        const ProblemHandle problem(made);
+        EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) { return morvex_problem_write_json(made, b, c, n); }),
+                  json);
+
+        std::size_t layers = 0, curves = 0, points = 0, areas = 0, pileGroups = 0;
+        ASSERT_EQ(morvex_problem_counts(made, &layers, &curves, &points, &areas, &pileGroups), MORVEX_STATUS_OK);
+        EXPECT_EQ(layers, expected.problem.layers.size());
+        EXPECT_EQ(curves, expected.problem.curves.size());
+        EXPECT_EQ(points, expected.problem.points.size());
+        EXPECT_EQ(areas, expected.problem.areas.size());
+        EXPECT_EQ(pileGroups, expected.problem.pileGroups.size());
+        int32_t unitSystem = 0;
+        ASSERT_EQ(morvex_problem_unit_system(made, &unitSystem), MORVEX_STATUS_OK);
+        EXPECT_EQ(unitSystem, expected.problem.unitSystem);
+        EXPECT_EQ(lastError(made), "");  // a successful read leaves no message
+    }
+}
+
+// Points set through the interface are the points of the C++ problem built from the same
+// arrays, numbered from 1, more than the input data file's 250 among them; a refusal keeps them.
+TEST(CApi, SetPointsReplacesThePointsAsTheCxxProblemHoldsThem) {
+    const ProblemHandle problem = readWarehouse();
+    constexpr std::size_t kPoints = 300;
+    std::vector<float> x(kPoints), y(kPoints);
+    std::vector<int32_t> startLayer(kPoints);
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        x[i] = -50.0f + 0.75f * static_cast<float>(i);
+        y[i] = i % 3 == 0 ? -0.0f : 10.0f - 0.25f * static_cast<float>(i % 40);
+        startLayer[i] = static_cast<int32_t>(1 + i % 4);
+    }
+    ASSERT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), kPoints),
+              MORVEX_STATUS_OK);
+    const Problem expected = withPoints(warehouseRead().problem, x, y, startLayer);
+    EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) { return morvex_problem_write_json(problem.get(), b, c, n); }),
+              writeProblemJson(expected));
+    std::vector<float> xBack(kPoints), yBack(kPoints);
+    std::vector<int32_t> layersBack(kPoints);
+    std::size_t count = 0;
+    ASSERT_EQ(morvex_problem_points(problem.get(), xBack.data(), yBack.data(), layersBack.data(), kPoints, &count),
+              MORVEX_STATUS_OK);
+    EXPECT_EQ(count, kPoints);
+    EXPECT_EQ(bits(xBack), bits(x));
+    EXPECT_EQ(bits(yBack), bits(y));
+    EXPECT_EQ(layersBack, startLayer);
+
+    // Refused: a NULL array, or more points than an int32_t numbers (the arrays are not read).
+    EXPECT_EQ(morvex_problem_set_points(problem.get(), x.data(), nullptr, startLayer.data(), 1),
+              MORVEX_STATUS_INVALID_ARGUMENT);
+    const std::size_t tooMany = static_cast<std::size_t>(INT32_MAX) + 1;
+    EXPECT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), tooMany),
+              MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(lastError(problem.get()), "more points than numbers to give them: " + std::to_string(tooMany));
+    ASSERT_EQ(morvex_problem_counts(problem.get(), nullptr, nullptr, &count, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, kPoints);
+
+    // No points at all.
+    ASSERT_EQ(morvex_problem_set_points(problem.get(), nullptr, nullptr, nullptr, 0), MORVEX_STATUS_OK);
+    ASSERT_EQ(morvex_problem_counts(problem.get(), nullptr, nullptr, &count, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, 0u);
+    const ResultsHandle none = analyseHandle(problem.get(), 1);
+    EXPECT_TRUE(totals(none.get()).empty());
+}
+
+// ---- Diagnostics
+
+// Every error of a read crosses with its kind, line, item, column, offending text and message
+// as the C++ reader gives them, with the status its kind calls for; the problem's message is
+// the first error's; a problem read with errors is neither analysed nor written.
+TEST(CApi, ReadErrorsCrossWithTheirKindsPositionsAndTexts) {
+    testing::ScratchDirectory scratch;
+    const std::string missing = (scratch.path() / "no-such-file.dat").string();
+    const std::string folder = scratch.path().string();
+    const std::string title = "T\nT\n";
+    enum class Format { Legacy, Json };
+    const struct {
+        const char* what;
+        Format format;
+        bool isPath;           // `input` is a path rather than the text
+        std::string input;
+        morvex_status status;
+    } cases[] = {
+        // Bytes outside ASCII in the offending value must cross as they are.
+        {"bad value",         Format::Legacy, false, title + "1\n1 1 0 0\n1 1\xe9.5 100 1 1\n", MORVEX_STATUS_DATA_ERROR},
+        {"early end",         Format::Legacy, false, title + "1\n1 1 0 0\n",                   MORVEX_STATUS_DATA_ERROR},
+        {"count",             Format::Legacy, false, title + "1\n101 1 0 0\n",                 MORVEX_STATUS_DATA_ERROR},
+        {"empty",             Format::Legacy, false, "",                                       MORVEX_STATUS_DATA_ERROR},
+        // Two errors of the checks of the whole problem, on no line.
+        {"two references",    Format::Legacy, false,
+         title + "1\n2 1 0 0\n1 10.0 100 2 1\n2 20.0 100 3 1\n1 0\nC\n0.1\n0\n0\n",            MORVEX_STATUS_DATA_ERROR},
+        {"JSON syntax",       Format::Json,   false, "{\n  \"format\": \"morvex-problem\",\n  oops\n}\n",
+                                                                                               MORVEX_STATUS_DATA_ERROR},
+        {"JSON item",         Format::Json,   false,
+         R"({"unitSystem": "US", "layers": [{"number": 1, "bottomDepth": "deep", "unitWeight": 120,
+             "curve": 1, "thicknessFactor": 1}], "curves": []})",                              MORVEX_STATUS_DATA_ERROR},
+        {"missing file",      Format::Legacy, true,  missing,                                  MORVEX_STATUS_FILE_UNREADABLE},
+        {"missing JSON file", Format::Json,   true,  missing,                                  MORVEX_STATUS_FILE_UNREADABLE},
+        {"a folder",          Format::Legacy, true,  folder,                                   MORVEX_STATUS_FILE_UNREADABLE},
+    };
+    bool sawSeveral = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool json = c.format == Format::Json;
+        const ProblemRead expected = c.isPath ? (json ? readProblemJsonFile(c.input) : readLegacyProblem(c.input))
+                                              : (json ? readProblemJson(c.input) : readLegacyProblemText(c.input));
+        ASSERT_FALSE(expected.ok());
+        morvex_problem* read = nullptr;
+        const morvex_status status =
+            c.isPath ? (json ? morvex_problem_read_json_file(c.input.c_str(), &read)
+                             : morvex_problem_read_file(c.input.c_str(), &read))
+                     : (json ? morvex_problem_read_json_text(c.input.data(), c.input.size(), &read)
+                             : morvex_problem_read_text(c.input.data(), c.input.size(), &read));
+        const ProblemHandle problem(read);
+        EXPECT_EQ(status, c.status);
+        ASSERT_NE(read, nullptr);
+
+        std::size_t count = 0;
+        ASSERT_EQ(morvex_problem_error_count(read, &count), MORVEX_STATUS_OK);
+        ASSERT_EQ(count, expected.errors.size());
+        sawSeveral = sawSeveral || count > 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(::testing::Message() << "error " << i);
+            const Diagnostic& error = expected.errors[i];
+            int32_t kind = -1;
+            std::size_t line = 99, column = 99;
+            ASSERT_EQ(morvex_problem_error(read, i, &kind, &line), MORVEX_STATUS_OK);
+            EXPECT_EQ(kind, static_cast<int32_t>(error.kind));
+            EXPECT_EQ(line, error.place.line);
+            EXPECT_EQ(text([&](char* b, std::size_t cap, std::size_t* n) {
+                          return morvex_problem_error_item(read, i, b, cap, n);
+                      }),
+                      error.place.itemText());
+            EXPECT_EQ(text([&](char* b, std::size_t cap, std::size_t* n) {
+                          return morvex_problem_error_text(read, i, &column, b, cap, n);
+                      }),
+                      error.text);
+            EXPECT_EQ(column, error.place.column);
+            EXPECT_EQ(text([&](char* b, std::size_t cap, std::size_t* n) {
+                          return morvex_problem_error_message(read, i, b, cap, n);
+                      }),
+                      describe(error, DiagnosticStyle::Report));
+        }
+        EXPECT_EQ(lastError(read), describe(expected.errors.front(), DiagnosticStyle::Report));
+        std::size_t layers = 99, points = 99;
+        ASSERT_EQ(morvex_problem_counts(read, &layers, nullptr, &points, nullptr, nullptr), MORVEX_STATUS_OK);
+        EXPECT_EQ(layers, expected.problem.layers.size());  // what was read before the first error
+        EXPECT_EQ(points, expected.problem.points.size());
+
+        morvex_results* results = reinterpret_cast<morvex_results*>(&count);
+        EXPECT_EQ(morvex_analyse(read, 1, nullptr, nullptr, &results), c.status);
+        EXPECT_EQ(results, nullptr);
+        EXPECT_EQ(lastError(read), "the problem's read did not succeed (status " + std::to_string(c.status) + ")");
+        std::size_t needed = 0;
+        EXPECT_EQ(morvex_problem_write_json(read, nullptr, 0, &needed), c.status);
+    }
+    EXPECT_TRUE(sawSeveral);  // an index past 0 was read
+}
+
+// The analysis's own data errors (a starting layer that names no layer): a results handle
+// with the C++ analysis's errors, its profile, and no rows.
+TEST(CApi, AnalysisErrorsCrossWithTheirKindsAndMessages) {
+    const ProblemHandle problem = readWarehouse();
+    const std::vector<float> x = {0.0f, 10.0f, 20.0f};
+    const std::vector<float> y = {0.0f, 0.0f, 5.0f};
+    const std::vector<int32_t> startLayer = {5, 1, 0};
+    ASSERT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), x.size()),
+              MORVEX_STATUS_OK);
+    const Results expected = analyse(withPoints(warehouseRead().problem, x, y, startLayer));
+    ASSERT_EQ(expected.outcome, Outcome::DataErrors);
+    ASSERT_EQ(expected.errors.size(), 2u);
+
+    const ResultsHandle refused = analyseHandle(problem.get(), 2, MORVEX_STATUS_DATA_ERROR);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(lastError(problem.get()), "the analysis found data errors; the first: " + describe(expected.errors[0], DiagnosticStyle::Report));
+    int32_t computed = -1, cancelled = -1;
+    ASSERT_EQ(morvex_results_state(refused.get(), &computed, &cancelled), MORVEX_STATUS_OK);
+    EXPECT_EQ(computed, 0);
+    EXPECT_EQ(cancelled, 0);
+    int32_t outcome = -1;
+    ASSERT_EQ(morvex_results_outcome(refused.get(), &outcome), MORVEX_STATUS_OK);
+    EXPECT_EQ(outcome, MORVEX_OUTCOME_DATA_ERRORS);
+    std::size_t errors = 0, warnings = 1;
+    ASSERT_EQ(morvex_results_error_count(refused.get(), &errors), MORVEX_STATUS_OK);
+    ASSERT_EQ(errors, expected.errors.size());
+    for (std::size_t i = 0; i < errors; ++i) {
+        SCOPED_TRACE(i);
+        int32_t kind = -1;
+        ASSERT_EQ(morvex_results_error(refused.get(), i, &kind), MORVEX_STATUS_OK);
+        EXPECT_EQ(kind, static_cast<int32_t>(expected.errors[i].kind));
+        EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) {
+                      return morvex_results_error_message(refused.get(), i, b, c, n);
+                  }),
+                  describe(expected.errors[i], DiagnosticStyle::Report));
+    }
+    EXPECT_EQ(morvex_results_warning_count(refused.get(), &warnings), MORVEX_STATUS_OK);
+    EXPECT_EQ(warnings, 0u);
+
+    // The profile is there; the rows are not, and each row call says why.
+    std::size_t levels = 0, points = 0;
+    ASSERT_EQ(morvex_results_level_count(refused.get(), &levels), MORVEX_STATUS_OK);
+    std::vector<float> depth(levels);
+    ASSERT_EQ(morvex_results_level_depths(refused.get(), depth.data(), levels, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(bits(depth), bits(expected.profile.levelDepth));
+    ASSERT_EQ(morvex_results_point_count(refused.get(), &points), MORVEX_STATUS_OK);
+    EXPECT_EQ(points, 3u);
+    float value = 0.0f;
+    EXPECT_EQ(morvex_results_totals(refused.get(), &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_point_rows(refused.get(), 0, &value, nullptr, nullptr, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_stress_increase(refused.get(), 0, &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(lastError(refused.get()), "no rows: the analysis found data errors");
+}
+
+// ---- Values and arrays
+
+// An array getter: one or more arrays of 4-byte elements (float or int32_t), each NULL or of
+// `capacity` elements, and where the count goes.
+using ArrayGetter = std::function<morvex_status(const std::vector<void*>& arrays, std::size_t capacity,
+                                                std::size_t* count)>;
+
+struct ArrayCase {
+    std::string what;
+    ArrayGetter get;
+    std::vector<std::vector<std::uint32_t>> expected;  // each array's bits, from the C++ interface
+    std::function<std::string()> lastError;            // of the handle the getter records failures in
+};
+
+float* floats(void* array) { return static_cast<float*>(array); }
+int32_t* integers(void* array) { return static_cast<int32_t*>(array); }
+
+// A pattern no value has, to see what was written.
+constexpr std::uint32_t kUntouched = 0x7FC0DEADu;
+
+// Every array through the calls a C caller makes: the count with every array NULL, each array
+// alone and all of them together at the exact size (equal to the C++ values bit for bit, not an
+// element past the end written), each array alone one element short (refused, the count
+// still given, nothing written, the sizes in the handle's message).
+void expectArrayCrosses(const ArrayCase& c) {
+    SCOPED_TRACE(c.what);
+    const std::size_t n = c.expected.front().size();
+    const std::size_t arrays = c.expected.size();
+    std::size_t count = 0;
+    ASSERT_EQ(c.get(std::vector<void*>(arrays, nullptr), 0, &count), MORVEX_STATUS_OK);
+    ASSERT_EQ(count, n);
+
+    using Buffers = std::vector<std::vector<std::uint32_t>>;
+    const auto run = [&](Buffers& buffers, const std::vector<bool>& given, std::size_t capacity) {
+        std::vector<void*> pointers;
+        for (std::size_t a = 0; a < arrays; ++a) pointers.push_back(given[a] ? buffers[a].data() : nullptr);
+        count = 0;
+        return c.get(pointers, capacity, &count);
+    };
+    const std::vector<std::uint32_t> fresh(n + 1, kUntouched);
+    const auto only = [arrays](std::size_t a) {
+        std::vector<bool> given(arrays, false);
+        given[a] = true;
+        return given;
+    };
+    std::vector<std::vector<bool>> choices;
+    for (std::size_t a = 0; a < arrays; ++a) choices.push_back(only(a));
+    choices.emplace_back(arrays, true);
+    for (const std::vector<bool>& given : choices) {
+        Buffers buffers(arrays, fresh);
+        ASSERT_EQ(run(buffers, given, n), MORVEX_STATUS_OK);
+        EXPECT_EQ(count, n);
+        for (std::size_t a = 0; a < arrays; ++a) {
+            SCOPED_TRACE(::testing::Message() << "array " << a << (given[a] ? " given" : " NULL"));
+            if (!given[a]) {
+                EXPECT_EQ(buffers[a], fresh);
+                continue;
+            }
+            EXPECT_EQ(std::vector<std::uint32_t>(buffers[a].begin(), buffers[a].end() - 1), c.expected[a]);
+            EXPECT_EQ(buffers[a].back(), kUntouched);
+        }
+    }
+    Buffers buffers(arrays, fresh);
+    std::vector<void*> all;
+    for (std::vector<std::uint32_t>& buffer : buffers) all.push_back(buffer.data());
+    EXPECT_EQ(c.get(all, n, nullptr), MORVEX_STATUS_OK);  // no count asked for
+    if (n == 0) return;
+    for (std::size_t a = 0; a < arrays; ++a) {
+        SCOPED_TRACE(::testing::Message() << "array " << a << " one short");
+        Buffers shortBuffers(arrays, fresh);
+        EXPECT_EQ(run(shortBuffers, only(a), n - 1), MORVEX_STATUS_BUFFER_TOO_SMALL);
+        EXPECT_EQ(count, n);
+        EXPECT_EQ(shortBuffers[a], fresh);
+        EXPECT_EQ(c.lastError(), "a buffer of " + std::to_string(n - 1) + " elements for " + std::to_string(n));
+    }
+}
+
+TEST(CApi, EveryArrayCrossesBitForBitIntoABufferThatHoldsIt) {
+    const ProblemRead& read = warehouseRead();
+    const Results expected = analyse(read.problem);
+    ASSERT_TRUE(expected.completed());
+    ASSERT_GT(expected.warnings.size(), 0u);
+    ASSERT_GT(expected.pointCount(), 1u);
+
+    // The results outlive the problem they came from: it is freed before anything is read.
+    const ProblemHandle kept = readWarehouse();
+    ResultsHandle results;
+    {
+        const ProblemHandle analysed = readWarehouse();
+        results = analyseHandle(analysed.get(), 0);
+    }
+    ASSERT_TRUE(results);
+    morvex_results* const r = results.get();
+    morvex_problem* const p = kept.get();
+    int32_t computed = -1, cancelled = -1;
+    ASSERT_EQ(morvex_results_state(r, &computed, &cancelled), MORVEX_STATUS_OK);
+    EXPECT_EQ(computed, 1);
     EXPECT_EQ(cancelled, 0);
     std::size_t points = 0, sublayers = 0, levels = 0;
-    ASSERT_EQ(morvex_results_point_count(results, &points), MORVEX_STATUS_OK);
-    ASSERT_EQ(morvex_results_sublayer_count(results, &sublayers), MORVEX_STATUS_OK);
-    ASSERT_EQ(morvex_results_level_count(results, &levels), MORVEX_STATUS_OK);
-    ASSERT_EQ(points, expected.pointCount());
-    ASSERT_EQ(sublayers, expected.sublayerCount());
-    ASSERT_EQ(levels, expected.levelCount());
+    ASSERT_EQ(morvex_results_point_count(r, &points), MORVEX_STATUS_OK);
+    ASSERT_EQ(morvex_results_sublayer_count(r, &sublayers), MORVEX_STATUS_OK);
+    ASSERT_EQ(morvex_results_level_count(r, &levels), MORVEX_STATUS_OK);
+    EXPECT_EQ(points, expected.pointCount());
+    EXPECT_EQ(sublayers, expected.sublayerCount());
+    EXPECT_EQ(levels, expected.levelCount());
 
-    EXPECT_TRUE(sameBits("totals", expected.totalSettlements(), totals(results)));
-    std::vector<float> x(points), y(points);
-    ASSERT_EQ(morvex_results_points(results, x.data(), y.data(), points, nullptr), MORVEX_STATUS_OK);
-    for (std::size_t p = 0; p < points; ++p) {
-        SCOPED_TRACE(::testing::Message() << "point " << p);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(x[p]), std::bit_cast<std::uint32_t>(expected.points[p].x));
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(y[p]), std::bit_cast<std::uint32_t>(expected.points[p].y));
-        std::vector<float> average(sublayers), strain(sublayers), settlement(sublayers), increase(levels);
-        std::size_t count = 0;
-        ASSERT_EQ(morvex_results_point_rows(results, p, average.data(), strain.data(), settlement.data(), sublayers,
-                                            &count),
-                  MORVEX_STATUS_OK);
-        EXPECT_EQ(count, sublayers);
-        EXPECT_TRUE(sameBits("average increase", expected.averageIncrease(p), average));
-        EXPECT_TRUE(sameBits("final strain", expected.finalStrain(p), strain));
-        EXPECT_TRUE(sameBits("sublayer settlement", expected.sublayerSettlement(p), settlement));
-        ASSERT_EQ(morvex_results_stress_increase(results, p, increase.data(), levels, &count), MORVEX_STATUS_OK);
-        EXPECT_TRUE(sameBits("stress increase", expected.stressIncrease(p), increase));
+    const auto problemError = [p] { return lastError(p); };
+    const auto resultsError = [r] { return lastError(r); };
+    std::vector<float> pointX, pointY, resultX, resultY, top, midpoint, bottom, overburden;
+    std::vector<int32_t> startLayer;
+    for (const SettlementPoint& point : read.problem.points) {
+        pointX.push_back(point.x);
+        pointY.push_back(point.y);
+        startLayer.push_back(point.startLayer);
     }
-
+    for (const SettlementPoint& point : expected.points) {
+        resultX.push_back(point.x);
+        resultY.push_back(point.y);
+    }
     const SoilProfile& profile = expected.profile;
-    std::vector<float> top(sublayers), midpoint(sublayers), bottom(sublayers), overburden(sublayers);
-    ASSERT_EQ(morvex_results_sublayers(results, top.data(), midpoint.data(), bottom.data(), overburden.data(),
-                                       sublayers, nullptr),
-              MORVEX_STATUS_OK);
-    for (std::size_t s = 0; s < sublayers; ++s) {
-        SCOPED_TRACE(::testing::Message() << "sublayer " << s);
-        EXPECT_EQ(top[s], s == 0 ? 0.0f : profile.sublayers[s - 1].bottomDepth);
-        EXPECT_EQ(midpoint[s], profile.midpointDepth(s));
-        EXPECT_EQ(bottom[s], profile.sublayers[s].bottomDepth);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(overburden[s]), std::bit_cast<std::uint32_t>(profile.sublayers[s].overburden));
+    for (std::size_t s = 0; s < profile.sublayers.size(); ++s) {
+        top.push_back(s == 0 ? 0.0f : profile.sublayers[s - 1].bottomDepth);
+        midpoint.push_back(profile.midpointDepth(s));
+        bottom.push_back(profile.sublayers[s].bottomDepth);
+        overburden.push_back(profile.sublayers[s].overburden);
     }
-    EXPECT_TRUE(sameBits("level depths", profile.levelDepth, floats([&](float* v, std::size_t c, std::size_t* n) {
-                             return morvex_results_level_depths(results, v, c, n);
-                         })));
+    std::vector<ArrayCase> cases = {
+        {"problem points",
+         [p](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+             return morvex_problem_points(p, floats(a[0]), floats(a[1]), integers(a[2]), c, n);
+         },
+         {bits(pointX), bits(pointY), bits(startLayer)}, problemError},
+        {"results points",
+         [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+             return morvex_results_points(r, floats(a[0]), floats(a[1]), c, n);
+         },
+         {bits(resultX), bits(resultY)}, resultsError},
+        {"totals",
+         [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+             return morvex_results_totals(r, floats(a[0]), c, n);
+         },
+         {bits(expected.totalSettlements())}, resultsError},
+        {"sublayers",
+         [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+             return morvex_results_sublayers(r, floats(a[0]), floats(a[1]), floats(a[2]), floats(a[3]), c, n);
+         },
+         {bits(top), bits(midpoint), bits(bottom), bits(overburden)}, resultsError},
+        {"level depths",
+         [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+             return morvex_results_level_depths(r, floats(a[0]), c, n);
+         },
+         {bits(profile.levelDepth)}, resultsError},
+    };
+    for (std::size_t point = 0; point < points; ++point) {
+        cases.push_back({"rows of point " + std::to_string(point),
+                         [r, point](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                             return morvex_results_point_rows(r, point, floats(a[0]), floats(a[1]), floats(a[2]), c, n);
+                         },
+                         {bits(expected.averageIncrease(point)), bits(expected.finalStrain(point)),
+                          bits(expected.sublayerSettlement(point))},
+                         resultsError});
+        cases.push_back({"stress increase of point " + std::to_string(point),
+                         [r, point](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                             return morvex_results_stress_increase(r, point, floats(a[0]), c, n);
+                         },
+                         {bits(expected.stressIncrease(point))}, resultsError});
+    }
+    for (const ArrayCase& c : cases) expectArrayCrosses(c);
 
-    std::size_t warnings = 0;
-    ASSERT_EQ(morvex_results_warning_count(results, &warnings), MORVEX_STATUS_OK);
+    // The warnings, field by field; the example has both kinds.
+    std::size_t warnings = 0, errors = 1;
+    ASSERT_EQ(morvex_results_warning_count(r, &warnings), MORVEX_STATUS_OK);
     ASSERT_EQ(warnings, expected.warnings.size());
+    bool kinds[2] = {false, false};
     for (std::size_t w = 0; w < warnings; ++w) {
+        SCOPED_TRACE(::testing::Message() << "warning " << w);
         const Diagnostic& warning = expected.warnings[w];
         int32_t kind = -1, point = -1, sublayer = -1, curve = -1;
         float stress = NAN, pressure = NAN;
-        ASSERT_EQ(morvex_results_warning(results, w, &kind, &point, &sublayer, &curve, &stress, &pressure),
-                  MORVEX_STATUS_OK);
-        EXPECT_EQ(kind, static_cast<int32_t>(warning.kind)) << "warning " << w;
-        EXPECT_EQ(point, warning.place.point) << "warning " << w;
-        EXPECT_EQ(sublayer, warning.place.sublayer) << "warning " << w;
-        EXPECT_EQ(curve, warning.place.curve) << "warning " << w;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(stress), std::bit_cast<std::uint32_t>(warning.stress)) << "warning " << w;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(pressure), std::bit_cast<std::uint32_t>(warning.pressure)) << "warning " << w;
+        ASSERT_EQ(morvex_results_warning(r, w, &kind, &point, &sublayer, &curve, &stress, &pressure), MORVEX_STATUS_OK);
+        EXPECT_EQ(kind, static_cast<int32_t>(warning.kind));
+        EXPECT_EQ(point, warning.place.point);
+        EXPECT_EQ(sublayer, warning.place.sublayer);
+        EXPECT_EQ(curve, warning.place.curve);
+        EXPECT_EQ(bitsOf(stress), bitsOf(warning.stress));
+        EXPECT_EQ(bitsOf(pressure), bitsOf(warning.pressure));
+        if (kind == MORVEX_KIND_STRESS_ABOVE_CURVE || kind == MORVEX_KIND_STRESS_BELOW_CURVE) kinds[kind] = true;
     }
-    std::size_t errors = 1;
-    EXPECT_EQ(morvex_results_error_count(results, &errors), MORVEX_STATUS_OK);
+    EXPECT_TRUE(kinds[0] && kinds[1]);
+    ASSERT_EQ(morvex_results_error_count(r, &errors), MORVEX_STATUS_OK);
     EXPECT_EQ(errors, 0u);
 }
 
-TEST(CApi, EveryBundledExampleAnalysesToTheBitsOfTheCxxInterface) {
-    const std::vector<fs::path> examples = bundledExamples();
-    ASSERT_GE(examples.size(), 3u);
-    std::size_t warningsSeen = 0;
-    for (const fs::path& example : examples) {
-        SCOPED_TRACE(example.string());
-        const ProblemRead read = readLegacyProblem(example);
-        ASSERT_TRUE(read.ok());
-        const Results expected = analyse(read.problem);
-        ASSERT_TRUE(expected.completed());
-        warningsSeen += expected.warnings.size();
+// Every text: the size with a NULL buffer, one byte short of the NUL refused with nothing
+// written and the sizes in the handle's message, the exact size filled and not a byte more.
+TEST(CApi, EveryTextCrossesWholeIntoABufferThatHoldsIt) {
+    const ProblemHandle good = readWarehouse();
+    const std::string badInput = "T\nT\n1\n1 1 0 0\n1 1\xe9.5 100 1 1\n";
+    const ProblemRead badRead = readLegacyProblemText(badInput);
+    ASSERT_FALSE(badRead.ok());
+    morvex_problem* made = nullptr;
+    ASSERT_EQ(morvex_problem_read_text(badInput.data(), badInput.size(), &made), MORVEX_STATUS_DATA_ERROR);
+    const ProblemHandle bad(made);
+    const std::vector<float> x = {0.0f};
+    const std::vector<float> y = {0.0f};
+    const std::vector<int32_t> startLayer = {7};
+    const ProblemHandle refusedProblem = readWarehouse();
+    ASSERT_EQ(morvex_problem_set_points(refusedProblem.get(), x.data(), y.data(), startLayer.data(), 1),
+              MORVEX_STATUS_OK);
+    const ResultsHandle refused = analyseHandle(refusedProblem.get(), 1, MORVEX_STATUS_DATA_ERROR);
+    const Results refusedExpected = analyse(withPoints(warehouseRead().problem, x, y, startLayer));
+    ASSERT_FALSE(refusedExpected.errors.empty());
+    const Problem& warehouse = warehouseRead().problem;
+    const Diagnostic& badError = badRead.errors.front();
 
-        const ProblemHandle fromFile = readFileHandle(example.string());
-        const ProblemHandle fromText = readTextHandle(testing::fileBytes(example));
-        ASSERT_TRUE(fromFile && fromText);
-        std::size_t layers = 0, curves = 0, points = 0, areas = 0, pileGroups = 0;
-        ASSERT_EQ(morvex_problem_counts(fromFile.get(), &layers, &curves, &points, &areas, &pileGroups),
-                  MORVEX_STATUS_OK);
-        EXPECT_EQ(layers, read.problem.layers.size());
-        EXPECT_EQ(curves, read.problem.curves.size());
-        EXPECT_EQ(points, read.problem.points.size());
-        EXPECT_EQ(areas, read.problem.areas.size());
-        EXPECT_EQ(pileGroups, read.problem.pileGroups.size());
-        int32_t unitSystem = 0;
-        ASSERT_EQ(morvex_problem_unit_system(fromFile.get(), &unitSystem), MORVEX_STATUS_OK);
-        EXPECT_EQ(unitSystem, read.problem.unitSystem);
-        for (std::size_t line = 0; line < 2; ++line) {
-            EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) {
-                          return morvex_problem_title(fromFile.get(), line, b, c, n);
-                      }),
-                      read.problem.title[line]);
-        }
-
-        // One thread and one per core, from the file and from its text.
-        for (const std::uint32_t threads : {1u, 0u}) {
-            SCOPED_TRACE(::testing::Message() << "threads " << threads);
-            expectSameResults(expected, analyseHandle(fromFile.get(), threads).get());
-            expectSameResults(expected, analyseHandle(fromText.get(), threads).get());
-        }
-
-        // Written as JSON and read back, as text and from a file: the same problem, the same bits.
-        const std::string json = text([&](char* b, std::size_t c, std::size_t* n) {
-            return morvex_problem_write_json(fromFile.get(), b, c, n);
-        });
-        EXPECT_EQ(json, writeProblemJson(read.problem));
-        morvex_problem* fromJson = nullptr;
-        ASSERT_EQ(morvex_problem_read_json_text(json.data(), json.size(), &fromJson), MORVEX_STATUS_OK);
-        const ProblemHandle jsonText(fromJson);
-        expectSameResults(expected, analyseHandle(jsonText.get(), 2).get());
-        testing::ScratchDirectory scratch;
-        scratch.write("problem.json", json);
-        ASSERT_EQ(morvex_problem_read_json_file((scratch.path() / "problem.json").string().c_str(), &fromJson),
-                  MORVEX_STATUS_OK);
-        const ProblemHandle jsonFile(fromJson);
-        expectSameResults(expected, analyseHandle(jsonFile.get(), 2).get());
-    }
-    EXPECT_GT(warningsSeen, 0u);  // the warnings' fields were compared on at least one example
-}
-
-TEST(CApi, ReadErrorsComeWithKindLineItemAndMessage) {
-    const std::string title = "T\nT\n";
+    morvex_problem* const g = good.get();
+    morvex_problem* const b = bad.get();
+    morvex_results* const rr = refused.get();
+    std::size_t column = 0;
     const struct {
         const char* what;
-        bool json;
-        std::string text;
-        int32_t kind;
-        std::size_t line;
-        const char* item;
-        const char* message;  // nullptr: only checked not to be empty
+        TextGetter get;
+        std::string expected;
+        std::function<std::string()> lastError;  // NULL: the call has no handle
     } cases[] = {
-        {"bad value", false, title + "1\n1 1 0 0\n1 deep 100 1 1\n", MORVEX_KIND_BAD_VALUE, 5,
-         "THE BOTTOM DEPTH OF SOIL LAYER 1",
-         "LINE 5 OF THE INPUT DATA FILE: THE BOTTOM DEPTH OF SOIL LAYER 1 IS NOT A VALID NUMBER"},
-        {"early end", false, title + "1\n1 1 0 0\n", MORVEX_KIND_END_OF_INPUT, 4, "THE NUMBER OF SOIL LAYER 1",
-         "THE INPUT DATA FILE ENDS AFTER LINE 4 BEFORE THE NUMBER OF SOIL LAYER 1"},
-        {"count", false, title + "1\n101 1 0 0\n", MORVEX_KIND_COUNT_OUT_OF_RANGE, 4, nullptr,
-         "LINE 4 OF THE INPUT DATA FILE: NUMBER OF SOIL LAYERS = 101 IS OUTSIDE 0 TO 100"},
-        {"empty", false, "", MORVEX_KIND_END_OF_INPUT, 0, nullptr, nullptr},
-        {"JSON syntax", true, "{\n  \"format\": \"morvex-problem\",\n  oops\n}\n", MORVEX_KIND_NOT_JSON, 3, "",
-         nullptr},
-        {"JSON item", true, R"({"format": "morvex-problem", "version": 1, "title": ["A", "B"], "unitSystem": "US",
-           "layers": [{"number": 1, "bottomDepth": "deep", "unitWeight": 120, "curve": 1, "thicknessFactor": 1}],
-           "curves": [], "points": [], "areas": [], "pileType": 1, "pileGroups": []})",
-         MORVEX_KIND_BAD_VALUE, 0, "/layers/0/bottomDepth", nullptr},
+        {"version", [](char* t, std::size_t c, std::size_t* n) { return morvex_version(t, c, n); },
+         std::string(version()), nullptr},
+        {"title 0", [g](char* t, std::size_t c, std::size_t* n) { return morvex_problem_title(g, 0, t, c, n); },
+         warehouse.title[0], [g] { return lastError(g); }},
+        {"title 1", [g](char* t, std::size_t c, std::size_t* n) { return morvex_problem_title(g, 1, t, c, n); },
+         warehouse.title[1], [g] { return lastError(g); }},
+        {"JSON", [g](char* t, std::size_t c, std::size_t* n) { return morvex_problem_write_json(g, t, c, n); },
+         writeProblemJson(warehouse), [g] { return lastError(g); }},
+        {"error item", [b](char* t, std::size_t c, std::size_t* n) { return morvex_problem_error_item(b, 0, t, c, n); },
+         badError.place.itemText(), [b] { return lastError(b); }},
+        {"error text",
+         [b, &column](char* t, std::size_t c, std::size_t* n) { return morvex_problem_error_text(b, 0, &column, t, c, n); },
+         badError.text, [b] { return lastError(b); }},
+        {"error message",
+         [b](char* t, std::size_t c, std::size_t* n) { return morvex_problem_error_message(b, 0, t, c, n); },
+         describe(badError, DiagnosticStyle::Report), [b] { return lastError(b); }},
+        {"analysis error message",
+         [rr](char* t, std::size_t c, std::size_t* n) { return morvex_results_error_message(rr, 0, t, c, n); },
+         describe(refusedExpected.errors.front(), DiagnosticStyle::Report), [rr] { return lastError(rr); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        morvex_problem* read = nullptr;
-        const morvex_status status = c.json ? morvex_problem_read_json_text(c.text.data(), c.text.size(), &read)
-                                            : morvex_problem_read_text(c.text.data(), c.text.size(), &read);
-        const ProblemHandle problem(read);
-        EXPECT_EQ(status, MORVEX_STATUS_DATA_ERROR);
-        ASSERT_NE(read, nullptr);
-        std::size_t count = 0;
-        ASSERT_EQ(morvex_problem_error_count(read, &count), MORVEX_STATUS_OK);
-        ASSERT_GE(count, 1u);
-        int32_t kind = -1;
-        std::size_t line = 99;
-        ASSERT_EQ(morvex_problem_error(read, 0, &kind, &line), MORVEX_STATUS_OK);
-        EXPECT_EQ(kind, c.kind);
-        EXPECT_EQ(line, c.line);
-        const std::string item =
-            text([&](char* b, std::size_t cap, std::size_t* n) { return morvex_problem_error_item(read, 0, b, cap, n); });
-        std::size_t column = 99;
-        const std::string offending = text([&](char* b, std::size_t cap, std::size_t* n) {
-            return morvex_problem_error_text(read, 0, &column, b, cap, n);
-        });
-        if (std::string(c.what) == "bad value") {
-            EXPECT_EQ(column, 3u);  // "1 deep 100 1 1"
-            EXPECT_EQ(offending, "deep");
-        }
-        const std::string message = text(
-            [&](char* b, std::size_t cap, std::size_t* n) { return morvex_problem_error_message(read, 0, b, cap, n); });
-        if (c.item != nullptr) {
-            EXPECT_EQ(item, c.item);
-        }
-        if (c.message != nullptr) {
-            EXPECT_EQ(message, c.message);
-        }
-        EXPECT_FALSE(message.empty());
-        EXPECT_EQ(lastError(read), message);
-
-        // A problem read with errors is neither analysed nor written; the read's status says why.
-        morvex_results* results = reinterpret_cast<morvex_results*>(&count);
-        EXPECT_EQ(morvex_analyse(read, 1, nullptr, nullptr, &results), MORVEX_STATUS_DATA_ERROR);
-        EXPECT_EQ(results, nullptr);
-        EXPECT_EQ(lastError(read), "the problem's read did not succeed (status 1)");
+        const std::size_t size = c.expected.size() + 1;
         std::size_t needed = 0;
-        EXPECT_EQ(morvex_problem_write_json(read, nullptr, 0, &needed), MORVEX_STATUS_DATA_ERROR);
+        ASSERT_EQ(c.get(nullptr, 0, &needed), MORVEX_STATUS_OK);
+        EXPECT_EQ(needed, size);
+        const std::string fresh(size + 1, '#');
+        std::string buffer = fresh;
+        needed = 0;
+        EXPECT_EQ(c.get(buffer.data(), size - 1, &needed), MORVEX_STATUS_BUFFER_TOO_SMALL);
+        EXPECT_EQ(needed, size);
+        EXPECT_EQ(buffer, fresh);
+        if (c.lastError) {
+            EXPECT_EQ(c.lastError(), "a buffer of " + std::to_string(size - 1) + " bytes for " + std::to_string(size));
+        }
+        ASSERT_EQ(c.get(buffer.data(), size, nullptr), MORVEX_STATUS_OK);
+        EXPECT_EQ(buffer, c.expected + '\0' + '#');
     }
 
-    // Missing files, in either format: the handle holds the error, naming the path.
-    testing::ScratchDirectory scratch;
-    const std::string missing = (scratch.path() / "no-such-file.dat").string();
-    for (const auto read : {morvex_problem_read_file, morvex_problem_read_json_file}) {
-        morvex_problem* handle = nullptr;
-        EXPECT_EQ(read(missing.c_str(), &handle), MORVEX_STATUS_FILE_UNREADABLE);
-        const ProblemHandle problem(handle);
-        ASSERT_NE(handle, nullptr);
-        std::size_t count = 0;
-        int32_t kind = -1;
-        ASSERT_EQ(morvex_problem_error_count(handle, &count), MORVEX_STATUS_OK);
-        ASSERT_EQ(count, 1u);
-        ASSERT_EQ(morvex_problem_error(handle, 0, &kind, nullptr), MORVEX_STATUS_OK);
-        EXPECT_EQ(kind, MORVEX_KIND_FILE_UNREADABLE);
-        EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) { return morvex_problem_error_item(handle, 0, b, c, n); }),
-                  missing);
-        EXPECT_NE(lastError(handle).find(missing), std::string::npos) << lastError(handle);
-        morvex_results* results = nullptr;
-        EXPECT_EQ(morvex_analyse(handle, 1, nullptr, nullptr, &results), MORVEX_STATUS_FILE_UNREADABLE);
-        EXPECT_EQ(results, nullptr);
+    // The last-error calls: a buffer too small keeps the message it could not hold.
+    const struct {
+        const char* what;
+        TextGetter get;
+        std::function<std::string()> lastError;
+    } lastErrors[] = {
+        {"problem", [g](char* t, std::size_t c, std::size_t* n) { return morvex_problem_last_error(g, t, c, n); },
+         [g] { return lastError(g); }},
+        {"results", [rr](char* t, std::size_t c, std::size_t* n) { return morvex_results_last_error(rr, t, c, n); },
+         [rr] { return lastError(rr); }},
+    };
+    for (const auto& c : lastErrors) {
+        SCOPED_TRACE(c.what);
+        const std::string before = c.lastError();
+        ASSERT_FALSE(before.empty());
+        char small[2] = {'#', '#'};
+        std::size_t needed = 0;
+        EXPECT_EQ(c.get(small, 1, &needed), MORVEX_STATUS_BUFFER_TOO_SMALL);
+        EXPECT_EQ(needed, before.size() + 1);
+        EXPECT_EQ(std::string(small, 2), "##");
+        EXPECT_EQ(c.lastError(), before);
     }
 }
 
-const std::string& warehousePath() {
-    static const std::string path = (fs::path(MORVEX_SOURCE_DIR) / "examples/warehouse-us/warehouse.dat").string();
-    return path;
-}
+// ---- Arguments and handles
 
-TEST(CApi, BuffersTooSmallAreRefusedUntouchedWithTheSizeNeeded) {
-    const ProblemHandle problem = readFileHandle(warehousePath());
-    const ResultsHandle results = analyseHandle(problem.get(), 1);
-    ASSERT_TRUE(results);
-
-    // Texts: one byte short of the NUL is too small; exactly the size fits.
-    const std::string version(morvex::version());
-    std::vector<char> buffer(version.size() + 1, 'x');
-    std::size_t needed = 0;
-    EXPECT_EQ(morvex_version(buffer.data(), version.size(), &needed), MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(needed, version.size() + 1);
-    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), std::string(version.size() + 1, 'x'));
-    EXPECT_EQ(morvex_version(buffer.data(), buffer.size(), &needed), MORVEX_STATUS_OK);
-    EXPECT_STREQ(buffer.data(), version.c_str());
-
-    std::size_t titleNeeded = 0;
-    char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(morvex_problem_title(problem.get(), 0, small, sizeof small, &titleNeeded), MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(titleNeeded, std::strlen("WAREHOUSE, TANK AND BASEMENT SETTLEMENT - EXAMPLE 1 (U.S. UNITS)") + 1);
-    EXPECT_EQ(std::string(small, sizeof small), "xxxx");
-    const std::string message = lastError(problem.get());
-    EXPECT_EQ(message, "a buffer of 4 bytes for " + std::to_string(titleNeeded));
-    // Reading the message into a buffer too small keeps it.
-    EXPECT_EQ(morvex_problem_last_error(problem.get(), small, 2, &needed), MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(needed, message.size() + 1);
-    EXPECT_EQ(lastError(problem.get()), message);
-
-    // Arrays: one element short is too small for any one of them, and nothing is written.
-    std::size_t points = 0;
-    ASSERT_EQ(morvex_results_point_count(results.get(), &points), MORVEX_STATUS_OK);
-    ASSERT_GT(points, 1u);
-    std::vector<float> values(points, -1.0f);
-    std::size_t count = 0;
-    EXPECT_EQ(morvex_results_totals(results.get(), values.data(), points - 1, &count), MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(count, points);
-    EXPECT_EQ(values, std::vector<float>(points, -1.0f));
-    EXPECT_EQ(lastError(results.get()), "a buffer of " + std::to_string(points - 1) + " elements for " +
-                                            std::to_string(points));
-    EXPECT_EQ(morvex_results_points(results.get(), nullptr, values.data(), points - 1, &count),
-              MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(values, std::vector<float>(points, -1.0f));
-    std::vector<int32_t> layers(points, -1);
-    EXPECT_EQ(morvex_problem_points(problem.get(), nullptr, nullptr, layers.data(), points - 1, &count),
-              MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(layers, std::vector<int32_t>(points, -1));
-    std::size_t sublayers = 0;
-    ASSERT_EQ(morvex_results_sublayer_count(results.get(), &sublayers), MORVEX_STATUS_OK);
-    std::vector<float> row(sublayers, -1.0f);
-    EXPECT_EQ(morvex_results_point_rows(results.get(), 0, nullptr, nullptr, row.data(), sublayers - 1, &count),
-              MORVEX_STATUS_BUFFER_TOO_SMALL);
-    EXPECT_EQ(count, sublayers);
-    EXPECT_EQ(row, std::vector<float>(sublayers, -1.0f));
-    // The exact count fits.
-    EXPECT_EQ(morvex_results_totals(results.get(), values.data(), points, &count), MORVEX_STATUS_OK);
-    EXPECT_NE(values, std::vector<float>(points, -1.0f));
-}
-
-TEST(CApi, NullHandlesAndBadArgumentsAreRefused) {
-    char buffer[64];
+TEST(CApi, NullHandlesAndBadArgumentsAreRefusedWithTheirMessages) {
+    char buffer[128];
     std::size_t size = 0;
     float value = 0.0f;
     int32_t integer = 0;
@@ -441,203 +719,198 @@ TEST(CApi, NullHandlesAndBadArgumentsAreRefused) {
     EXPECT_EQ(morvex_problem_free(nullptr), MORVEX_STATUS_OK);
     EXPECT_EQ(morvex_results_free(nullptr), MORVEX_STATUS_OK);
 
-    // Readers: no path or text, or nowhere to put the handle.
+    // Readers: no path or text, or nowhere to put the handle; a stale handle pointer is cleared.
     morvex_problem* made = reinterpret_cast<morvex_problem*>(buffer);
     EXPECT_EQ(morvex_problem_read_file(nullptr, &made), MORVEX_STATUS_INVALID_ARGUMENT);
     EXPECT_EQ(made, nullptr);
+    made = reinterpret_cast<morvex_problem*>(buffer);
     EXPECT_EQ(morvex_problem_read_json_file(nullptr, &made), MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(made, nullptr);
+    made = reinterpret_cast<morvex_problem*>(buffer);
     EXPECT_EQ(morvex_problem_read_text(nullptr, 3, &made), MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(made, nullptr);
+    made = reinterpret_cast<morvex_problem*>(buffer);
     EXPECT_EQ(morvex_problem_read_json_text(nullptr, 3, &made), MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(made, nullptr);
     EXPECT_EQ(morvex_problem_read_file(warehousePath().c_str(), nullptr), MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(morvex_problem_read_text("", 0, nullptr), MORVEX_STATUS_INVALID_ARGUMENT);
 
-    // On a handle: the refusal and its message.
-    const ProblemHandle problem = readFileHandle(warehousePath());
+    // On a handle: the refusal, and its message in the handle the call was given.
+    const ProblemHandle problem = readWarehouse();
+    morvex_problem* made2 = nullptr;
+    const std::string badInput = "T\nT\n1\n1 1 0 0\n";
+    ASSERT_EQ(morvex_problem_read_text(badInput.data(), badInput.size(), &made2), MORVEX_STATUS_DATA_ERROR);
+    const ProblemHandle bad(made2);
+    const ResultsHandle results = analyseHandle(problem.get(), 1);
+    ASSERT_TRUE(results);
+    std::size_t points = 0, warnings = 0;
+    ASSERT_EQ(morvex_results_point_count(results.get(), &points), MORVEX_STATUS_OK);
+    ASSERT_EQ(morvex_results_warning_count(results.get(), &warnings), MORVEX_STATUS_OK);
+    morvex_problem* const p = problem.get();
+    morvex_problem* const b = bad.get();
+    morvex_results* const r = results.get();
+    const auto outside = [](const char* what, std::size_t index, std::size_t count) {
+        return std::string(what) + " " + std::to_string(index) + " does not exist: there are " + std::to_string(count);
+    };
     const struct {
         const char* what;
         std::function<morvex_status()> call;
-        const char* message;
+        std::function<std::string()> lastError;
+        std::string message;
     } refusals[] = {
-        {"no count", [&] { return morvex_problem_error_count(problem.get(), nullptr); }, "count is NULL"},
-        {"no unit system", [&] { return morvex_problem_unit_system(problem.get(), nullptr); }, "unitSystem is NULL"},
-        {"title line 2", [&] { return morvex_problem_title(problem.get(), 2, buffer, sizeof buffer, &size); },
-         "title line 2 does not exist: there are 2"},
-        {"error 0 of none", [&] { return morvex_problem_error(problem.get(), 0, &integer, &size); },
-         "error 0 does not exist: there are 0"},
-        {"points without arrays", [&] { return morvex_problem_set_points(problem.get(), &value, nullptr, &integer, 1); },
-         "an array of points (x, y or startLayer) is NULL"},
-        {"no results pointer", [&] { return morvex_analyse(problem.get(), 1, nullptr, nullptr, nullptr); },
-         "results is NULL"},
-        {"too many threads", [&] {
-             morvex_results* results = nullptr;
-             return morvex_analyse(problem.get(), 1025, nullptr, nullptr, &results);
+        {"no error count", [&] { return morvex_problem_error_count(p, nullptr); }, [&] { return lastError(p); },
+         "count is NULL"},
+        {"no unit system", [&] { return morvex_problem_unit_system(p, nullptr); }, [&] { return lastError(p); },
+         "unitSystem is NULL"},
+        {"no results pointer", [&] { return morvex_analyse(p, 1, nullptr, nullptr, nullptr); },
+         [&] { return lastError(p); }, "results is NULL"},
+        {"too many threads",
+         [&] {
+             morvex_results* made3 = nullptr;
+             return morvex_analyse(p, 1025, nullptr, nullptr, &made3);
          },
-         "threads = 1025 is above 1024"},
+         [&] { return lastError(p); }, "threads = 1025 is above 1024"},
+        {"no point count", [&] { return morvex_results_point_count(r, nullptr); }, [&] { return lastError(r); },
+         "count is NULL"},
+        {"no sublayer count", [&] { return morvex_results_sublayer_count(r, nullptr); }, [&] { return lastError(r); },
+         "count is NULL"},
+        {"no level count", [&] { return morvex_results_level_count(r, nullptr); }, [&] { return lastError(r); },
+         "count is NULL"},
+        {"no warning count", [&] { return morvex_results_warning_count(r, nullptr); }, [&] { return lastError(r); },
+         "count is NULL"},
+        {"no error count of results", [&] { return morvex_results_error_count(r, nullptr); },
+         [&] { return lastError(r); }, "count is NULL"},
+        {"title line 2", [&] { return morvex_problem_title(p, 2, buffer, sizeof buffer, &size); },
+         [&] { return lastError(p); }, outside("title line", 2, 2)},
+        {"error 0 of none", [&] { return morvex_problem_error(p, 0, &integer, &size); }, [&] { return lastError(p); },
+         outside("error", 0, 0)},
+        {"item of error 1 of 1", [&] { return morvex_problem_error_item(b, 1, buffer, sizeof buffer, &size); },
+         [&] { return lastError(b); }, outside("error", 1, 1)},
+        {"text of error 1 of 1", [&] { return morvex_problem_error_text(b, 1, &size, buffer, sizeof buffer, &size); },
+         [&] { return lastError(b); }, outside("error", 1, 1)},
+        {"message of the last index",
+         [&] { return morvex_problem_error_message(b, SIZE_MAX, buffer, sizeof buffer, &size); },
+         [&] { return lastError(b); }, outside("error", SIZE_MAX, 1)},
+        {"rows past the last point",
+         [&] { return morvex_results_point_rows(r, points, &value, nullptr, nullptr, 1, &size); },
+         [&] { return lastError(r); }, outside("point", points, points)},
+        {"stress of the last index", [&] { return morvex_results_stress_increase(r, SIZE_MAX, &value, 1, &size); },
+         [&] { return lastError(r); }, outside("point", SIZE_MAX, points)},
+        {"warning past the last",
+         [&] { return morvex_results_warning(r, warnings, &integer, nullptr, nullptr, nullptr, nullptr, nullptr); },
+         [&] { return lastError(r); }, outside("warning", warnings, warnings)},
+        {"error 0 of a computed analysis", [&] { return morvex_results_error(r, 0, &integer); },
+         [&] { return lastError(r); }, outside("error", 0, 0)},
+        {"error message 0 of a computed analysis",
+         [&] { return morvex_results_error_message(r, 0, buffer, sizeof buffer, &size); },
+         [&] { return lastError(r); }, outside("error", 0, 0)},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         EXPECT_EQ(refusal.call(), MORVEX_STATUS_INVALID_ARGUMENT);
-        EXPECT_EQ(lastError(problem.get()), refusal.message);
+        EXPECT_EQ(refusal.lastError(), refusal.message);
     }
-    std::size_t points = 0;
-    ASSERT_EQ(morvex_problem_counts(problem.get(), nullptr, nullptr, &points, nullptr, nullptr), MORVEX_STATUS_OK);
-    EXPECT_EQ(points, 9u);  // the refused set_points changed nothing
 
-    const ResultsHandle results = analyseHandle(problem.get(), 1);
-    ASSERT_TRUE(results);
-    EXPECT_EQ(morvex_results_point_rows(results.get(), points, &value, nullptr, nullptr, 1, &size),
-              MORVEX_STATUS_INVALID_ARGUMENT);
-    EXPECT_EQ(lastError(results.get()), "point 9 does not exist: there are 9");
-    EXPECT_EQ(morvex_results_error(results.get(), 0, &integer), MORVEX_STATUS_INVALID_ARGUMENT);
+    // Successful calls leave the message alone, and skip the outputs given as NULL.
+    const std::string kept = lastError(p);
+    EXPECT_EQ(morvex_problem_counts(p, nullptr, nullptr, nullptr, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_problem_error(b, 0, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_problem_error_text(b, 0, nullptr, nullptr, 0, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_results_state(r, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_results_warning(r, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_problem_points(p, nullptr, nullptr, nullptr, 0, nullptr), MORVEX_STATUS_OK);
+    EXPECT_EQ(morvex_problem_title(p, 0, buffer, sizeof buffer, nullptr), MORVEX_STATUS_OK);
+    const ResultsHandle onMostThreads = analyseHandle(p, 1024);  // the largest count allowed
+    EXPECT_TRUE(onMostThreads);
+    EXPECT_EQ(lastError(p), kept);
 }
 
-TEST(CApi, PointsSetThroughTheInterfaceAreAnalysedAsTheCxxInterfaceDoes) {
-    const ProblemHandle problem = readFileHandle(warehousePath());
-    // More than the input data file's 250 points, with late starts and points far away.
-    constexpr std::size_t kPoints = 300;
-    std::vector<float> x(kPoints), y(kPoints);
-    std::vector<int32_t> startLayer(kPoints);
-    for (std::size_t i = 0; i < kPoints; ++i) {
-        x[i] = -50.0f + 0.75f * static_cast<float>(i);
-        y[i] = i % 3 == 0 ? 400.0f : 10.0f - 0.25f * static_cast<float>(i % 40);
-        startLayer[i] = static_cast<int32_t>(1 + i % 4);
-    }
-    ASSERT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), kPoints),
-              MORVEX_STATUS_OK);
-    std::vector<float> xBack(kPoints), yBack(kPoints);
-    std::vector<int32_t> layersBack(kPoints);
-    std::size_t count = 0;
-    ASSERT_EQ(morvex_problem_points(problem.get(), xBack.data(), yBack.data(), layersBack.data(), kPoints, &count),
-              MORVEX_STATUS_OK);
-    EXPECT_EQ(count, kPoints);
-    EXPECT_EQ(xBack, x);
-    EXPECT_EQ(yBack, y);
-    EXPECT_EQ(layersBack, startLayer);
+// ---- The progress callback and cancellation
 
-    ProblemRead read = readLegacyProblem(warehousePath());
-    read.problem.points.clear();
-    for (std::size_t i = 0; i < kPoints; ++i) {
-        read.problem.points.push_back({static_cast<std::int32_t>(i + 1), x[i], y[i], startLayer[i]});
-    }
-    // The JSON written after the change holds the new points, numbered from 1.
-    EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) { return morvex_problem_write_json(problem.get(), b, c, n); }),
-              writeProblemJson(read.problem));
-    const Results expected = analyse(read.problem);
-    ASSERT_TRUE(expected.completed());
-    expectSameResults(expected, analyseHandle(problem.get(), 3).get());
-
-    // A starting layer that names no layer is the analysis's data error; the profile is still there.
-    startLayer[7] = 5;
-    ASSERT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), kPoints),
-              MORVEX_STATUS_OK);
-    const ResultsHandle refused = analyseHandle(problem.get(), 2, MORVEX_STATUS_DATA_ERROR);
-    ASSERT_TRUE(refused);
-    int32_t computed = -1, cancelled = -1, kind = -1;
-    ASSERT_EQ(morvex_results_state(refused.get(), &computed, &cancelled), MORVEX_STATUS_OK);
-    EXPECT_EQ(computed, 0);
-    EXPECT_EQ(cancelled, 0);
-    std::size_t errors = 0, warnings = 1, sublayers = 0;
-    ASSERT_EQ(morvex_results_error_count(refused.get(), &errors), MORVEX_STATUS_OK);
-    ASSERT_EQ(errors, 1u);
-    ASSERT_EQ(morvex_results_error(refused.get(), 0, &kind), MORVEX_STATUS_OK);
-    EXPECT_EQ(kind, MORVEX_KIND_BAD_REFERENCE);
-    const std::string message = text(
-        [&](char* b, std::size_t c, std::size_t* n) { return morvex_results_error_message(refused.get(), 0, b, c, n); });
-    EXPECT_EQ(message, "SETTLEMENT POINT 8: STARTING LAYER = 5 IS OUTSIDE 1 TO 4");
-    EXPECT_EQ(lastError(problem.get()), "the analysis found data errors; the first: " + message);
-    EXPECT_EQ(morvex_results_warning_count(refused.get(), &warnings), MORVEX_STATUS_OK);
-    EXPECT_EQ(warnings, 0u);
-    EXPECT_EQ(morvex_results_sublayer_count(refused.get(), &sublayers), MORVEX_STATUS_OK);
-    EXPECT_EQ(sublayers, expected.sublayerCount());
-    float total = 0.0f;
-    EXPECT_EQ(morvex_results_totals(refused.get(), &total, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
-    EXPECT_EQ(morvex_results_stress_increase(refused.get(), 0, &total, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
-    EXPECT_EQ(lastError(refused.get()), "no rows: the analysis found data errors");
-
-    // No points at all: an analysis with nothing to compute.
-    ASSERT_EQ(morvex_problem_set_points(problem.get(), nullptr, nullptr, nullptr, 0), MORVEX_STATUS_OK);
-    const ResultsHandle none = analyseHandle(problem.get(), 1);
-    EXPECT_TRUE(totals(none.get()).empty());
-}
-
-// The progress callback's record: the calls it saw, and after how many points it asks to stop.
+// The callback's record: the calls it saw, the user pointer it was given, and after how many
+// points it asks to stop.
 struct ProgressRecord {
-    std::thread::id caller = std::this_thread::get_id();
-    bool otherThread = false;
-    std::vector<std::size_t> done;
-    std::size_t total = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> calls;  // done, total
+    std::vector<void*> users;
     std::size_t stopAt = SIZE_MAX;
 };
 
 int32_t MORVEX_API_CALL recordProgress(void* user, size_t done, size_t total) {
     auto& record = *static_cast<ProgressRecord*>(user);
-    record.otherThread = record.otherThread || std::this_thread::get_id() != record.caller;
-    record.done.push_back(done);
-    record.total = total;
+    record.users.push_back(user);
+    record.calls.emplace_back(done, total);
     return done >= record.stopAt ? 1 : 0;
 }
 
-ProblemHandle warehouseGrid(std::size_t n) {
-    ProblemHandle problem = readFileHandle(warehousePath());
-    std::vector<float> x, y;
-    for (std::size_t j = 0; j < n; ++j) {
-        for (std::size_t i = 0; i < n; ++i) {
-            x.push_back(-40.0f + 200.0f * static_cast<float>(i) / static_cast<float>(n - 1));
-            y.push_back(-40.0f + 200.0f * static_cast<float>(j) / static_cast<float>(n - 1));
+// On one thread the calls are the C++ interface's calls, one for one; the callback's request
+// to stop is the C++ cancel flag, seen before the next point.
+TEST(CApi, TheProgressCallbackSeesTheCxxCallsAndItsStopCancels) {
+    const Grid grid = warehouseGrid(20);
+    for (const std::size_t stopAt : {SIZE_MAX, std::size_t{10}}) {
+        SCOPED_TRACE(stopAt);
+        std::vector<std::pair<std::size_t, std::size_t>> expected;
+        std::atomic<bool> cancel{false};
+        Options options;
+        options.threads = 1;
+        options.cancel = &cancel;
+        options.progress = [&](std::size_t done, std::size_t total) {
+            expected.emplace_back(done, total);
+            if (done >= stopAt) cancel = true;
+        };
+        const Results cxx = analyse(grid.problem, options);
+        ASSERT_EQ(cxx.outcome == Outcome::Cancelled, stopAt != SIZE_MAX);
+
+        ProgressRecord record;
+        record.stopAt = stopAt;
+        const ResultsHandle results =
+            analyseHandle(grid.handle.get(), 1, cxx.outcome == Outcome::Cancelled ? MORVEX_STATUS_CANCELLED : MORVEX_STATUS_OK,
+                          recordProgress, &record);
+        ASSERT_TRUE(results);
+        EXPECT_EQ(record.calls, expected);
+        EXPECT_EQ(record.users, std::vector<void*>(record.calls.size(), &record));
+        int32_t outcome = -1, unitSystem = -1, computed = -1, cancelled = -1;
+        ASSERT_EQ(morvex_results_outcome(results.get(), &outcome), MORVEX_STATUS_OK);
+        EXPECT_EQ(outcome, static_cast<int32_t>(cxx.outcome));
+        ASSERT_EQ(morvex_results_unit_system(results.get(), &unitSystem), MORVEX_STATUS_OK);
+        EXPECT_EQ(unitSystem, cxx.unitSystem);
+        ASSERT_EQ(morvex_results_state(results.get(), &computed, &cancelled), MORVEX_STATUS_OK);
+        EXPECT_EQ(computed, cxx.completed() ? 1 : 0);
+        EXPECT_EQ(cancelled, cxx.outcome == Outcome::Cancelled ? 1 : 0);
+        if (cxx.outcome != Outcome::Cancelled) {
+            EXPECT_EQ(bits(totals(results.get())), bits(cxx.totalSettlements()));
+            continue;
         }
+        EXPECT_EQ(lastError(grid.handle.get()), "the progress callback stopped the analysis");
+        float value = 0.0f;
+        std::size_t count = 1;
+        EXPECT_EQ(morvex_results_totals(results.get(), &value, 1, nullptr), MORVEX_STATUS_CANCELLED);
+        EXPECT_EQ(morvex_results_point_rows(results.get(), 0, &value, nullptr, nullptr, 1, nullptr),
+                  MORVEX_STATUS_CANCELLED);
+        EXPECT_EQ(morvex_results_stress_increase(results.get(), 0, &value, 1, nullptr), MORVEX_STATUS_CANCELLED);
+        EXPECT_EQ(lastError(results.get()), "no rows: the analysis was cancelled");
+        EXPECT_EQ(morvex_results_warning_count(results.get(), &count), MORVEX_STATUS_OK);
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(morvex_results_error_count(results.get(), &count), MORVEX_STATUS_OK);
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(morvex_results_point_count(results.get(), &count), MORVEX_STATUS_OK);
+        EXPECT_EQ(count, cxx.points.size());
     }
-    const std::vector<int32_t> startLayer(x.size(), 1);
-    EXPECT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), x.size()),
-              MORVEX_STATUS_OK);
-    return problem;
-}
-
-TEST(CApi, TheProgressCallbackCountsEveryPointOnTheCallersThreadAndCanStop) {
-    const ProblemHandle problem = warehouseGrid(20);
-    ProgressRecord all;
-    const ResultsHandle complete = analyseHandle(problem.get(), 4, MORVEX_STATUS_OK, recordProgress, &all);
-    EXPECT_FALSE(all.otherThread);
-    ASSERT_FALSE(all.done.empty());
-    EXPECT_TRUE(std::is_sorted(all.done.begin(), all.done.end()));
-    EXPECT_EQ(all.done.back(), 400u);
-    EXPECT_EQ(all.total, 400u);
-    EXPECT_EQ(totals(complete.get()).size(), 400u);
-
-    ProgressRecord stopping;
-    stopping.stopAt = 10;
-    const ResultsHandle cancelled = analyseHandle(problem.get(), 2, MORVEX_STATUS_CANCELLED, recordProgress, &stopping);
-    ASSERT_TRUE(cancelled);
-    EXPECT_LT(stopping.done.back(), 400u);  // the threads stopped before the end
-    int32_t computed = -1, wasCancelled = -1;
-    ASSERT_EQ(morvex_results_state(cancelled.get(), &computed, &wasCancelled), MORVEX_STATUS_OK);
-    EXPECT_EQ(computed, 0);
-    EXPECT_EQ(wasCancelled, 1);
-    EXPECT_EQ(lastError(problem.get()), "the progress callback stopped the analysis");
-    float total = 0.0f;
-    std::size_t count = 0;
-    EXPECT_EQ(morvex_results_totals(cancelled.get(), &total, 1, nullptr), MORVEX_STATUS_CANCELLED);
-    EXPECT_EQ(morvex_results_point_rows(cancelled.get(), 0, &total, nullptr, nullptr, 1, nullptr),
-              MORVEX_STATUS_CANCELLED);
-    EXPECT_EQ(lastError(cancelled.get()), "no rows: the analysis was cancelled");
-    EXPECT_EQ(morvex_results_warning_count(cancelled.get(), &count), MORVEX_STATUS_OK);
-    EXPECT_EQ(count, 0u);
-    EXPECT_EQ(morvex_results_error_count(cancelled.get(), &count), MORVEX_STATUS_OK);
-    EXPECT_EQ(count, 0u);
-    EXPECT_EQ(morvex_results_point_count(cancelled.get(), &count), MORVEX_STATUS_OK);
-    EXPECT_EQ(count, 400u);
 }
 
 // A request to stop that comes with the last point leaves the finished analysis whole,
-// whichever thread happened to compute that point.
+// whichever thread happened to compute that point: the status follows what the analysis
+// did, not what the callback asked.
 TEST(CApi, AStopRequestedAtTheLastPointKeepsTheFinishedAnalysis) {
-    const ProblemHandle problem = warehouseGrid(12);
-    const std::vector<float> expected = totals(analyseHandle(problem.get(), 1).get());
+    const Grid grid = warehouseGrid(12);
+    const std::vector<float> expected = totals(analyseHandle(grid.handle.get(), 1).get());
     ASSERT_EQ(expected.size(), 144u);
     for (const uint32_t threads : {1u, 2u, 4u, 8u}) {
         SCOPED_TRACE(threads);
         for (int run = 0; run < 5; ++run) {
             ProgressRecord record;
             record.stopAt = 144;
-            const ResultsHandle results = analyseHandle(problem.get(), threads, MORVEX_STATUS_OK, recordProgress, &record);
+            const ResultsHandle results =
+                analyseHandle(grid.handle.get(), threads, MORVEX_STATUS_OK, recordProgress, &record);
             ASSERT_TRUE(results);
             int32_t computed = -1, wasCancelled = -1;
             ASSERT_EQ(morvex_results_state(results.get(), &computed, &wasCancelled), MORVEX_STATUS_OK);
@@ -648,25 +921,100 @@ TEST(CApi, AStopRequestedAtTheLastPointKeepsTheFinishedAnalysis) {
     }
 }
 
-TEST(CApi, AnalysesOnTwoThreadsAtOnceEqualOneAtATime) {
-    const ProblemHandle first = warehouseGrid(15);
-    const ProblemHandle second = readFileHandle((fs::path(MORVEX_SOURCE_DIR) / "examples/tanks-si/tanks.dat").string());
-    const std::vector<float> firstAlone = totals(analyseHandle(first.get(), 1).get());
-    const std::vector<float> secondAlone = totals(analyseHandle(second.get(), 1).get());
-    ASSERT_EQ(firstAlone.size(), 225u);
-    ASSERT_FALSE(secondAlone.empty());
+// ---- Exceptions stop at the boundary
 
-    // Two problems at once, and the one problem analysed by two threads at once.
-    std::vector<float> firstTogether, secondTogether, firstAgain;
-    std::thread a([&] { firstTogether = totals(analyseHandle(first.get(), 3).get()); });
-    std::thread b([&] { secondTogether = totals(analyseHandle(second.get(), 3).get()); });
-    std::thread c([&] { firstAgain = totals(analyseHandle(first.get(), 2).get()); });
+// Results larger than the memory limit: the C++ analysis throws ResultsTooLarge (a
+// std::bad_alloc); the C call returns MORVEX_STATUS_OUT_OF_MEMORY with the exception's text,
+// and no results. A deep profile makes each point's rows megabytes, so a few thousand points
+// pass the limit without anything being allocated.
+TEST(CApi, ResultsBeyondTheMemoryLimitAreOutOfMemoryWithTheCxxMessage) {
+    const std::uint64_t limit = defaultMemoryLimit();
+    if (limit == UINT64_MAX) GTEST_SKIP() << "this system does not say how much memory it has";
+    Problem deep = warehouseRead().problem;
+    SoilLayer bottom = deep.layers.back();
+    bottom.number += 1;
+    bottom.bottomDepth += 100000.0f;
+    deep.layers.push_back(bottom);
+    deep.points.clear();
+    const Results profileOnly = analyse(deep);
+    ASSERT_TRUE(profileOnly.completed());
+    const std::uint64_t perPoint = resultBytes(1, profileOnly.sublayerCount(), profileOnly.levelCount());
+    const std::size_t pointCount = static_cast<std::size_t>(limit / perPoint + 1);
+    ASSERT_GT(resultBytes(pointCount, profileOnly.sublayerCount(), profileOnly.levelCount()), limit);
+
+    const std::vector<float> x(pointCount, 0.0f), y(pointCount, 0.0f);
+    const std::vector<int32_t> startLayer(pointCount, 1);
+    deep = withPoints(deep, x, y, startLayer);
+    std::string expected;
+    try {
+        (void)analyse(deep);
+        FAIL() << "the C++ analysis took " << pointCount << " points";
+    } catch (const ResultsTooLarge& error) {
+        expected = error.what();
+    }
+
+    const ProblemHandle problem = readJsonHandle(writeProblemJson(deep));
+    ASSERT_TRUE(problem);
+    morvex_results* results = reinterpret_cast<morvex_results*>(&expected);
+    EXPECT_EQ(morvex_analyse(problem.get(), 1, nullptr, nullptr, &results), MORVEX_STATUS_OUT_OF_MEMORY);
+    EXPECT_EQ(results, nullptr);
+    EXPECT_EQ(lastError(problem.get()), expected);
+}
+
+// The callback is the one way in from outside to make the analysis throw: a C++ caller's
+// callback that throws (a C one cannot) is an internal failure with the exception's text, not
+// an exception out of the C function.
+int32_t MORVEX_API_CALL throwRuntimeError(void*, size_t done, size_t) {
+    if (done >= 3) throw std::runtime_error("the callback failed");
+    return 0;
+}
+int32_t MORVEX_API_CALL throwInteger(void*, size_t done, size_t) {
+    if (done >= 3) throw 42;
+    return 0;
+}
+int32_t MORVEX_API_CALL throwBadAlloc(void*, size_t done, size_t) {
+    if (done >= 3) throw std::bad_alloc();
+    return 0;
+}
+
+TEST(CApi, AnExceptionInsideTheAnalysisBecomesAStatusAndAMessage) {
+    const Grid grid = warehouseGrid(10);
+    const struct {
+        const char* what;
+        morvex_progress callback;
+        morvex_status status;
+        const char* message;
+    } cases[] = {
+        {"std::runtime_error", throwRuntimeError, MORVEX_STATUS_INTERNAL_FAILURE, "internal failure: the callback failed"},
+        {"not a std::exception", throwInteger, MORVEX_STATUS_INTERNAL_FAILURE, "internal failure"},
+        {"std::bad_alloc", throwBadAlloc, MORVEX_STATUS_OUT_OF_MEMORY, "out of memory"},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t threads : {1u, 3u}) {
+            SCOPED_TRACE(::testing::Message() << c.what << ", threads " << threads);
+            morvex_results* results = nullptr;
+            EXPECT_EQ(morvex_analyse(grid.handle.get(), threads, c.callback, nullptr, &results), c.status);
+            EXPECT_EQ(results, nullptr);
+            EXPECT_EQ(lastError(grid.handle.get()), c.message);
+        }
+    }
+    // The handle is as it was: it analyses.
+    EXPECT_EQ(totals(analyseHandle(grid.handle.get(), 2).get()).size(), 100u);
+}
+
+// ---- Threads
+
+// One problem handle analysed by two threads at once (the interface allows it).
+TEST(CApi, OneProblemHandleAnalysedOnTwoThreadsAtOnce) {
+    const Grid grid = warehouseGrid(15);
+    const Results expected = analyse(grid.problem);
+    std::vector<float> first, second;
+    std::thread a([&] { first = totals(analyseHandle(grid.handle.get(), 3).get()); });
+    std::thread b([&] { second = totals(analyseHandle(grid.handle.get(), 2).get()); });
     a.join();
     b.join();
-    c.join();
-    EXPECT_TRUE(sameBits("first problem", firstAlone, firstTogether));
-    EXPECT_TRUE(sameBits("second problem", secondAlone, secondTogether));
-    EXPECT_TRUE(sameBits("first problem again", firstAlone, firstAgain));
+    EXPECT_EQ(bits(first), bits(expected.totalSettlements()));
+    EXPECT_EQ(bits(second), bits(expected.totalSettlements()));
 }
 
 }  // namespace
