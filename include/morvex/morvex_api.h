@@ -142,9 +142,12 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_version(char* buffer, size_t cap
 /* Each reader creates a problem handle in *problem whenever memory allows, also when the
    input has data errors or the file cannot be read: the handle then lists the errors
    (morvex_problem_error_count...) and cannot be analysed. Returns MORVEX_STATUS_OK,
-   MORVEX_STATUS_DATA_ERROR, MORVEX_STATUS_FILE_UNREADABLE, or (with *problem set to NULL)
+   MORVEX_STATUS_DATA_ERROR, MORVEX_STATUS_FILE_UNREADABLE; MORVEX_STATUS_OUT_OF_MEMORY or
+   MORVEX_STATUS_INTERNAL_FAILURE for a read that failed midway, with a handle that holds
+   the message (morvex_problem_last_error); or, with *problem set to NULL,
    MORVEX_STATUS_INVALID_ARGUMENT (problem NULL, or a NULL path or text) or
-   MORVEX_STATUS_OUT_OF_MEMORY. The caller frees the handle with morvex_problem_free.
+   MORVEX_STATUS_OUT_OF_MEMORY when not even the handle fits. Whenever *problem is not NULL
+   the caller frees it with morvex_problem_free.
    Paths are NUL-terminated names as the C library's fopen takes them (on Windows, in the
    ANSI code page); relative paths start from the process's current directory. Texts are
    `length` bytes, NULs included, without a terminator; text may be NULL when length is 0. */
