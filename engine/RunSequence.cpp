@@ -97,6 +97,13 @@ void readAnalyseAndRender(LegacyState& state, ChannelTable& channels, const Opti
     if (stop != nullptr) {
         run.status = runStatusOf(stop->kind);
         run.message = describe(*stop, DiagnosticStyle::Report);
+        // The two stops that leave no line of their own in the report keep the summaries the
+        // run has always given.
+        if (stop->kind == DiagnosticKind::CurveTooLong) {
+            run.message = "A COMPRESSIBILITY CURVE DECLARES MORE THAN 48 POINTS";
+        } else if (stop->kind == DiagnosticKind::CurvePressure) {
+            run.message = "A CURVE TABLE PRESSURE IS 0.0 OR LESS (SEE TABLE 3 OF THE REPORT)";
+        }
     }
     if (stop != nullptr && stop->kind != DiagnosticKind::CurvePressure) {
         switch (stop->kind) {
