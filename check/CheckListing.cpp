@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "textio/QuotedText.h"
 #include "textio/RecordSource.h"
 
 namespace morvex {

@@ -16,6 +16,7 @@
 #include "soil/SublayerBuilder.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
+#include "textio/QuotedText.h"
 #include "textio/ShortestFloat.h"
 
 namespace morvex {
@@ -381,14 +382,6 @@ std::string_view lintName(LintKind kind) {
         case LintKind::NoInfluence: return "no-influence";
     }
     return "lint";
-}
-
-std::string shortenedInputText(std::string_view text) {
-    constexpr std::size_t kShownBytes = 80;
-    if (text.size() <= kShownBytes) return std::string(text);
-    std::size_t end = kShownBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;  // a UTF-8 continuation
-    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 InputCheck checkInputFile(std::string_view text) {

@@ -58,8 +58,4 @@ struct InputCheck {
 // Throws std::bad_alloc when the analysis does not fit in memory.
 InputCheck checkInputFile(std::string_view text);
 
-// A text of the input as a message quotes it: its first 80 bytes (never half a UTF-8
-// character), followed by its whole length when it is longer.
-std::string shortenedInputText(std::string_view text);
-
 }  // namespace morvex
