@@ -121,7 +121,8 @@ std::string reportWarning(const Diagnostic& warning) {
 
 std::string sentenceWarning(const Diagnostic& warning, std::string_view unit) {
     const bool above = warning.kind == DiagnosticKind::StressAboveCurve;
-    const std::string unitText = unit.empty() ? std::string() : " " + std::string(unit);
+    std::string unitText;  // appended: GCC 12 warns falsely (-Wrestrict) on a literal + std::string&&
+    if (!unit.empty()) unitText.append(" ").append(unit);
     return "point " + std::to_string(warning.place.point) + ", sublayer " + std::to_string(warning.place.sublayer) +
            ": the final stress " + shortestFloatText(warning.stress) + unitText +
            (above ? " is above the largest pressure " : " is below the smallest pressure ") +
