@@ -18,7 +18,8 @@ SHAPE_RECTANGLE: int
 SHAPE_CIRCLE: int
 
 class DiagnosticKind:
-    """What a Diagnostic reports (a pybind11 enum): two warnings, then the data errors."""
+    """What a Diagnostic reports (a pybind11 enum): two warnings, the data errors, then the
+    warnings of the check about the input."""
 
     STRESS_ABOVE_CURVE: ClassVar[DiagnosticKind]
     STRESS_BELOW_CURVE: ClassVar[DiagnosticKind]
@@ -35,6 +36,15 @@ class DiagnosticKind:
     FILE_UNREADABLE: ClassVar[DiagnosticKind]
     PROFILE_TOO_DEEP: ClassVar[DiagnosticKind]
     NOT_JSON: ClassVar[DiagnosticKind]
+    LAYER_ORDER: ClassVar[DiagnosticKind]
+    LAYER_NUMBER: ClassVar[DiagnosticKind]
+    CURVE_NUMBER: ClassVar[DiagnosticKind]
+    POINT_NUMBER: ClassVar[DiagnosticKind]
+    EXTRA_VALUES: ClassVar[DiagnosticKind]
+    CONTINUED_RECORD: ClassVar[DiagnosticKind]
+    ONE_POINT_CURVE: ClassVar[DiagnosticKind]
+    DECIMAL_COMMA: ClassVar[DiagnosticKind]
+    NO_INFLUENCE: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property
