@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "textio/QuotedText.h"
 #include "textio/RecordSource.h"
 
 namespace morvex {
@@ -92,9 +93,10 @@ std::string formatCheck(std::string path, std::string_view text, const InputChec
         if (!error.text.empty()) message += ": '" + shortenedInputText(error.text) + "'";
         findings.push_back(Finding{error.place.line, error.place.column, true, error.text, std::move(message)});
     }
-    for (const LintWarning& warning : check.warnings) {
-        findings.push_back(Finding{warning.line, warning.column, false, warning.text,
-                                   warning.message + " [" + std::string(lintName(warning.kind)) + "]"});
+    for (const Diagnostic& warning : check.warnings) {
+        findings.push_back(Finding{warning.place.line, warning.place.column, false, warning.text,
+                                   describe(warning, DiagnosticStyle::Report) + " [" +
+                                       std::string(checkName(warning.kind)) + "]"});
     }
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         if (a.line != b.line) return a.line < b.line;

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "input/LegacyOrder.h"
 #include "input/ProblemReader.h"
@@ -16,20 +19,12 @@
 #include "soil/SublayerBuilder.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordSource.h"
-#include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string quoted(std::string_view text) {
-    std::string result(1, '\'');
-    result += shortenedInputText(text);
-    result.push_back('\'');
-    return result;
-}
 
 // The lines of the file as the reader splits them, by line number.
 class FileLines {
@@ -128,38 +123,66 @@ std::optional<std::int64_t> typedInteger(std::string_view text) {
     return value;
 }
 
+// A warning about `record`, at `line` and `column`: the record as the reader names it, and its
+// position among the layers, curves, points or areas.
+Diagnostic adviceOn(DiagnosticKind kind, const RecordTrace& record, std::size_t line, std::size_t column,
+                    std::string_view text) {
+    Diagnostic advice;
+    advice.kind = kind;
+    advice.place.line = line;
+    advice.place.column = column;
+    advice.place.record = record.name;
+    advice.text = std::string(text);
+    const auto position = static_cast<std::int32_t>(record.index + 1);
+    switch (record.kind) {
+        case RecordKind::Layer: advice.place.layer = position; break;
+        case RecordKind::CurveHeader:
+        case RecordKind::Slope: advice.place.curve = position; break;
+        case RecordKind::CurvePoint:
+            advice.place.curve = static_cast<std::int32_t>(record.curve + 1);
+            advice.place.tablePoint = position;
+            break;
+        case RecordKind::Point: advice.place.point = position; break;
+        case RecordKind::Area: advice.place.area = position; break;
+        default: break;
+    }
+    return advice;
+}
+
+// A warning placed at one of the record's values, which names its item.
+Diagnostic adviceAt(DiagnosticKind kind, const RecordTrace& record, const TracedValue& value) {
+    Diagnostic advice = adviceOn(kind, record, value.line, value.column, value.text);
+    advice.place.item = std::string(value.name) + " OF " + record.name;
+    return advice;
+}
+
 class Linter {
 public:
     Linter(const std::vector<RecordTrace>& trace, const FileLines& lines, const Problem& problem)
         : trace_(trace), lines_(lines), problem_(problem) {}
 
-    std::vector<LintWarning> run(bool analysable) {
+    std::vector<Diagnostic> run(bool analysable) {
         for (const RecordTrace& record : trace_) {
             extraValues(record);
             continuedRecord(record);
             decimalComma(record);
         }
         layerOrder();
-        numbering(RecordKind::Layer,
-                  "THE NUMBER IS ONLY A LABEL; THE READER TAKES THE LAYERS IN FILE ORDER (IS ONE MISSING OR REPEATED?)",
+        numbering(RecordKind::Layer, DiagnosticKind::LayerNumber,
                   [this](std::size_t i) { return problem_.layers[i].number; });
-        numbering(RecordKind::CurveHeader, "LAYERS NAME CURVES BY THEIR POSITION IN THE FILE, NOT BY THIS NUMBER",
+        numbering(RecordKind::CurveHeader, DiagnosticKind::CurveNumber,
                   [this](std::size_t i) { return problem_.curves[i].number; });
-        numbering(RecordKind::Point, "THE NUMBER IS ONLY A LABEL IN THE TABLES; THE READER TAKES THE POINTS IN FILE ORDER",
+        numbering(RecordKind::Point, DiagnosticKind::PointNumber,
                   [this](std::size_t i) { return problem_.points[i].number; });
         onePointCurves();
         if (analysable) pointsWithoutInfluence();
-        std::stable_sort(warnings_.begin(), warnings_.end(), [](const LintWarning& a, const LintWarning& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
+        std::stable_sort(warnings_.begin(), warnings_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+            return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
         });
         return std::move(warnings_);
     }
 
 private:
-    void warn(LintKind kind, std::size_t line, std::size_t column, std::string_view text, std::string message) {
-        warnings_.push_back(LintWarning{kind, line, column, std::string(text), std::move(message)});
-    }
-
     // The decimal-comma chunks that reach into a record's ignored text ("1,2" read as the slope
     // 1, then "2" left over).
     std::vector<Chunk> commasInIgnored(const RecordTrace& record, const Chunk& ignored) const {
@@ -172,16 +195,23 @@ private:
         return found;
     }
 
+    // Named after the record's last item. A pile type written beside the pile count is ignored:
+    // the reader takes it from the next line, which the warning says.
     void extraValues(const RecordTrace& record) {
         const std::optional<Chunk> ignored = ignoredValues(record);
         if (!ignored) return;
-        std::string message = "THE REST OF THE LINE AFTER " + std::string(record.values.back().name) + " OF " +
-                              record.name + " IS IGNORED: " + quoted(ignored->text);
-        if (record.kind == RecordKind::PileCount) message += "; THE PILE TYPE IS READ FROM THE NEXT LINE";
-        for (const Chunk& comma : commasInIgnored(record, *ignored)) {
-            message += "; " + quoted(comma.text) + " LOOKS LIKE A DECIMAL COMMA";
+        Diagnostic advice =
+            adviceOn(DiagnosticKind::ExtraValues, record, record.lastLine, ignored->column, ignored->text);
+        advice.place.item = std::string(record.values.back().name) + " OF " + record.name;
+        if (record.kind == RecordKind::PileCount) {
+            if (const RecordTrace* next = findRecord(trace_, RecordKind::PileType, 0); next != nullptr) {
+                advice.detail = std::string(next->values.front().name);
+            }
         }
-        warn(LintKind::ExtraValues, record.lastLine, ignored->column, ignored->text, std::move(message));
+        for (const Chunk& comma : commasInIgnored(record, *ignored)) {
+            advice.quotes.push_back(QuotedValue{{}, std::string(comma.text), record.lastLine});
+        }
+        warnings_.push_back(std::move(advice));
     }
 
     // A record whose values stand on more than one line: the first line lacks a value, or the
@@ -192,23 +222,21 @@ private:
             if (value.line != 0 && (first == 0 || value.line < first)) first = value.line;
         }
         std::size_t end = 0;  // just past the last value on the first line
-        std::string taken;
-        std::string borrowed;
+        std::vector<QuotedValue> taken;
+        std::string borrowed;  // the values taken from later lines, as the text of the warning
         for (const TracedValue& value : record.values) {
             if (value.line == 0) continue;
             if (value.line == first) {
                 end = std::max(end, value.column + value.text.size());
                 continue;
             }
-            taken += (taken.empty() ? "" : ", ") + std::string(value.name) + " (" + quoted(value.text) + ") FROM LINE " +
-                     std::to_string(value.line);
+            taken.push_back(QuotedValue{std::string(value.name), value.text, value.line});
             borrowed += (borrowed.empty() ? "" : " ") + value.text;
         }
         if (taken.empty()) return;
-        warn(LintKind::ContinuedRecord, first, end, borrowed,
-             record.name + " DOES NOT END ON LINE " + std::to_string(first) + ": THE READER TOOK " + taken +
-                 "; IF A VALUE IS MISSING ON LINE " + std::to_string(first) +
-                 ", EVERY LATER RECORD IS READ FROM THE WRONG LINE");
+        Diagnostic advice = adviceOn(DiagnosticKind::ContinuedRecord, record, first, end, borrowed);
+        advice.quotes = std::move(taken);
+        warnings_.push_back(std::move(advice));
     }
 
     // A line of one chunk may separate its values by commas throughout ("4,3,9,4"); a split
@@ -227,12 +255,11 @@ private:
                 if (value.column == comma.chunk.column + split + 1) rightItem = value.name;
             }
             if (leftItem.empty() || rightItem.empty()) continue;
-            const std::string left(text.substr(0, split));
-            const std::string right(text.substr(split + 1));
-            warn(LintKind::DecimalComma, comma.line, comma.chunk.column, text,
-                 quoted(text) + " LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES " + left + " AND " + right +
-                     " (" + std::string(leftItem) + " AND " + std::string(rightItem) + " OF " + record.name +
-                     "); WRITE " + left + "." + right + " FOR ONE VALUE");
+            Diagnostic advice = adviceOn(DiagnosticKind::DecimalComma, record, comma.line, comma.chunk.column, text);
+            advice.place.item = std::string(leftItem) + " OF " + record.name;
+            advice.quotes = {QuotedValue{std::string(leftItem), std::string(text.substr(0, split)), comma.line},
+                             QuotedValue{std::string(rightItem), std::string(text.substr(split + 1)), comma.line}};
+            warnings_.push_back(std::move(advice));
         }
     }
 
@@ -244,17 +271,11 @@ private:
             const float bottom = problem_.layers[i].bottomDepth;
             const float top = i == 0 ? 0.0f : problem_.layers[i - 1].bottomDepth;
             if (bottom > top) continue;
-            const TracedValue& value = record.values[1];
-            std::string message =
-                "THE BOTTOM DEPTH OF " + record.name + " (" + shortestFloatText(bottom) + ") IS NOT BELOW ";
-            message += i == 0 ? std::string("THE GROUND SURFACE")
-                              : "THAT OF SOIL LAYER " + std::to_string(i) + " (" + shortestFloatText(top) + ")";
-            message += ": THE LAYER GETS NO SUBLAYER";
-            if (i + 1 < problem_.layers.size()) {
-                message += ", AND THE THICKNESS OF SOIL LAYER " + std::to_string(i + 2) + " IS MEASURED FROM " +
-                           shortestFloatText(bottom);
-            }
-            warn(LintKind::LayerOrder, value.line, value.column, value.text, std::move(message));
+            Diagnostic advice = adviceAt(DiagnosticKind::LayerOrder, record, record.values[1]);  // the bottom depth
+            advice.number = bottom;
+            advice.secondNumber = top;
+            advice.high = static_cast<std::int64_t>(problem_.layers.size());
+            warnings_.push_back(std::move(advice));
         }
     }
 
@@ -262,21 +283,17 @@ private:
     // the number before it, so one wrong number, a missing record and a repeated one each give
     // one warning, not one for every record after them.
     template <typename NumberOf>
-    void numbering(RecordKind kind, std::string_view note, NumberOf numberOf) {
+    void numbering(RecordKind kind, DiagnosticKind warning, NumberOf numberOf) {
         std::optional<std::int64_t> previous;
         for (const RecordTrace& record : trace_) {
             if (record.kind != kind || !record.complete) continue;
             const std::int64_t number = numberOf(record.index);
             const auto position = static_cast<std::int64_t>(record.index) + 1;
             if (number != position && (!previous || number != *previous + 1)) {
-                const TracedValue& value = record.values[0];
-                std::string message = record.name + " IS NUMBERED " + std::to_string(number);
-                if (previous) message += " AFTER " + std::to_string(*previous);
-                message += ", OUT OF THE SEQUENCE 1, 2, 3...: " + std::string(note);
-                const LintKind lint = kind == RecordKind::Layer         ? LintKind::LayerNumber
-                                      : kind == RecordKind::CurveHeader ? LintKind::CurveNumber
-                                                                        : LintKind::PointNumber;
-                warn(lint, value.line, value.column, value.text, std::move(message));
+                Diagnostic advice = adviceAt(warning, record, record.values[0]);  // the number
+                advice.value = number;
+                advice.low = previous.value_or(0);  // only the first record has none
+                warnings_.push_back(std::move(advice));
             }
             previous = number;
         }
@@ -292,12 +309,10 @@ private:
             if (slope == nullptr) continue;
             const std::optional<Chunk> ignored = ignoredValues(*slope);
             if (!ignored || !commasInIgnored(*slope, *ignored).empty()) continue;
-            const TracedValue& count = header.values[1];
+            Diagnostic advice = adviceAt(DiagnosticKind::OnePointCurve, header, header.values[1]);  // the point count
             const TracedValue& value = slope->values[0];
-            warn(LintKind::OnePointCurve, count.line, count.column, count.text,
-                 header.name + " DECLARES ONE POINT: IT IS READ AS A SLOPE CURVE WHOSE SLOPE IS THE FIRST VALUE OF LINE " +
-                     std::to_string(slope->lastLine) + " (" + quoted(value.text) +
-                     "); A TABLE NEEDS AT LEAST TWO POINTS");
+            advice.quotes.push_back(QuotedValue{std::string(value.name), value.text, slope->lastLine});
+            warnings_.push_back(std::move(advice));
         }
     }
 
@@ -313,18 +328,17 @@ private:
             if (std::any_of(column.begin(), column.end(), [](float stress) { return stress != 0.0f; })) continue;
             const RecordTrace* record = findRecord(trace_, RecordKind::Point, p);
             if (record == nullptr) continue;
-            const SettlementPoint& point = problem_.points[p];
-            const TracedValue& x = record->values[1];
-            warn(LintKind::NoInfluence, x.line, x.column, x.text,
-                 record->name + " (X = " + shortestFloatText(point.x) + ", Y = " + shortestFloatText(point.y) +
-                     ") RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0");
+            Diagnostic advice = adviceAt(DiagnosticKind::NoInfluence, *record, record->values[1]);  // the x coordinate
+            advice.number = problem_.points[p].x;
+            advice.secondNumber = problem_.points[p].y;
+            warnings_.push_back(std::move(advice));
         }
     }
 
     const std::vector<RecordTrace>& trace_;
     const FileLines& lines_;
     const Problem& problem_;
-    std::vector<LintWarning> warnings_;
+    std::vector<Diagnostic> warnings_;
 };
 
 // Places a data error of the checks at the value it concerns: its line, column and text, and
@@ -367,29 +381,6 @@ void placeError(Diagnostic& error, const Problem& problem, const std::vector<Rec
 }
 
 }  // namespace
-
-std::string_view lintName(LintKind kind) {
-    switch (kind) {
-        case LintKind::LayerOrder: return "layer-order";
-        case LintKind::LayerNumber: return "layer-number";
-        case LintKind::CurveNumber: return "curve-number";
-        case LintKind::PointNumber: return "point-number";
-        case LintKind::ExtraValues: return "extra-values";
-        case LintKind::ContinuedRecord: return "continued-record";
-        case LintKind::OnePointCurve: return "one-point-curve";
-        case LintKind::DecimalComma: return "decimal-comma";
-        case LintKind::NoInfluence: return "no-influence";
-    }
-    return "lint";
-}
-
-std::string shortenedInputText(std::string_view text) {
-    constexpr std::size_t kShownBytes = 80;
-    if (text.size() <= kShownBytes) return std::string(text);
-    std::size_t end = kShownBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;  // a UTF-8 continuation
-    return std::string(text.substr(0, end)) + "... (" + std::to_string(text.size()) + " bytes)";
-}
 
 InputCheck checkInputFile(std::string_view text) {
     // The run reads in the environment IMORVEX pins (its unit conversions round), so the check

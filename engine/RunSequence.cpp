@@ -42,8 +42,9 @@ RunStatus runStatusOf(DiagnosticKind kind) {
         case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
         case DiagnosticKind::FileUnreadable: return RunStatus::FileOpenFailed;
         case DiagnosticKind::NotJson: return RunStatus::InputReadError;
-        case DiagnosticKind::StressAboveCurve:
-        case DiagnosticKind::StressBelowCurve: break;
+        // A warning or the check's advice, which end no run. RunSequenceTest holds every data
+        // error to a case above.
+        default: break;
     }
     return RunStatus::InternalFailure;
 }

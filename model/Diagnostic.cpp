@@ -1,8 +1,10 @@
 // Every wording of a diagnostic, from its kind, place and values.
 #include "morvex/diagnostic.hpp"
 
+#include <array>
 #include <string>
 
+#include "textio/QuotedText.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordWriter.h"
 #include "textio/ShortestFloat.h"
@@ -23,10 +25,36 @@ constexpr KindEntry kKinds[] = {
 };
 static_assert(std::size(kKinds) == kDiagnosticKindCount);
 
-const KindEntry& entryOf(DiagnosticKind kind) {
+std::size_t indexOf(DiagnosticKind kind) {
     const auto index = static_cast<std::size_t>(kind);
-    return kKinds[index < std::size(kKinds) ? index : 0];
+    return index < kDiagnosticKindCount ? index : 0;
 }
+
+const KindEntry& entryOf(DiagnosticKind kind) { return kKinds[indexOf(kind)]; }
+
+// A kind's name in the check's listing, made from its JSON name when the library is built.
+struct CheckName {
+    std::array<char, 40> chars{};
+    std::size_t size = 0;
+};
+
+constexpr CheckName hyphenated(std::string_view jsonName) {
+    CheckName name;
+    for (char c : jsonName) {
+        if (c >= 'A' && c <= 'Z') {
+            name.chars[name.size++] = '-';
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        name.chars[name.size++] = c;  // a name too long for `chars` stops the build here
+    }
+    return name;
+}
+
+constexpr CheckName kCheckNames[] = {
+#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) hyphenated(#jsonName),
+#include "morvex/diagnostic_kinds.def"
+#undef MORVEX_DIAGNOSTIC
+};
 
 // A data error the reader of the input data file found at a line opens with that line.
 std::string lineOpening(const Diagnostic& error) {
@@ -54,7 +82,74 @@ std::string rangeText(const Diagnostic& error) {
            std::to_string(error.high);
 }
 
-std::string errorText(const Diagnostic& error) {
+// The check's advice quotes input text as the listing quotes an error's offending text (built
+// by appending, as the unit of a warning's sentence is).
+std::string quoted(std::string_view text) {
+    std::string result(1, '\'');
+    result += shortenedInputText(text);
+    result.push_back('\'');
+    return result;
+}
+
+// A value the diagnostic quotes (an empty one if it has fewer).
+const QuotedValue& quoteOf(const Diagnostic& advice, std::size_t index) {
+    static const QuotedValue kNone;
+    return index < advice.quotes.size() ? advice.quotes[index] : kNone;
+}
+
+// A record numbered out of the sequence: `position` is its place in the file, `low` the number
+// of the record before it.
+std::string numberingText(const Diagnostic& advice, std::int32_t position, std::string_view note) {
+    std::string text = advice.place.record + " IS NUMBERED " + std::to_string(advice.value);
+    if (position > 1) text += " AFTER " + std::to_string(advice.low);
+    return text + ", OUT OF THE SEQUENCE 1, 2, 3...: " + std::string(note);
+}
+
+// Sublayers are built from each layer's thickness, its bottom less the bottom above it.
+std::string layerOrderText(const Diagnostic& advice) {
+    const std::int32_t layer = advice.place.layer;
+    std::string text = advice.place.item + " (" + shortestFloatText(advice.number) + ") IS NOT BELOW ";
+    text += layer <= 1 ? std::string("THE GROUND SURFACE")
+                       : "THAT OF SOIL LAYER " + std::to_string(layer - 1) + " (" +
+                             shortestFloatText(advice.secondNumber) + ")";
+    text += ": THE LAYER GETS NO SUBLAYER";
+    if (layer < advice.high) {
+        text += ", AND THE THICKNESS OF SOIL LAYER " + std::to_string(layer + 1) + " IS MEASURED FROM " +
+                shortestFloatText(advice.number);
+    }
+    return text;
+}
+
+std::string extraValuesText(const Diagnostic& advice) {
+    std::string text = "THE REST OF THE LINE AFTER " + advice.place.item + " IS IGNORED: " + quoted(advice.text);
+    if (!advice.detail.empty()) text += "; " + advice.detail + " IS READ FROM THE NEXT LINE";
+    for (const QuotedValue& comma : advice.quotes) text += "; " + quoted(comma.text) + " LOOKS LIKE A DECIMAL COMMA";
+    return text;
+}
+
+std::string continuedRecordText(const Diagnostic& advice) {
+    const std::string line = std::to_string(advice.place.line);
+    std::string text = advice.place.record + " DOES NOT END ON LINE " + line + ": THE READER TOOK ";
+    for (std::size_t i = 0; i < advice.quotes.size(); ++i) {
+        const QuotedValue& taken = advice.quotes[i];
+        if (i > 0) text += ", ";
+        text += taken.item + " (" + quoted(taken.text) + ") FROM LINE " + std::to_string(taken.line);
+    }
+    return text + "; IF A VALUE IS MISSING ON LINE " + line + ", EVERY LATER RECORD IS READ FROM THE WRONG LINE";
+}
+
+// The halves of the comma, as the reader took them.
+std::string decimalCommaText(const Diagnostic& advice) {
+    const QuotedValue& left = quoteOf(advice, 0);
+    const QuotedValue& right = quoteOf(advice, 1);
+    return quoted(advice.text) + " LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES " + left.text + " AND " +
+           right.text + " (" + left.item + " AND " + right.item + " OF " + advice.place.record + "); WRITE " +
+           left.text + "." + right.text + " FOR ONE VALUE";
+}
+
+// One line: a data error as the report and run log write it, the check's advice as its
+// listing does.
+std::string oneLine(const Diagnostic& error) {
     const DiagnosticPlace& place = error.place;
     switch (error.kind) {
         case DiagnosticKind::CurveTooLong:
@@ -92,6 +187,30 @@ std::string errorText(const Diagnostic& error) {
                    std::to_string(error.high / 2) + (error.high % 2 != 0 ? ".5" : ".0") + " LENGTH UNITS)";
         case DiagnosticKind::NotJson:
             return "line " + std::to_string(place.line) + ": not valid JSON: " + error.detail;
+        case DiagnosticKind::LayerOrder: return layerOrderText(error);
+        case DiagnosticKind::LayerNumber:
+            return numberingText(error, place.layer,
+                                 "THE NUMBER IS ONLY A LABEL; THE READER TAKES THE LAYERS IN FILE ORDER "
+                                 "(IS ONE MISSING OR REPEATED?)");
+        case DiagnosticKind::CurveNumber:
+            return numberingText(error, place.curve,
+                                 "LAYERS NAME CURVES BY THEIR POSITION IN THE FILE, NOT BY THIS NUMBER");
+        case DiagnosticKind::PointNumber:
+            return numberingText(error, place.point,
+                                 "THE NUMBER IS ONLY A LABEL IN THE TABLES; THE READER TAKES THE POINTS IN FILE ORDER");
+        case DiagnosticKind::ExtraValues: return extraValuesText(error);
+        case DiagnosticKind::ContinuedRecord: return continuedRecordText(error);
+        case DiagnosticKind::OnePointCurve: {
+            const QuotedValue& slope = quoteOf(error, 0);
+            return place.record + " DECLARES ONE POINT: IT IS READ AS A SLOPE CURVE WHOSE SLOPE IS THE FIRST VALUE " +
+                   "OF LINE " + std::to_string(slope.line) + " (" + quoted(slope.text) +
+                   "); A TABLE NEEDS AT LEAST TWO POINTS";
+        }
+        case DiagnosticKind::DecimalComma: return decimalCommaText(error);
+        case DiagnosticKind::NoInfluence:
+            return place.record + " (X = " + shortestFloatText(error.number) + ", Y = " +
+                   shortestFloatText(error.secondNumber) +
+                   ") RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0";
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }
@@ -121,7 +240,8 @@ std::string reportWarning(const Diagnostic& warning) {
 
 std::string sentenceWarning(const Diagnostic& warning, std::string_view unit) {
     const bool above = warning.kind == DiagnosticKind::StressAboveCurve;
-    const std::string unitText = unit.empty() ? std::string() : " " + std::string(unit);
+    std::string unitText;  // appended: GCC 12 warns falsely (-Wrestrict) on a literal + std::string&&
+    if (!unit.empty()) unitText.append(" ").append(unit);
     return "point " + std::to_string(warning.place.point) + ", sublayer " + std::to_string(warning.place.sublayer) +
            ": the final stress " + shortestFloatText(warning.stress) + unitText +
            (above ? " is above the largest pressure " : " is below the smallest pressure ") +
@@ -137,8 +257,13 @@ std::string_view kindName(DiagnosticKind kind) { return entryOf(kind).name; }
 
 std::string_view kindDescription(DiagnosticKind kind) { return entryOf(kind).description; }
 
+std::string_view checkName(DiagnosticKind kind) {
+    const CheckName& name = kCheckNames[indexOf(kind)];
+    return {name.chars.data(), name.size};
+}
+
 std::string describe(const Diagnostic& diagnostic, DiagnosticStyle style, std::string_view pressureUnit) {
-    if (diagnostic.isError()) return errorText(diagnostic);
+    if (severityOf(diagnostic.kind) != Severity::Warning) return oneLine(diagnostic);
     return style == DiagnosticStyle::Report ? reportWarning(diagnostic) : sentenceWarning(diagnostic, pressureUnit);
 }
 

@@ -101,8 +101,9 @@ enum morvex_status_code {
 };
 
 /* The kind of a data error or warning (int32_t values): MORVEX_KIND_STRESS_ABOVE_CURVE (0),
-   MORVEX_KIND_STRESS_BELOW_CURVE (1) and the data errors after them, in the order and with
-   the meanings of morvex/diagnostic_kinds.def. MORVEX_KIND_COUNT is the number of kinds. */
+   MORVEX_KIND_STRESS_BELOW_CURVE (1), the data errors after them, then the warnings of the
+   check about the input (MORVEX_KIND_LAYER_ORDER, ...), in the order and with the meanings of
+   morvex/diagnostic_kinds.def. MORVEX_KIND_COUNT is the number of kinds. */
 enum morvex_diagnostic_kind {
 #define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) MORVEX_KIND_##NAME,
 #include "morvex/diagnostic_kinds.def"

@@ -21,7 +21,8 @@ PILE_TYPE_LOAD_TWO_THIRDS_DOWN: int  # two thirds of the way from pile_value1 do
 PILE_TYPE_LOAD_AT_LOWER_DEPTH: int  # at pile_value2
 
 class DiagnosticKind:
-    """What a Diagnostic reports (a pybind11 enum): two warnings, then the data errors."""
+    """What a Diagnostic reports (a pybind11 enum): two warnings, the data errors, then the
+    warnings of the check about the input."""
 
     STRESS_ABOVE_CURVE: ClassVar[DiagnosticKind]
     STRESS_BELOW_CURVE: ClassVar[DiagnosticKind]
@@ -38,6 +39,15 @@ class DiagnosticKind:
     FILE_UNREADABLE: ClassVar[DiagnosticKind]
     PROFILE_TOO_DEEP: ClassVar[DiagnosticKind]
     NOT_JSON: ClassVar[DiagnosticKind]
+    LAYER_ORDER: ClassVar[DiagnosticKind]
+    LAYER_NUMBER: ClassVar[DiagnosticKind]
+    CURVE_NUMBER: ClassVar[DiagnosticKind]
+    POINT_NUMBER: ClassVar[DiagnosticKind]
+    EXTRA_VALUES: ClassVar[DiagnosticKind]
+    CONTINUED_RECORD: ClassVar[DiagnosticKind]
+    ONE_POINT_CURVE: ClassVar[DiagnosticKind]
+    DECIMAL_COMMA: ClassVar[DiagnosticKind]
+    NO_INFLUENCE: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property

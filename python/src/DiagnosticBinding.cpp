@@ -13,9 +13,13 @@ namespace py = pybind11;
 namespace morvex {
 
 void bindDiagnostics(py::module_& module) {
-    py::enum_<DiagnosticKind> kinds(module, "DiagnosticKind", "What a Diagnostic reports: two warnings, then the data errors.");
-#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what) \
-    kinds.value(#NAME, DiagnosticKind::Name, Severity::severity == Severity::Warning ? "warning: " what : what);
+    py::enum_<DiagnosticKind> kinds(module, "DiagnosticKind",
+                                    "What a Diagnostic reports: two warnings, the data errors, then the warnings of "
+                                    "the check about the input.");
+#define MORVEX_DIAGNOSTIC(Name, NAME, jsonName, severity, what)                                  \
+    kinds.value(#NAME, DiagnosticKind::Name,                                                     \
+                Severity::severity == Severity::Warning  ? "warning: " what                      \
+                : Severity::severity == Severity::Advice ? "warning of the check: " what : what);
 #include "morvex/diagnostic_kinds.def"
 #undef MORVEX_DIAGNOSTIC
 

@@ -1,6 +1,8 @@
 #include "check/CheckListing.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -73,23 +75,29 @@ TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
     bad.place.item = "THE X OF POINT 1";
     bad.detail = "NUMBER";
     check.errors.push_back(bad);
-    check.warnings.push_back(LintWarning{LintKind::ExtraValues, 2, 7, "7", "SAME PLACE"});
-    check.warnings.push_back(LintWarning{LintKind::LayerNumber, 1, 4, "2", "TABS"});
-    check.warnings.push_back(LintWarning{LintKind::PointNumber, 4, 0, "", "WHOLE LINE"});
-    check.warnings.push_back(LintWarning{LintKind::ExtraValues, 4, 5, "3", "CONTROL"});
+    const auto ignored = [](std::size_t line, std::size_t column, std::string value) {
+        Diagnostic warning;
+        warning.kind = DiagnosticKind::ExtraValues;
+        warning.place.line = line;
+        warning.place.column = column;
+        warning.place.item = "THE X OF POINT 1";
+        warning.text = std::move(value);
+        return warning;
+    };
+    check.warnings = {ignored(2, 7, "7"), ignored(1, 4, "2"), ignored(4, 0, ""), ignored(4, 5, "3")};
     EXPECT_EQ(formatCheck("x.dat", text, check),
-              "x.dat:1:4: warning: TABS [layer-number]\n"
+              "x.dat:1:4: warning: THE REST OF THE LINE AFTER THE X OF POINT 1 IS IGNORED: '2' [extra-values]\n"
               "\t1\t2\n"
               "\t \t^\n"
               "x.dat:2:7: error: LINE 2 OF THE INPUT DATA FILE: THE X OF POINT 1 IS NOT A VALID NUMBER: '7'\n"
               "\xC3\xA9t\xC3\xA9 7\n"
               "    ^\n"
-              "x.dat:2:7: warning: SAME PLACE [extra-values]\n"
+              "x.dat:2:7: warning: THE REST OF THE LINE AFTER THE X OF POINT 1 IS IGNORED: '7' [extra-values]\n"
               "\xC3\xA9t\xC3\xA9 7\n"
               "    ^\n"
-              "x.dat:4: warning: WHOLE LINE [point-number]\n"
+              "x.dat:4: warning: THE REST OF THE LINE AFTER THE X OF POINT 1 IS IGNORED: '' [extra-values]\n"
               "2 ? 3\n"
-              "x.dat:4:5: warning: CONTROL [extra-values]\n"
+              "x.dat:4:5: warning: THE REST OF THE LINE AFTER THE X OF POINT 1 IS IGNORED: '3' [extra-values]\n"
               "2 ? 3\n"
               "    ^\n"
               "x.dat:5:4: error: THE INPUT DATA FILE ENDS AFTER LINE 5 BEFORE POINT 1: '4 5'\n"

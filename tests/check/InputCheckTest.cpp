@@ -62,16 +62,18 @@ std::string fixture(std::initializer_list<std::pair<std::size_t, std::string>> c
     return file;
 }
 
-std::vector<LintKind> kindsOf(const InputCheck& check) {
-    std::vector<LintKind> kinds;
-    for (const LintWarning& warning : check.warnings) kinds.push_back(warning.kind);
+std::vector<DiagnosticKind> kindsOf(const InputCheck& check) {
+    std::vector<DiagnosticKind> kinds;
+    for (const Diagnostic& warning : check.warnings) kinds.push_back(warning.kind);
     return kinds;
 }
+
+std::string messageOf(const Diagnostic& warning) { return describe(warning, DiagnosticStyle::Report); }
 
 // Every warning's message, one a line (none: an empty text), for a failure to show.
 std::string messagesOf(const InputCheck& check) {
     std::string messages;
-    for (const LintWarning& warning : check.warnings) messages += warning.message + "\n";
+    for (const Diagnostic& warning : check.warnings) messages += messageOf(warning) + "\n";
     return messages;
 }
 
@@ -83,7 +85,7 @@ TEST(InputCheck, TheBundledExamplesAndTheFixtureAreClean) {
         ASSERT_FALSE(text.empty());
         const InputCheck check = checkInputFile(text);
         EXPECT_TRUE(check.errors.empty());
-        EXPECT_TRUE(check.warnings.empty()) << check.warnings.front().message;
+        EXPECT_TRUE(check.warnings.empty()) << messagesOf(check);
     }
     const InputCheck check = checkInputFile(fixture());
     EXPECT_TRUE(check.errors.empty());
@@ -94,50 +96,57 @@ struct LintCase {
     const char* name;
     std::size_t replaced;  // fixture line replaced (0: none)
     const char* text;
-    LintKind kind;         // the one warning expected
+    DiagnosticKind kind;   // the one warning expected
     std::size_t line, column;
     const char* quoted;
     const char* message;   // nullptr: not compared
 };
 // Each suspicious line gives exactly one warning, at the value concerned.
 const LintCase kLintCases[] = {
-    {"bottom above the one before", 6, "2 4.0 110.0 2 1.0", LintKind::LayerOrder, 6, 3, "4.0",
+    {"bottom above the one before", 6, "2 4.0 110.0 2 1.0", DiagnosticKind::LayerOrder, 6, 3, "4.0",
      "THE BOTTOM DEPTH OF SOIL LAYER 2 (4) IS NOT BELOW THAT OF SOIL LAYER 1 (5): THE LAYER GETS NO SUBLAYER"},
-    {"bottom equal to the one before", 6, "2 5.0 110.0 2 1.0", LintKind::LayerOrder, 6, 3, "5.0", nullptr},
-    {"first bottom at the surface", 5, "1 0.0 120.0 1 1.0", LintKind::LayerOrder, 5, 3, "0.0",
+    {"bottom equal to the one before", 6, "2 5.0 110.0 2 1.0", DiagnosticKind::LayerOrder, 6, 3, "5.0", nullptr},
+    {"first bottom at the surface", 5, "1 0.0 120.0 1 1.0", DiagnosticKind::LayerOrder, 5, 3, "0.0",
      "THE BOTTOM DEPTH OF SOIL LAYER 1 (0) IS NOT BELOW THE GROUND SURFACE: THE LAYER GETS NO SUBLAYER, AND THE "
      "THICKNESS OF SOIL LAYER 2 IS MEASURED FROM 0"},
-    {"layer numbered 3 in place 2", 6, "3 10.0 110.0 2 1.0", LintKind::LayerNumber, 6, 1, "3",
+    {"layer numbered 3 in place 2", 6, "3 10.0 110.0 2 1.0", DiagnosticKind::LayerNumber, 6, 1, "3",
      "SOIL LAYER 2 IS NUMBERED 3 AFTER 1, OUT OF THE SEQUENCE 1, 2, 3...: THE NUMBER IS ONLY A LABEL; THE READER "
      "TAKES THE LAYERS IN FILE ORDER (IS ONE MISSING OR REPEATED?)"},
     // The second layer, numbered 1 after 0, follows on: one warning where the run breaks.
-    {"layers numbered from 0", 5, "0 5.0 120.0 1 1.0", LintKind::LayerNumber, 5, 1, "0", nullptr},
-    {"curve numbered 3 in place 2", 10, "3 2", LintKind::CurveNumber, 10, 1, "3",
+    {"layers numbered from 0", 5, "0 5.0 120.0 1 1.0", DiagnosticKind::LayerNumber, 5, 1, "0",
+     "SOIL LAYER 1 IS NUMBERED 0, OUT OF THE SEQUENCE 1, 2, 3...: THE NUMBER IS ONLY A LABEL; THE READER TAKES THE "
+     "LAYERS IN FILE ORDER (IS ONE MISSING OR REPEATED?)"},
+    {"curve numbered 3 in place 2", 10, "3 2", DiagnosticKind::CurveNumber, 10, 1, "3",
      "COMPRESSIBILITY CURVE 2 IS NUMBERED 3 AFTER 1, OUT OF THE SEQUENCE 1, 2, 3...: LAYERS NAME CURVES BY THEIR "
      "POSITION IN THE FILE, NOT BY THIS NUMBER"},
-    {"point numbered 7 in place 2", 15, "7 5.0 0.0 1", LintKind::PointNumber, 15, 1, "7", nullptr},
-    {"fifth value on a point record", 14, "1 0.0 0.0 1 7", LintKind::ExtraValues, 14, 13, "7",
+    {"point numbered 7 in place 2", 15, "7 5.0 0.0 1", DiagnosticKind::PointNumber, 15, 1, "7",
+     "SETTLEMENT POINT 2 IS NUMBERED 7 AFTER 1, OUT OF THE SEQUENCE 1, 2, 3...: THE NUMBER IS ONLY A LABEL IN THE "
+     "TABLES; THE READER TAKES THE POINTS IN FILE ORDER"},
+    {"fifth value on a point record", 14, "1 0.0 0.0 1 7", DiagnosticKind::ExtraValues, 14, 13, "7",
      "THE REST OF THE LINE AFTER THE STARTING LAYER OF SETTLEMENT POINT 1 IS IGNORED: '7'"},
-    {"second table point on one line", 12, "1.0 1.0  , 3.0 5.0 ", LintKind::ExtraValues, 12, 12, "3.0 5.0", nullptr},
-    {"pile type beside the pile count", 18, "0 1", LintKind::ExtraValues, 18, 3, "1",
+    {"second table point on one line", 12, "1.0 1.0  , 3.0 5.0 ", DiagnosticKind::ExtraValues, 12, 12, "3.0 5.0", nullptr},
+    {"pile type beside the pile count", 18, "0 1", DiagnosticKind::ExtraValues, 18, 3, "1",
      "THE REST OF THE LINE AFTER THE NUMBER OF PILE GROUPS OF THE PILE BLOCK IS IGNORED: '1'; THE PILE TYPE IS READ "
      "FROM THE NEXT LINE"},
     // Not a table of one point: the comma explains the value left over.
-    {"decimal comma in a slope", 9, "0,5", LintKind::ExtraValues, 9, 3, "5",
+    {"decimal comma in a slope", 9, "0,5", DiagnosticKind::ExtraValues, 9, 3, "5",
      "THE REST OF THE LINE AFTER THE SLOPE OF COMPRESSIBILITY CURVE 1 IS IGNORED: '5'; '0,5' LOOKS LIKE A DECIMAL "
      "COMMA"},
-    {"record split over two lines", 5, "1 5.0\n  120.0 1 1.0", LintKind::ContinuedRecord, 5, 6, "120.0 1 1.0",
+    {"decimal commas in a slope and after it", 9, "0,5 1,2", DiagnosticKind::ExtraValues, 9, 3, "5 1,2",
+     "THE REST OF THE LINE AFTER THE SLOPE OF COMPRESSIBILITY CURVE 1 IS IGNORED: '5 1,2'; '0,5' LOOKS LIKE A "
+     "DECIMAL COMMA; '1,2' LOOKS LIKE A DECIMAL COMMA"},
+    {"record split over two lines", 5, "1 5.0\n  120.0 1 1.0", DiagnosticKind::ContinuedRecord, 5, 6, "120.0 1 1.0",
      "SOIL LAYER 1 DOES NOT END ON LINE 5: THE READER TOOK THE UNIT WEIGHT ('120.0') FROM LINE 6, THE CURVE NUMBER "
      "('1') FROM LINE 6, THE THICKNESS FACTOR ('1.0') FROM LINE 6; IF A VALUE IS MISSING ON LINE 5, EVERY LATER "
      "RECORD IS READ FROM THE WRONG LINE"},
-    {"decimal comma in a table point", 13, "5.0 10,5", LintKind::ExtraValues, 13, 8, "5",
+    {"decimal comma in a table point", 13, "5.0 10,5", DiagnosticKind::ExtraValues, 13, 8, "5",
      "THE REST OF THE LINE AFTER THE PRESSURE OF POINT 2 OF COMPRESSIBILITY CURVE 2 IS IGNORED: '5'; '10,5' LOOKS "
      "LIKE A DECIMAL COMMA"},
     // The y coordinate forgotten and a decimal comma put in: the record reads without a fault.
-    {"decimal comma among blank-separated values", 15, "2 5,5 1", LintKind::DecimalComma, 15, 3, "5,5",
+    {"decimal comma among blank-separated values", 15, "2 5,5 1", DiagnosticKind::DecimalComma, 15, 3, "5,5",
      "'5,5' LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES 5 AND 5 (THE X COORDINATE AND THE Y COORDINATE "
      "OF SETTLEMENT POINT 2); WRITE 5.5 FOR ONE VALUE"},
-    {"point far from every load", 15, "2 500.0 0.0 1", LintKind::NoInfluence, 15, 3, "500.0",
+    {"point far from every load", 15, "2 500.0 0.0 1", DiagnosticKind::NoInfluence, 15, 3, "500.0",
      "SETTLEMENT POINT 2 (X = 500, Y = 0) RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0"},
 };
 
@@ -146,13 +155,14 @@ TEST(InputCheck, EachLintWarningFiresOnItsSuspiciousInput) {
         SCOPED_TRACE(c.name);
         const InputCheck check = checkInputFile(fixture({{c.replaced, c.text}}));
         EXPECT_TRUE(check.errors.empty()) << describe(check.errors.front(), DiagnosticStyle::Report);
-        ASSERT_EQ(kindsOf(check), std::vector<LintKind>{c.kind}) << messagesOf(check);
-        const LintWarning& warning = check.warnings.front();
-        EXPECT_EQ(warning.line, c.line);
-        EXPECT_EQ(warning.column, c.column);
+        ASSERT_EQ(kindsOf(check), std::vector<DiagnosticKind>{c.kind}) << messagesOf(check);
+        const Diagnostic& warning = check.warnings.front();
+        EXPECT_FALSE(warning.isError());
+        EXPECT_EQ(warning.place.line, c.line);
+        EXPECT_EQ(warning.place.column, c.column);
         EXPECT_EQ(warning.text, c.quoted);
         if (c.message != nullptr) {
-            EXPECT_EQ(warning.message, c.message);
+            EXPECT_EQ(messageOf(warning), c.message);
         }
     }
 }
@@ -171,7 +181,7 @@ TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {
         SCOPED_TRACE(c.name);
         const InputCheck check = checkInputFile(fixture({{c.replaced, c.text}}));
         EXPECT_TRUE(check.errors.empty());
-        EXPECT_TRUE(check.warnings.empty()) << check.warnings.front().message;
+        EXPECT_TRUE(check.warnings.empty()) << messagesOf(check);
     }
     // Without loads no point has an influence to lack.
     const InputCheck check = checkInputFile(fixture({{4, "2 2 2 0"}, {16, ""}, {17, ""}}));
@@ -182,15 +192,15 @@ TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {
 TEST(InputCheck, OnePointCurveWithAStrainAndAPressureIsReadAsASlope) {
     const InputCheck check = checkInputFile(fixture({{9, "0.5 1.0"}}));
     EXPECT_TRUE(check.errors.empty());
-    ASSERT_EQ(kindsOf(check), (std::vector<LintKind>{LintKind::OnePointCurve, LintKind::ExtraValues}));
-    const LintWarning& warning = check.warnings[0];
-    EXPECT_EQ(warning.line, 7u);
-    EXPECT_EQ(warning.column, 3u);
+    ASSERT_EQ(kindsOf(check), (std::vector<DiagnosticKind>{DiagnosticKind::OnePointCurve, DiagnosticKind::ExtraValues}));
+    const Diagnostic& warning = check.warnings[0];
+    EXPECT_EQ(warning.place.line, 7u);
+    EXPECT_EQ(warning.place.column, 3u);
     EXPECT_EQ(warning.text, "1");
-    EXPECT_EQ(warning.message,
+    EXPECT_EQ(messageOf(warning),
               "COMPRESSIBILITY CURVE 1 DECLARES ONE POINT: IT IS READ AS A SLOPE CURVE WHOSE SLOPE IS THE FIRST VALUE "
               "OF LINE 9 ('0.5'); A TABLE NEEDS AT LEAST TWO POINTS");
-    EXPECT_EQ(check.warnings[1].line, 9u);
+    EXPECT_EQ(check.warnings[1].place.line, 9u);
     EXPECT_EQ(check.warnings[1].text, "1.0");
 }
 
@@ -203,12 +213,12 @@ TEST(InputCheck, DecimalCommaShiftsTheRecordIntoADataErrorQuotedWhereItStands) {
     EXPECT_EQ(error.place.column, 8u);
     EXPECT_EQ(error.text, "115.0");
     EXPECT_EQ(describe(error, DiagnosticStyle::Report), "LINE 6 OF THE INPUT DATA FILE: THE CURVE NUMBER OF SOIL LAYER 2 IS NOT A VALID INTEGER");
-    ASSERT_EQ(kindsOf(check), std::vector<LintKind>{LintKind::DecimalComma});
-    const LintWarning& warning = check.warnings[0];
-    EXPECT_EQ(warning.line, 6u);
-    EXPECT_EQ(warning.column, 3u);
+    ASSERT_EQ(kindsOf(check), std::vector<DiagnosticKind>{DiagnosticKind::DecimalComma});
+    const Diagnostic& warning = check.warnings[0];
+    EXPECT_EQ(warning.place.line, 6u);
+    EXPECT_EQ(warning.place.column, 3u);
     EXPECT_EQ(warning.text, "14,5");
-    EXPECT_EQ(warning.message,
+    EXPECT_EQ(messageOf(warning),
               "'14,5' LOOKS LIKE A DECIMAL COMMA: IT IS READ AS THE TWO VALUES 14 AND 5 (THE BOTTOM DEPTH AND THE UNIT "
               "WEIGHT OF SOIL LAYER 2); WRITE 14.5 FOR ONE VALUE");
 }
@@ -221,20 +231,20 @@ TEST(InputCheck, MissingValueIsShownWhereTheRecordEndedEarly) {
     EXPECT_EQ(describe(check.errors[0], DiagnosticStyle::Report),
               "LINE 8 OF THE INPUT DATA FILE: THE UNIT WEIGHT OF SOIL LAYER 2 IS NOT A VALID NUMBER");
     EXPECT_EQ(check.errors[0].text, "SAND");
-    const struct { LintKind kind; std::size_t line, column; const char* quoted; } expected[] = {
-        {LintKind::ContinuedRecord, 5, 14, "2"},
-        {LintKind::ExtraValues,     6, 3,  "10.0 110.0 2 1.0"},
-        {LintKind::ContinuedRecord, 7, 4,  "SAND"},
+    const struct { DiagnosticKind kind; std::size_t line, column; const char* quoted; } expected[] = {
+        {DiagnosticKind::ContinuedRecord, 5, 14, "2"},
+        {DiagnosticKind::ExtraValues,     6, 3,  "10.0 110.0 2 1.0"},
+        {DiagnosticKind::ContinuedRecord, 7, 4,  "SAND"},
     };
     ASSERT_EQ(check.warnings.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(check.warnings[i].kind, expected[i].kind);
-        EXPECT_EQ(check.warnings[i].line, expected[i].line);
-        EXPECT_EQ(check.warnings[i].column, expected[i].column);
+        EXPECT_EQ(check.warnings[i].place.line, expected[i].line);
+        EXPECT_EQ(check.warnings[i].place.column, expected[i].column);
         EXPECT_EQ(check.warnings[i].text, expected[i].quoted);
     }
-    EXPECT_EQ(check.warnings[0].message,
+    EXPECT_EQ(messageOf(check.warnings[0]),
               "SOIL LAYER 1 DOES NOT END ON LINE 5: THE READER TOOK THE THICKNESS FACTOR ('2') FROM LINE 6; IF A VALUE "
               "IS MISSING ON LINE 5, EVERY LATER RECORD IS READ FROM THE WRONG LINE");
 }
@@ -379,12 +389,12 @@ TEST(InputCheck, ReportsWhatTheLegacyRunReportsAndPointsIntoTheFile) {
                 EXPECT_TRUE(pointsIntoTheFile(error.place.line, error.place.column, error.text)) << describe(error, DiagnosticStyle::Report);
             }
         }
-        for (const LintWarning& warning : check.warnings) {
-            if (warning.kind == LintKind::ContinuedRecord) continue;  // quotes values of later lines
-            EXPECT_TRUE(pointsIntoTheFile(warning.line, warning.column, warning.text)) << warning.message;
+        for (const Diagnostic& warning : check.warnings) {
+            if (warning.kind == DiagnosticKind::ContinuedRecord) continue;  // quotes values of later lines
+            EXPECT_TRUE(pointsIntoTheFile(warning.place.line, warning.place.column, warning.text)) << messageOf(warning);
         }
         EXPECT_TRUE(std::is_sorted(check.warnings.begin(), check.warnings.end(), [](const auto& a, const auto& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
+            return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
         }));
     }
     // The variants exercise both sides.
