@@ -47,23 +47,6 @@ std::vector<std::string> outputNames(const InputJob& job, const CommandLine& lin
     return names;
 }
 
-// Only regular files are written: a device, FIFO, socket, symbolic link or folder under an
-// output's name is left as it is, and the run refused before anything is written.
-std::optional<std::string> notAFileToWrite(const std::string& name) {
-    int error = 0;
-    switch (entryKind(name, &error)) {
-        case FileKind::Missing:
-        case FileKind::Regular: return std::nullopt;
-        case FileKind::Directory: return "THE OUTPUT PATH IS A FOLDER: '" + name + "'";
-        case FileKind::Device: return "THE OUTPUT PATH IS A DEVICE, NOT A FILE: '" + name + "'";
-        case FileKind::Link: return "THE OUTPUT PATH IS A SYMBOLIC LINK, NOT A FILE: '" + name + "'";
-        case FileKind::Other: return "THE OUTPUT PATH IS A FIFO OR SOCKET, NOT A FILE: '" + name + "'";
-        case FileKind::NotAName: return "THE OUTPUT PATH IS NOT A NAME: '" + name + "'";
-        case FileKind::Unknown: break;
-    }
-    return "CANNOT LOOK UP THE OUTPUT PATH '" + name + "': " + systemReason(error);
-}
-
 // What stops a run before any file is made: an input that is not a file (the run sequence
 // would write the report's preamble first), an output path that is not a file, a folder for
 // the outputs that cannot be made. Two names of one file are refused by the run sequence
@@ -228,6 +211,23 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
 }
 
 }  // namespace
+
+// Only regular files are written: a device, FIFO, socket, symbolic link or folder under an
+// output's name is left as it is, and the run refused before anything is written.
+std::optional<std::string> notAFileToWrite(const std::string& name) {
+    int error = 0;
+    switch (entryKind(name, &error)) {
+        case FileKind::Missing:
+        case FileKind::Regular: return std::nullopt;
+        case FileKind::Directory: return "THE OUTPUT PATH IS A FOLDER: '" + name + "'";
+        case FileKind::Device: return "THE OUTPUT PATH IS A DEVICE, NOT A FILE: '" + name + "'";
+        case FileKind::Link: return "THE OUTPUT PATH IS A SYMBOLIC LINK, NOT A FILE: '" + name + "'";
+        case FileKind::Other: return "THE OUTPUT PATH IS A FIFO OR SOCKET, NOT A FILE: '" + name + "'";
+        case FileKind::NotAName: return "THE OUTPUT PATH IS NOT A NAME: '" + name + "'";
+        case FileKind::Unknown: break;
+    }
+    return "CANNOT LOOK UP THE OUTPUT PATH '" + name + "': " + systemReason(error);
+}
 
 std::vector<InputOutcome> runInputs(const std::vector<InputJob>& jobs, const CommandLine& line, ProgressBar& progress,
                                     const std::atomic<bool>& stop) {

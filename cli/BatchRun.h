@@ -33,6 +33,10 @@ struct InputOutcome {
     bool interrupted = false;
 };
 
+// Why `name` cannot take an output: a device, FIFO, socket, symbolic link or folder stands
+// there (left as it is); nullopt for a regular file or nothing.
+std::optional<std::string> notAFileToWrite(const std::string& name);
+
 // Runs the jobs on up to `line.threads` threads in all (0: one per core): several inputs at
 // once, the threads shared among them. Outcomes in the jobs' order. `stop` cancels the runs
 // still going; their outputs are discarded.

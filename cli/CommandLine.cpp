@@ -16,7 +16,8 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "`morvex INPUT... [options]` is short for `morvex run INPUT... [options]`.\n"
-    "`morvex run --help` and `morvex check --help` describe each command; docs/cli.md has more.";
+    "`morvex run --help`, `morvex check --help` and `morvex convert --help` describe each command;\n"
+    "docs/cli.md has more.";
 
 constexpr const char* kRunFooter =
     "Analyses each input data file (a folder stands for the *.dat files in it and its subfolders),\n"
@@ -30,6 +31,11 @@ constexpr const char* kCheckFooter =
     "Reads and checks each input data file without writing anything: every data error with the\n"
     "offending text quoted, and warnings for legal but suspicious input. The exit status is 0\n"
     "when every input would run (warnings allowed), otherwise the worst data-error status.";
+
+constexpr const char* kConvertFooter =
+    "Reads the input data file as the run does and writes its problem in the JSON problem format\n"
+    "(docs/problem-json.md), where data the input data file has no room for can be added.\n"
+    "An input with a data error writes nothing and exits with the run's status for it.";
 
 std::string threadCountError(const std::string& value) {
     return "--threads needs a count from 0 (one per core) to " + std::to_string(kMaxThreads) + ", not '" + value +
@@ -160,11 +166,22 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->required()
         ->type_name("INPUT");
     check->add_flag("-q,--quiet", line.quiet, "print errors and warnings only, no summary");
+    CLI::App* convert = app.add_subcommand("convert", "write an input data file's problem as a JSON problem file");
+    convert->footer(kConvertFooter);
+    std::string convertInput;
+    convert->add_option("input", convertInput, "the input data file")->required()->type_name("INPUT");
+    convert->add_option("output", line.convertOutput, "the JSON problem file to write (- for standard output)")
+        ->required()
+        ->type_name("OUTPUT");
+    convert->add_flag("-q,--quiet", line.quiet, "print errors only");
 
     // The older form, `morvex INPUT [options]`, is a run.
     std::vector<std::string> given = args;
     const bool helpOrVersion = !given.empty() && (given[0] == "-h" || given[0] == "--help" || given[0] == "--version");
-    if (!given.empty() && !helpOrVersion && given[0] != "run" && given[0] != "check") given.insert(given.begin(), "run");
+    if (!given.empty() && !helpOrVersion && given[0] != "run" && given[0] != "check" &&
+        given[0] != "convert") {
+        given.insert(given.begin(), "run");
+    }
 
     // CLI11 takes the arguments last first.
     std::vector<std::string> reversed(given.rbegin(), given.rend());
@@ -173,7 +190,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } catch (const CLI::CallForHelp&) {
         line.command = Command::Help;
         line.help = app.help();
-        for (CLI::App* sub : {run, check}) {
+        for (CLI::App* sub : {run, check, convert}) {
             if (sub->parsed()) line.help = sub->help();
         }
         return line;
@@ -189,8 +206,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         line.help = app.help();
         return line;
     }
-    line.command = check->parsed() ? Command::Check : Command::Run;
-    if (line.command == Command::Check) return line;
+    line.command = check->parsed() ? Command::Check : convert->parsed() ? Command::Convert : Command::Run;
+    if (line.command == Command::Convert) line.inputs = {convertInput};
+    if (line.command != Command::Run) return line;
 
     if (!threads.empty()) {
         error.message = parseThreads(threads, line.threads);

@@ -3,6 +3,7 @@
 //                [--csv] [--json] [--svg] [--grid NX NY] [--threads N] [--instruction-set NAME]
 //                [--max-memory SIZE] [--echo] [--quiet]
 //   morvex check INPUT...
+//   morvex convert INPUT OUTPUT
 //   morvex --help | --version
 // `morvex INPUT` alone (the older form) is `morvex run INPUT`.
 #pragma once
@@ -16,11 +17,12 @@
 
 namespace morvex {
 
-enum class Command : std::uint8_t { Run, Check, Help, Version };
+enum class Command : std::uint8_t { Run, Check, Convert, Help, Version };
 
 struct CommandLine {
     Command command = Command::Run;
-    std::vector<std::string> inputs;  // files or folders, as given
+    std::vector<std::string> inputs;  // files or folders, as given; convert: the input file
+    std::string convertOutput;        // convert: the JSON problem file to write ("-": standard output)
     std::string outdir;               // empty: beside each input
     // With one input only: names of the legacy outputs ("-": standard output); empty: the
     // input's name with .out, .plt and .log.

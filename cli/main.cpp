@@ -1,9 +1,11 @@
 // morvex: settlement analyses from the shell. `run` takes input data files (or folders of them)
 // through the same run sequence as the library's IMORVEX, each on a problem instance of its
-// own and without names.dat; `check` reads and checks them without writing anything.
+// own and without names.dat; `check` reads and checks them without writing anything; `convert`
+// writes one's problem in the JSON problem format.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,12 +15,14 @@
 #include "cli/CommandLine.h"
 #include "cli/InputList.h"
 #include "cli/Interrupt.h"
+#include "cli/OutputCommit.h"
 #include "cli/ProgressBar.h"
 #include "cli/Summary.h"
 #include "engine/RunSequence.h"
 #include "check/CheckListing.h"
 #include "check/InputCheck.h"
 #include "platform/FileAccess.h"
+#include "platform/SameFile.h"
 #include "morvex/morvex.hpp"
 
 namespace {
@@ -68,6 +72,61 @@ int checkInputs(const CommandLine& line) {
         if (!check.errors.empty()) worst = std::max(worst, toInt(runStatusOf(check.errors.front().kind)));
     }
     return worst;
+}
+
+// `morvex convert INPUT OUTPUT`: the input data file's problem as a JSON problem file, written
+// whole or not at all, like every output of a run.
+int convertInput(const CommandLine& line) {
+    const std::string& input = line.inputs.front();
+    const std::string& output = line.convertOutput;
+    if (std::optional<InputRefusal> refusal = inputRefusal(input)) {
+        std::fprintf(stderr, "morvex: %s: %s\n", printable(input).c_str(), printable(refusal->message).c_str());
+        return toInt(refusal->status);
+    }
+    if (output != "-" && namesOneFile(input, output)) {
+        std::fprintf(stderr, "morvex: %s: THE INPUT AND THE OUTPUT ARE ONE FILE\n", printable(output).c_str());
+        return toInt(RunStatus::SameFileTwice);
+    }
+    if (output != "-") {
+        if (std::optional<std::string> refusal = notAFileToWrite(output)) {
+            std::fprintf(stderr, "morvex: %s\n", printable(*refusal).c_str());
+            return toInt(RunStatus::FileOpenFailed);
+        }
+    }
+    const ProblemRead read = readLegacyProblem(input);
+    if (!read.ok()) {
+        const Diagnostic& first = read.errors.front();
+        const RunStatus status =
+            first.kind == DiagnosticKind::FileUnreadable ? RunStatus::FileOpenFailed : runStatusOf(first.kind);
+        std::fprintf(stderr, "morvex: %s: run status %d: %s\n", printable(input).c_str(), toInt(status),
+                     printable(describe(first, DiagnosticStyle::Report)).c_str());
+        if (isDataError(status)) {
+            std::fprintf(stderr, "morvex: `morvex check %s` shows where, with the text quoted\n", input.c_str());
+        }
+        return toInt(status);
+    }
+    // The output's folder is made when missing, as a run makes its outputs' folders.
+    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    std::error_code fault;
+    if (output != "-" && !folder.empty()) std::filesystem::create_directories(folder, fault);
+    if (fault) {
+        std::fprintf(stderr, "morvex: CANNOT CREATE THE FOLDER '%s': %s\n", printable(folder.string()).c_str(),
+                     fault.message().c_str());
+        return toInt(RunStatus::FileOpenFailed);
+    }
+    std::vector<OutputFailure> failed;
+    std::vector<std::string> written;
+    {
+        PendingOutputs pending(1);
+        pending.write(output, writeProblemJson(read.problem));
+        written = pending.commit(failed);
+    }
+    for (const OutputFailure& failure : failed) {
+        std::fprintf(stderr, "morvex: %s: %s\n", printable(failure.name).c_str(), printable(failure.reason).c_str());
+    }
+    if (!failed.empty()) return toInt(RunStatus::WriteFailed);
+    if (!line.quiet && output != "-") std::fprintf(stdout, "%s: wrote %s\n", input.c_str(), output.c_str());
+    return 0;
 }
 
 int runInputs(const CommandLine& line) {
@@ -144,6 +203,7 @@ int main(int argc, char** argv) {
                 std::printf("morvex %s\n", MORVEX_VERSION_TEXT);
                 return withStandardOutputWritten(0);
             case Command::Check: return withStandardOutputWritten(checkInputs(*line));
+            case Command::Convert: return withStandardOutputWritten(convertInput(*line));
             case Command::Run: return withStandardOutputWritten(runInputs(*line));
         }
     } catch (const std::exception& e) {

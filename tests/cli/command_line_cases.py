@@ -76,6 +76,14 @@ CASES = [
      ["check", "comma.dat"], 25, [], ["comma.out"], None, "comma.dat:6:3: warning: '8,5' LOOKS LIKE A DECIMAL COMMA"),
     ("layer bottoms out of order run as before; check warns and still exits 0",
      ["check", "order.dat"], 0, [], ["order.out"], None, "[layer-order]"),
+    ("convert writes the input data file's problem as a JSON problem file, and nothing else",
+     ["convert", "pier.dat", "pier.json"], 0, ["pier.json"], ["pier.out", "pier.plt"], None, "pier.dat: wrote pier.json"),
+    ("convert makes the output's folder, as a run does",
+     ["convert", "pier.dat", "jobs/pier.json"], 0, ["jobs/pier.json"], [], None, "pier.dat: wrote jobs/pier.json"),
+    ("convert of an input with a data error writes nothing and exits with the run's status",
+     ["convert", "short.dat", "short.json"], 23, [], ["short.json"], "run status 23", None),
+    ("convert refuses to write over its own input",
+     ["convert", "pier.dat", "pier.dat"], 29, [], [], "THE INPUT AND THE OUTPUT ARE ONE FILE", None),
     ("an unknown option is a usage error and runs nothing",
      ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
     ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
@@ -149,16 +157,39 @@ def full_standard_output():
     return ["standard output on a full disk: " + "; ".join(problems)] if problems else []
 
 
+def converted_examples():
+    """Each bundled example converted to standard output is a JSON problem of its points."""
+    import json
+    problems = []
+    for folder in sorted(os.listdir(os.path.join(SOURCE, "examples"))):
+        for name in sorted(os.listdir(os.path.join(SOURCE, "examples", folder))):
+            if not name.endswith(".dat"):
+                continue
+            path = os.path.join(SOURCE, "examples", folder, name)
+            done = subprocess.run([MORVEX, "convert", path, "-"], capture_output=True, text=True, timeout=120)
+            with open(path) as text:
+                points = int(text.read().splitlines()[3].split()[2])  # the counts record's third count
+            try:
+                document = json.loads(done.stdout)
+                good = document["format"] == "morvex-problem" and len(document["points"]) == points
+            except (ValueError, KeyError):
+                good = False
+            if done.returncode != 0 or not good:
+                problems.append(f"{name}: exit status {done.returncode}, stdout {done.stdout[:200]!r}")
+    return ["convert of the examples: " + "; ".join(problems)] if problems else []
+
+
 def main():
     failures = []
     for case in CASES:
         failures += run_case(*case)
+    failures += converted_examples()
     failures += interrupted_run()
     failures += full_standard_output()
     shutil.rmtree(WORK, ignore_errors=True)
     for failure in failures:
         print("FAILED", failure)
-    print(f"{len(CASES) + 2 - len(failures)} of {len(CASES) + 2} command-line cases passed")
+    print(f"{len(CASES) + 3 - len(failures)} of {len(CASES) + 3} command-line cases passed")
     return 1 if failures else 0
 
 
