@@ -96,8 +96,7 @@ int convertInput(const CommandLine& line) {
     const ProblemRead read = readLegacyProblem(input);
     if (!read.ok()) {
         const Diagnostic& first = read.errors.front();
-        const RunStatus status =
-            first.kind == DiagnosticKind::FileUnreadable ? RunStatus::FileOpenFailed : runStatusOf(first.kind);
+        const RunStatus status = runStatusOf(first.kind);
         std::fprintf(stderr, "morvex: %s: run status %d: %s\n", printable(input).c_str(), toInt(status),
                      printable(describe(first, DiagnosticStyle::Report)).c_str());
         if (isDataError(status)) {

@@ -7,7 +7,6 @@
 
 #include "export/ProblemJsonWriter.h"
 #include "export/UnitNames.h"
-#include "textio/ShortestFloat.h"
 
 namespace morvex {
 
