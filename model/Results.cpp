@@ -26,4 +26,14 @@ Results::Results(std::size_t pointCount, std::size_t sublayerCount, std::size_t 
     }
 }
 
+void Results::allocateTimes(std::vector<float> outputTimes, bool porePressures) {
+    times = std::move(outputTimes);
+    const std::size_t count = pointCount();
+    settlementAt_.assign(count * times.size(), 0.0f);
+    degreeAt_.assign(count * times.size(), 0.0f);
+    time50_.assign(count, 0.0f);
+    time90_.assign(count, 0.0f);
+    porePressure_.assign(porePressures ? count * times.size() * sublayerCount_ : 0, 0.0f);
+}
+
 }  // namespace morvex

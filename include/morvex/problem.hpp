@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,10 @@ struct LoadedArea {
     float slope = 0.0f;             // tangent of the XLEN side's angle to the x axis
     float loading = 0.0f;           // sustained pressure, ksf / kPa
     float elevation = 0.0f;         // depth of the base: a layer bottom depth or 0.0
+    // When the load is placed, for the time analysis: from appliedAt (days) it grows linearly
+    // to its full value over rampDays (0: at once). The final settlement ignores both.
+    float appliedAt = 0.0f;
+    float rampDays = 0.0f;
 
     bool operator==(const LoadedArea&) const = default;  // field by field, floats by value
 };
@@ -107,8 +112,55 @@ struct PileGroup {
     float upperPileDepth = 0.0f;    // V1: used by types 1 and 2
     float lowerPileDepth = 0.0f;    // V2: used by types 2 and 3
     float loading = 0.0f;           // the group's total load, kips / kN
+    float appliedAt = 0.0f;         // days: as a loaded area's
+    float rampDays = 0.0f;
 
     bool operator==(const PileGroup&) const = default;  // field by field, floats by value
+};
+
+// ---- Settlement over time -------------------------------------------------------------
+
+// Whether excess pore water drains through a boundary of the soil column.
+enum class Drainage : std::int32_t { Drained = 1, Undrained = 2 };
+
+// How vertical drains are laid out in plan: their equivalent diameter of influence is
+// 1.128 x spacing (square) or 1.050 x spacing (triangular).
+enum class DrainPattern : std::int32_t { Square = 1, Triangular = 2 };
+
+// One layer's consolidation properties.
+struct ConsolidationLayer {
+    std::int32_t layer = 0;               // the layer, from 1
+    float cv = 0.0f;                      // coefficient of consolidation, ft2/day / m2/day
+    float ch = 0.0f;                      // horizontal coefficient for radial drainage; 0: cv
+    float secondaryCompression = 0.0f;    // strain (fraction) per tenfold increase of time
+    bool freeDraining = false;            // sand or gravel: drains and settles at once
+
+    bool operator==(const ConsolidationLayer&) const = default;
+};
+
+// Prefabricated (wick) or sand drains on a regular grid, from the ground surface down.
+struct VerticalDrains {
+    float spacing = 0.0f;                 // centre to centre, ft / m
+    DrainPattern pattern = DrainPattern::Square;
+    float diameter = 0.0f;                // equivalent drain diameter dw, ft / m
+    float smearRatio = 1.0f;              // ds / dw: the smeared zone's diameter over the drain's (1: none)
+    float permeabilityRatio = 1.0f;       // kh / ks: undisturbed over smeared permeability
+    float depth = 0.0f;                   // the depth the drains reach, ft / m
+
+    bool operator==(const VerticalDrains&) const = default;
+};
+
+// The time analysis: one-dimensional consolidation of the layered column below each point,
+// radial flow to vertical drains, secondary compression, loads placed in stages or ramped.
+struct Consolidation {
+    std::vector<float> times;             // output times, days, increasing
+    Drainage top = Drainage::Drained;     // the ground surface
+    Drainage bottom = Drainage::Undrained;  // the base of the deepest layer
+    std::vector<ConsolidationLayer> layers;  // one entry per layer
+    std::optional<VerticalDrains> verticalDrains;
+    bool porePressures = false;           // keep each sublayer's excess pore pressure in the results
+
+    bool operator==(const Consolidation&) const = default;
 };
 
 struct Problem {
@@ -120,6 +172,8 @@ struct Problem {
     std::vector<LoadedArea> areas;
     PileType pileType{};               // 0 until read; any integer as read; pile groups need a known one
     std::vector<PileGroup> pileGroups;
+    // The time analysis; without it a problem is analysed for its final settlement alone.
+    std::optional<Consolidation> consolidation;
 
     bool operator==(const Problem&) const = default;  // field by field, floats by value
 };

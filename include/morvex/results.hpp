@@ -94,6 +94,35 @@ public:
     float totalSettlement(std::size_t p) const { return totalSettlement_[p]; }
     std::span<const float> totalSettlements() const { return totalSettlement_; }
 
+    // ---- Settlement over time (problems with consolidation data; empty otherwise) ----
+    bool hasTimes() const { return !times.empty(); }
+    // The output times, days, as the problem gives them.
+    std::vector<float> times;
+    // Point p at each output time: the settlement, primary and secondary, in / mm.
+    std::span<const float> settlementAt(std::size_t p) const { return row(settlementAt_, p, times.size()); }
+    std::span<float> settlementAt(std::size_t p) { return row(settlementAt_, p, times.size()); }
+    // Point p at each output time: the average degree of primary consolidation, its primary
+    // settlement over its final settlement (1 for a point whose final settlement is 0).
+    std::span<const float> degreeAt(std::size_t p) const { return row(degreeAt_, p, times.size()); }
+    std::span<float> degreeAt(std::size_t p) { return row(degreeAt_, p, times.size()); }
+    // Point p's times, days, at which the degree first reaches 50 % and 90 % (infinity when it
+    // never does within 1e9 days).
+    float time50(std::size_t p) const { return time50_[p]; }
+    float& time50(std::size_t p) { return time50_[p]; }
+    float time90(std::size_t p) const { return time90_[p]; }
+    float& time90(std::size_t p) { return time90_[p]; }
+    // Whether each sublayer's excess pore pressure was kept (Consolidation::porePressures).
+    bool hasPorePressures() const { return !porePressure_.empty(); }
+    // Point p at output time i: each sublayer's average excess pore pressure, ksf / kPa.
+    std::span<const float> porePressure(std::size_t p, std::size_t i) const {
+        return row(porePressure_, p * times.size() + i, sublayerCount_);
+    }
+    std::span<float> porePressure(std::size_t p, std::size_t i) {
+        return row(porePressure_, p * times.size() + i, sublayerCount_);
+    }
+    // Sizes the time rows (zeroed) for the output times given.
+    void allocateTimes(std::vector<float> outputTimes, bool porePressures);
+
     // The data errors that stopped the analysis (outcome DataErrors), in the order the rules
     // of a problem are checked.
     std::vector<Diagnostic> errors;
@@ -120,6 +149,11 @@ private:
     RowValues finalStrain_;
     RowValues sublayerSettlement_;
     RowValues totalSettlement_;
+    RowValues settlementAt_;
+    RowValues degreeAt_;
+    RowValues time50_;
+    RowValues time90_;
+    RowValues porePressure_;
 };
 
 }  // namespace morvex

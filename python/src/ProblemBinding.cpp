@@ -126,7 +126,7 @@ void bindRecords(py::module_& module) {
                                 "a circle.");
     area.def(py::init([](std::string id, std::int32_t shape, float x, float y, float xLength, float yLength, float slope,
                          float loading, float elevation) {
-                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation};
+                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation, 0.0f, 0.0f};
              }),
              py::kw_only(), py::arg("id") = "", py::arg("shape") = 1, py::arg("x") = 0.0f, py::arg("y") = 0.0f,
              py::arg("x_length") = 0.0f, py::arg("y_length") = 0.0f, py::arg("slope") = 0.0f,
