@@ -11,6 +11,10 @@ Read a problem, analyse it on every core, and get numpy arrays back::
 
 Units follow the problem's unit system (``problem.units``): U.S. (ft, ksf, settlements in
 inches) or S.I. (m, kPa, settlements in mm). Depths are measured down from the ground.
+
+A problem given a ``Consolidation`` is analysed for its settlement over time as well:
+``results.times`` (days), ``results.total_at`` and ``results.degree`` (points × times),
+``results.t50`` and ``results.t90`` (days per point).
 """
 
 from __future__ import annotations
@@ -29,15 +33,20 @@ from ._morvex import (
     UNIT_SYSTEM_SI,
     UNIT_SYSTEM_US,
     CompressibilityCurve,
+    Consolidation,
+    ConsolidationLayer,
     CurvePoint,
     Diagnostic,
     DiagnosticKind,
+    DrainPattern,
+    Drainage,
     LoadedArea,
     PileGroup,
     Problem,
     Results,
     SettlementPoint,
     SoilLayer,
+    VerticalDrains,
     __version__,
     _loads_extent,
     _with_grid,
@@ -59,9 +68,13 @@ __all__ = [
     "UNIT_SYSTEM_SI",
     "UNIT_SYSTEM_US",
     "CompressibilityCurve",
+    "Consolidation",
+    "ConsolidationLayer",
     "CurvePoint",
     "Diagnostic",
     "DiagnosticKind",
+    "DrainPattern",
+    "Drainage",
     "InputError",
     "LoadedArea",
     "PileGroup",
@@ -70,6 +83,7 @@ __all__ = [
     "SettlementPoint",
     "SoilLayer",
     "Units",
+    "VerticalDrains",
     "__version__",
     "analyse",
     "load_extent",

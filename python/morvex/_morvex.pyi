@@ -3,7 +3,7 @@
 from __future__ import annotations
 
 import os
-from typing import Any, Callable, ClassVar, Sequence, Union
+from typing import Any, Callable, ClassVar, Literal, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -139,8 +139,11 @@ class LoadedArea:
     slope: float  # tangent of the XLEN side's angle to the x axis
     loading: float  # ksf or kPa
     elevation: float  # depth of the base
+    applied_at: float  # time analysis: the day the load starts to be placed
+    ramp_days: float  # time analysis: days over which it grows linearly to its full value (0: at once)
     def __init__(self, *, id: str = "", shape: int = 1, x: float = 0.0, y: float = 0.0, x_length: float = 0.0,
-                 y_length: float = 0.0, slope: float = 0.0, loading: float = 0.0, elevation: float = 0.0) -> None: ...
+                 y_length: float = 0.0, slope: float = 0.0, loading: float = 0.0, elevation: float = 0.0,
+                 applied_at: float = 0.0, ramp_days: float = 0.0) -> None: ...
 
 class PileGroup:
     x: float
@@ -151,9 +154,82 @@ class PileGroup:
     pile_value1: float  # the upper pile depth V1, ft or m (pile types 1 and 2)
     pile_value2: float  # the lower pile depth V2, ft or m (pile types 2 and 3)
     loading: float  # kips or kN
+    applied_at: float  # time analysis: days, as a loaded area's
+    ramp_days: float
     def __init__(self, *, x: float = 0.0, y: float = 0.0, x_length: float = 0.0, y_length: float = 0.0,
                  elevation: float = 0.0, pile_value1: float = 0.0, pile_value2: float = 0.0,
-                 loading: float = 0.0) -> None: ...
+                 loading: float = 0.0, applied_at: float = 0.0, ramp_days: float = 0.0) -> None: ...
+
+class Drainage:
+    """Whether excess pore water drains through a boundary (a pybind11 enum); wherever one is
+    assigned, 'drained' or 'undrained' will do as well."""
+
+    DRAINED: ClassVar[Drainage]
+    UNDRAINED: ClassVar[Drainage]
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+    def __int__(self) -> int: ...
+
+class DrainPattern:
+    """The plan layout of vertical drains (a pybind11 enum); wherever one is assigned,
+    'square' or 'triangular' will do as well."""
+
+    SQUARE: ClassVar[DrainPattern]
+    TRIANGULAR: ClassVar[DrainPattern]
+    @property
+    def name(self) -> str: ...
+    @property
+    def value(self) -> int: ...
+    def __int__(self) -> int: ...
+
+DrainageLike = Union[Drainage, Literal["drained", "undrained"]]
+DrainPatternLike = Union[DrainPattern, Literal["square", "triangular"]]
+
+class ConsolidationLayer:
+    layer: int  # the soil layer, 1..len(problem.layers)
+    cv: float  # coefficient of consolidation, ft2/day or m2/day
+    ch: float  # horizontal coefficient for radial flow to drains, ft2/day or m2/day; 0: cv
+    secondary_compression: float  # strain (a fraction) per tenfold increase of time
+    free_draining: bool  # sand or gravel: drains and settles at once
+    def __init__(self, *, layer: int = 0, cv: float = 0.0, ch: float = 0.0, secondary_compression: float = 0.0,
+                 free_draining: bool = False) -> None: ...
+
+class VerticalDrains:
+    spacing: float  # centre to centre, ft or m
+    diameter: float  # equivalent drain diameter, ft or m
+    smear_ratio: float  # smeared zone's diameter over the drain's (1: none)
+    permeability_ratio: float  # undisturbed over smeared horizontal permeability
+    depth: float  # the depth the drains reach, ft or m
+    def __init__(self, *, spacing: float = 0.0, pattern: DrainPatternLike = ..., diameter: float = 0.0,
+                 smear_ratio: float = 1.0, permeability_ratio: float = 1.0, depth: float = 0.0) -> None: ...
+    @property
+    def pattern(self) -> DrainPattern: ...
+    @pattern.setter
+    def pattern(self, pattern: DrainPatternLike) -> None: ...
+
+class Consolidation:
+    """The time analysis of a Problem; its lists and drains are copies: change one, then
+    assign it back, and assign the Consolidation back to problem.consolidation."""
+
+    times: list[float]  # output times, days, increasing (a copy)
+    layers: list[ConsolidationLayer]  # one per soil layer (a copy)
+    vertical_drains: VerticalDrains | None  # a copy
+    pore_pressures: bool  # keep each sublayer's excess pore pressure (Results.pore_pressure)
+    def __init__(self, *, times: Sequence[float] | npt.ArrayLike = ..., top: DrainageLike = ...,
+                 bottom: DrainageLike = ..., layers: Sequence[ConsolidationLayer] = ...,
+                 vertical_drains: VerticalDrains | None = None, pore_pressures: bool = False) -> None: ...
+    @property
+    def top(self) -> Drainage:
+        """The ground surface's drainage (default DRAINED)."""
+    @top.setter
+    def top(self, drainage: DrainageLike) -> None: ...
+    @property
+    def bottom(self) -> Drainage:
+        """The drainage of the base of the deepest layer (default UNDRAINED)."""
+    @bottom.setter
+    def bottom(self, drainage: DrainageLike) -> None: ...
 
 PointsLike = Union[Sequence[Union[SettlementPoint, tuple[float, float, int]]], npt.NDArray[np.floating[Any]]]
 
@@ -166,6 +242,7 @@ class Problem:
     curves: list[CompressibilityCurve]
     areas: list[LoadedArea]
     pile_groups: list[PileGroup]
+    consolidation: Consolidation | None  # the time analysis (a copy: change it, then assign it back)
     def __init__(self) -> None: ...
     @property
     def title(self) -> tuple[str, str]: ...
@@ -208,6 +285,27 @@ class Results:
     @property
     def level_stress(self) -> npt.NDArray[np.float32]:
         """(points, levels) stress increase at each level, ksf or kPa."""
+    @property
+    def times(self) -> npt.NDArray[np.float32]:
+        """(times,) output times, days; (0,) without consolidation."""
+    @property
+    def total_at(self) -> npt.NDArray[np.float32]:
+        """(points, times) settlement at each output time, inches or mm; (points, 0) without
+        consolidation."""
+    @property
+    def degree(self) -> npt.NDArray[np.float32]:
+        """(points, times) average degree of primary consolidation, 0 to 1; (points, 0)
+        without consolidation."""
+    @property
+    def t50(self) -> npt.NDArray[np.float32]:
+        """(points,) days to 50 % consolidation, inf if never; (0,) without consolidation."""
+    @property
+    def t90(self) -> npt.NDArray[np.float32]:
+        """(points,) days to 90 % consolidation, inf if never; (0,) without consolidation."""
+    @property
+    def pore_pressure(self) -> npt.NDArray[np.float32] | None:
+        """(points, times, sublayers) excess pore pressure, ksf or kPa; None unless asked for
+        (Consolidation.pore_pressures)."""
     @property
     def depth(self) -> npt.NDArray[np.float32]:
         """(sublayers,) mid depths, ft or m; broadcasts along axis 1."""

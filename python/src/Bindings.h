@@ -6,9 +6,10 @@
 
 namespace morvex {
 
-void bindDiagnostics(pybind11::module_& module);  // DiagnosticKind, Diagnostic
-void bindProblem(pybind11::module_& module);      // the records, Problem, the readers
-void bindResults(pybind11::module_& module);      // Results
-void bindAnalysis(pybind11::module_& module);     // analyse
+void bindDiagnostics(pybind11::module_& module);    // DiagnosticKind, Diagnostic
+void bindConsolidation(pybind11::module_& module);  // Drainage, DrainPattern, Consolidation and its records
+void bindProblem(pybind11::module_& module);        // the records, Problem, the readers
+void bindResults(pybind11::module_& module);        // Results
+void bindAnalysis(pybind11::module_& module);       // analyse
 
 }  // namespace morvex

@@ -10,6 +10,8 @@ PYBIND11_MODULE(_morvex, module) {
     module.attr("__version__") = std::string(morvex::version());
     // Diagnostics first: the problem's readers and the results name their type in signatures.
     morvex::bindDiagnostics(module);
+    // The time analysis's records before the Problem, whose signatures name them.
+    morvex::bindConsolidation(module);
     morvex::bindProblem(module);
     morvex::bindResults(module);
     morvex::bindAnalysis(module);

@@ -1,6 +1,6 @@
 // The problem for Python: its records (layers, curves, points, loaded areas, pile groups) as
 // classes with snake_case fields, the Problem itself, and the readers of the input data file.
-// A Problem's lists are copies: change a record, then assign the list back.
+// A Problem's lists and its consolidation are copies: change one, then assign it back.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Bindings.h"
+#include "Comparable.h"
 #include "InputError.h"
 #include "PointList.h"
 #include "RecordText.h"
@@ -25,15 +27,6 @@ namespace py = pybind11;
 
 namespace morvex {
 namespace {
-
-// Equality field by field (floats by value), the way dataclasses compare.
-template <typename Record>
-void comparable(py::class_<Record>& type) {
-    type.def("__eq__", [](const Record& a, const py::object& b) -> py::object {
-        if (!py::isinstance<Record>(b)) return py::reinterpret_borrow<py::object>(Py_NotImplemented);
-        return py::bool_(a == b.cast<const Record&>());
-    });
-}
 
 void bindRecords(py::module_& module) {
     py::class_<SoilLayer> layer(module, "SoilLayer", "A soil layer, from the top down.");
@@ -125,12 +118,14 @@ void bindRecords(py::module_& module) {
                                 "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or "
                                 "a circle.");
     area.def(py::init([](std::string id, std::int32_t shape, float x, float y, float xLength, float yLength, float slope,
-                         float loading, float elevation) {
-                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation, 0.0f, 0.0f};
+                         float loading, float elevation, float appliedAt, float rampDays) {
+                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation, appliedAt,
+                                   rampDays};
              }),
              py::kw_only(), py::arg("id") = "", py::arg("shape") = 1, py::arg("x") = 0.0f, py::arg("y") = 0.0f,
              py::arg("x_length") = 0.0f, py::arg("y_length") = 0.0f, py::arg("slope") = 0.0f,
-             py::arg("loading") = 0.0f, py::arg("elevation") = 0.0f)
+             py::arg("loading") = 0.0f, py::arg("elevation") = 0.0f, py::arg("applied_at") = 0.0f,
+             py::arg("ramp_days") = 0.0f)
         .def_readwrite("id", &LoadedArea::id, "up to 4 characters")
         .def_readwrite("shape", &LoadedArea::shape, "SHAPE_RECTANGLE (1) or SHAPE_CIRCLE (2)")
         .def_readwrite("x", &LoadedArea::x, "centre, ft (U.S.) or m (S.I.)")
@@ -140,6 +135,10 @@ void bindRecords(py::module_& module) {
         .def_readwrite("slope", &LoadedArea::slope, "tangent of the angle of the XLEN side to the x axis")
         .def_readwrite("loading", &LoadedArea::loading, "sustained pressure, ksf (U.S.) or kPa (S.I.)")
         .def_readwrite("elevation", &LoadedArea::elevation, "depth of the base: a layer bottom depth or 0.0")
+        .def_readwrite("applied_at", &LoadedArea::appliedAt,
+                       "time analysis: the day the load starts to be placed (the final settlement ignores it)")
+        .def_readwrite("ramp_days", &LoadedArea::rampDays,
+                       "time analysis: days over which the load grows linearly to its full value (0: at once)")
         .def("__repr__", [](const LoadedArea& a) {
             return RecordText("LoadedArea")
                 .field("id", a.id)
@@ -151,6 +150,8 @@ void bindRecords(py::module_& module) {
                 .field("slope", a.slope)
                 .field("loading", a.loading)
                 .field("elevation", a.elevation)
+                .field("applied_at", a.appliedAt)
+                .field("ramp_days", a.rampDays)
                 .text();
         });
     comparable(area);
@@ -158,12 +159,14 @@ void bindRecords(py::module_& module) {
     py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
     pileGroup
         .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float upperPileDepth,
-                         float lowerPileDepth, float loading) {
-                 return PileGroup{x, y, xLength, yLength, elevation, upperPileDepth, lowerPileDepth, loading};
+                         float lowerPileDepth, float loading, float appliedAt, float rampDays) {
+                 return PileGroup{x,     y, xLength, yLength, elevation, upperPileDepth, lowerPileDepth, loading,
+                                  appliedAt, rampDays};
              }),
              py::kw_only(), py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("x_length") = 0.0f,
              py::arg("y_length") = 0.0f, py::arg("elevation") = 0.0f, py::arg("pile_value1") = 0.0f,
-             py::arg("pile_value2") = 0.0f, py::arg("loading") = 0.0f)
+             py::arg("pile_value2") = 0.0f, py::arg("loading") = 0.0f, py::arg("applied_at") = 0.0f,
+             py::arg("ramp_days") = 0.0f)
         .def_readwrite("x", &PileGroup::x, "centre, ft (U.S.) or m (S.I.)")
         .def_readwrite("y", &PileGroup::y, "centre, ft (U.S.) or m (S.I.)")
         .def_readwrite("x_length", &PileGroup::xLength, "footprint along x")
@@ -174,6 +177,10 @@ void bindRecords(py::module_& module) {
         .def_readwrite("pile_value2", &PileGroup::lowerPileDepth,
                        "the lower pile depth V2 below the ground surface (pile types 2 and 3)")
         .def_readwrite("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
+        .def_readwrite("applied_at", &PileGroup::appliedAt,
+                       "time analysis: the day the load starts to be placed (the final settlement ignores it)")
+        .def_readwrite("ramp_days", &PileGroup::rampDays,
+                       "time analysis: days over which the load grows linearly to its full value (0: at once)")
         .def("__repr__", [](const PileGroup& g) {
             return RecordText("PileGroup")
                 .field("x", g.x)
@@ -184,6 +191,8 @@ void bindRecords(py::module_& module) {
                 .field("pile_value1", g.upperPileDepth)
                 .field("pile_value2", g.lowerPileDepth)
                 .field("loading", g.loading)
+                .field("applied_at", g.appliedAt)
+                .field("ramp_days", g.rampDays)
                 .text();
         });
     comparable(pileGroup);
@@ -197,7 +206,10 @@ std::string problemText(const Problem& problem) {
            count(problem.layers.size(), "layer", "layers") + ", " + count(problem.curves.size(), "curve", "curves") +
            ", " + count(problem.points.size(), "point", "points") + ", " +
            count(problem.areas.size(), "loaded area", "loaded areas") + ", " +
-           count(problem.pileGroups.size(), "pile group", "pile groups") + ">";
+           count(problem.pileGroups.size(), "pile group", "pile groups") +
+           (problem.consolidation ? ", consolidation at " + count(problem.consolidation->times.size(), "time", "times")
+                                  : std::string()) +
+           ">";
 }
 
 // A list property that hands out a copy and takes a whole list back.
@@ -212,7 +224,8 @@ void bindProblemClass(py::module_& module) {
     py::class_<Problem> problem(module, "Problem",
                                 "One settlement problem as data: soil layers, compressibility curves, settlement "
                                 "points, loaded areas and pile groups, in input order. Lengths in ft (U.S.) or m "
-                                "(S.I.). The lists are copies: change a record, then assign the list back.");
+                                "(S.I.). The lists and the consolidation are copies: change a record, then assign the list (or the "
+                                "consolidation) back.");
     problem.def(py::init<>(), "An empty problem in U.S. units.")
         .def_property(
             "title", [](const Problem& p) { return py::make_tuple(p.title[0], p.title[1]); },
@@ -241,6 +254,11 @@ void bindProblemClass(py::module_& module) {
             [](Problem& p, const py::object& points) { p.points = pointsFrom(points); },
             "list of SettlementPoint (a copy). Assign SettlementPoints, (x, y, start_layer) tuples or an (n, 3) "
             "array; points given by coordinates are numbered 1..n")
+        .def_property(
+            "consolidation", [](const Problem& p) { return p.consolidation; },
+            [](Problem& p, std::optional<Consolidation> consolidation) { p.consolidation = std::move(consolidation); },
+            "Consolidation: the time analysis, or None for the final settlement alone (a copy: change it, then "
+            "assign it back)")
         .def("to_json", &writeProblemJson,
              "The problem as a JSON document (str): every float with the fewest digits that read back to the "
              "same float, so read_json_text(problem.to_json()) == problem.")

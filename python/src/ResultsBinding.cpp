@@ -1,6 +1,6 @@
-// The results for Python: numpy arrays per point and per sublayer. The per-point arrays are
-// read-only views of the engine's own float32 rows (no copy; each keeps its Results alive),
-// so `total` holds exactly the values the plot file prints.
+// The results for Python: numpy arrays per point, per sublayer and per output time. The
+// per-point arrays are read-only views of the engine's own float32 rows (no copy; each keeps
+// its Results alive), so `total` holds exactly the values the plot file prints.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Bindings.h"
@@ -26,16 +27,43 @@ py::array readOnly(py::array array) {
     return array;
 }
 
+// The floats at `data` (NULL when there are none), shaped and strided as given: a read-only
+// view that keeps `owner` alive.
+py::array floatsView(const py::object& owner, const float* data, std::vector<py::ssize_t> shape,
+                     std::vector<py::ssize_t> strides) {
+    if (data == nullptr) return readOnly(py::array_t<float>(std::move(shape)));
+    return readOnly(py::array_t<float>(std::move(shape), std::move(strides), data, owner));
+}
+
 // Points x width, row p at p * width: the layout of every row kind in Results.
 py::array rowsView(const py::object& owner, RowOf rowOf, std::size_t width) {
     const Results& results = owner.cast<const Results&>();
     const std::size_t points = results.pointCount();
     const float* data = points > 0 && width > 0 ? (results.*rowOf)(0).data() : nullptr;
-    const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(points), static_cast<py::ssize_t>(width)};
-    const std::vector<py::ssize_t> strides{static_cast<py::ssize_t>(width * sizeof(float)),
-                                           static_cast<py::ssize_t>(sizeof(float))};
-    if (data == nullptr) return readOnly(py::array_t<float>(shape));
-    return readOnly(py::array_t<float>(shape, strides, data, owner));
+    return floatsView(owner, data, {static_cast<py::ssize_t>(points), static_cast<py::ssize_t>(width)},
+                      {static_cast<py::ssize_t>(width * sizeof(float)), static_cast<py::ssize_t>(sizeof(float))});
+}
+
+// Per point: the time (days) the degree of consolidation reaches 50 % or 90 %; empty without
+// a time analysis.
+py::array timeToDegree(const py::object& owner, float& (Results::*timeOf)(std::size_t)) {
+    Results& results = owner.cast<Results&>();
+    const std::size_t points = results.hasTimes() ? results.pointCount() : 0;
+    const float* data = points > 0 ? &(results.*timeOf)(0) : nullptr;
+    return floatsView(owner, data, {static_cast<py::ssize_t>(points)}, {static_cast<py::ssize_t>(sizeof(float))});
+}
+
+// Points x output times x sublayers, point after point and within a point time after time;
+// None when the pore pressures were not kept.
+py::object porePressures(const py::object& owner) {
+    const Results& results = owner.cast<const Results&>();
+    if (!results.hasPorePressures()) return py::none();
+    const std::size_t times = results.times.size();
+    const std::size_t sublayers = results.sublayerCount();
+    const auto size = [](std::size_t n) { return static_cast<py::ssize_t>(n); };
+    return floatsView(owner, results.porePressure(0, 0).data(),
+                      {size(results.pointCount()), size(times), size(sublayers)},
+                      {size(times * sublayers * sizeof(float)), size(sublayers * sizeof(float)), size(sizeof(float))});
 }
 
 template <typename Value, typename Get>
@@ -59,7 +87,8 @@ py::array perSublayer(const Results& results, Get get) {
 std::string resultsText(const Results& results) {
     return "<morvex.Results: " + std::to_string(results.pointCount()) + " points, " +
            std::to_string(results.sublayerCount()) + " sublayers, " + std::to_string(results.levelCount()) +
-           " levels, " + std::to_string(results.warnings.size()) + " warnings>";
+           " levels, " + (results.hasTimes() ? std::to_string(results.times.size()) + " times, " : std::string()) +
+           std::to_string(results.warnings.size()) + " warnings>";
 }
 
 }  // namespace
@@ -150,6 +179,41 @@ void bindResults(py::module_& module) {
             },
             "(levels,) depth of each stress level: level 2s is the top of sublayer s, 2s+1 its midpoint, 2s+2 its "
             "bottom")
+        .def_property_readonly(
+            "times",
+            [](const py::object& self) {
+                const std::vector<float>& times = self.cast<const Results&>().times;
+                return floatsView(self, times.empty() ? nullptr : times.data(),
+                                  {static_cast<py::ssize_t>(times.size())}, {static_cast<py::ssize_t>(sizeof(float))});
+            },
+            "(times,) the output times of the time analysis, days; (0,) for a problem without consolidation")
+        .def_property_readonly(
+            "total_at",
+            [](const py::object& self) {
+                return rowsView(self, &Results::settlementAt, self.cast<const Results&>().times.size());
+            },
+            "(points, times) settlement of each point at each output time, primary and secondary, inches or mm; "
+            "(points, 0) without consolidation")
+        .def_property_readonly(
+            "degree",
+            [](const py::object& self) {
+                return rowsView(self, &Results::degreeAt, self.cast<const Results&>().times.size());
+            },
+            "(points, times) average degree of primary consolidation of each point at each output time, 0 to 1: "
+            "its primary settlement over its final settlement (1 where the final settlement is 0); (points, 0) "
+            "without consolidation")
+        .def_property_readonly(
+            "t50", [](const py::object& self) { return timeToDegree(self, &Results::time50); },
+            "(points,) the time at which each point's degree of consolidation reaches 50 %, days; inf where it "
+            "never does; (0,) without consolidation")
+        .def_property_readonly(
+            "t90", [](const py::object& self) { return timeToDegree(self, &Results::time90); },
+            "(points,) the time at which each point's degree of consolidation reaches 90 %, days; inf where it "
+            "never does; (0,) without consolidation")
+        .def_property_readonly("pore_pressure", &porePressures,
+                               "(points, times, sublayers) average excess pore pressure of each sublayer at each "
+                               "output time, ksf or kPa; None unless the problem's consolidation asked for them "
+                               "(pore_pressures=True)")
         .def_property_readonly(
             "warnings", [](const Results& a) { return a.warnings; },
             "list of Diagnostic: stresses beyond a curve's table, in point order, from the top down")

@@ -1,0 +1,160 @@
+"""Settlement over time: the Consolidation records of a problem, staged and ramped loads, and
+the time arrays of the results."""
+
+from __future__ import annotations
+
+import numpy as np
+import pytest
+
+import morvex
+from conftest import WAREHOUSE
+
+TIME_ARRAYS = ("times", "total_at", "degree", "t50", "t90")
+
+
+def clay_consolidation(**changes) -> morvex.Consolidation:
+    """The warehouse's four layers: sand, two clays with drains, a free-draining gravel."""
+    fields = dict(
+        times=[1.0, 10.0, 100.0, 1000.0],
+        top="drained",
+        bottom=morvex.Drainage.UNDRAINED,
+        layers=[
+            morvex.ConsolidationLayer(layer=1, cv=5.0, free_draining=True),
+            morvex.ConsolidationLayer(layer=2, cv=0.1, ch=0.2, secondary_compression=0.004),
+            morvex.ConsolidationLayer(layer=3, cv=0.05, secondary_compression=0.002),
+            morvex.ConsolidationLayer(layer=4, cv=1.0),
+        ],
+        vertical_drains=morvex.VerticalDrains(spacing=5.0, pattern="triangular", diameter=0.2, smear_ratio=2.0,
+                                              permeability_ratio=3.0, depth=20.0),
+        pore_pressures=True,
+    )
+    fields.update(changes)
+    return morvex.Consolidation(**fields)
+
+
+def test_a_consolidation_reads_back_as_it_was_built():
+    problem = morvex.read_legacy(WAREHOUSE)
+    assert problem.consolidation is None
+    consolidation = clay_consolidation(times=np.array([0.1, 2.5, 30.0]))
+    problem.consolidation = consolidation
+    read = problem.consolidation
+    assert read == consolidation and read is not consolidation
+    assert read.times == [np.float32(0.1), 2.5, 30.0]  # rounded once to float32
+    assert (read.top, read.bottom, read.pore_pressures) == (morvex.Drainage.DRAINED, morvex.Drainage.UNDRAINED, True)
+    clay = read.layers[1]
+    assert (clay.layer, clay.cv, clay.ch, clay.secondary_compression, clay.free_draining) == (
+        2, np.float32(0.1), np.float32(0.2), np.float32(0.004), False)
+    assert read.layers[0].free_draining and read.layers[3].ch == 0.0
+    drains = read.vertical_drains
+    assert (drains.spacing, drains.pattern, drains.diameter, drains.smear_ratio, drains.permeability_ratio,
+            drains.depth) == (5.0, morvex.DrainPattern.TRIANGULAR, np.float32(0.2), 2.0, 3.0, 20.0)
+    assert "consolidation at 3 times" in repr(problem)
+    assert repr(read).startswith("Consolidation(times=[3 times], top='drained', bottom='undrained', layers=[4 layers]")
+    problem.consolidation = None
+    assert problem.consolidation is None and problem == morvex.read_legacy(WAREHOUSE)
+
+
+def test_defaults_of_a_consolidation():
+    consolidation = morvex.Consolidation()
+    assert (consolidation.times, consolidation.layers, consolidation.vertical_drains) == ([], [], None)
+    assert (consolidation.top, consolidation.bottom) == (morvex.Drainage.DRAINED, morvex.Drainage.UNDRAINED)
+    assert not consolidation.pore_pressures
+    drains = morvex.VerticalDrains()
+    assert (drains.pattern, drains.smear_ratio, drains.permeability_ratio) == (morvex.DrainPattern.SQUARE, 1.0, 1.0)
+
+
+def test_edits_reach_the_problem_only_when_assigned_back():
+    problem = morvex.read_legacy(WAREHOUSE)
+    problem.consolidation = clay_consolidation()
+    copy = problem.consolidation
+    copy.top = "undrained"
+    copy.times = [5.0]
+    layers = copy.layers
+    layers[1].cv = 0.3
+    assert copy.layers[1].cv == np.float32(0.1)  # the list was a copy too
+    copy.layers = layers
+    drains = copy.vertical_drains
+    drains.depth = 12.0
+    copy.vertical_drains = drains
+    assert problem.consolidation == clay_consolidation()
+    problem.consolidation = copy
+    edited = problem.consolidation
+    assert (edited.top, edited.times, edited.layers[1].cv, edited.vertical_drains.depth) == (
+        morvex.Drainage.UNDRAINED, [5.0], np.float32(0.3), 12.0)
+    copy.vertical_drains = None
+    problem.consolidation = copy
+    assert problem.consolidation.vertical_drains is None
+    # A problem and its copies own their consolidation.
+    duplicate = problem.copy()
+    duplicate.consolidation = clay_consolidation()
+    assert problem.consolidation == copy and duplicate != problem
+
+
+@pytest.mark.parametrize("record, field, given, expected", [
+    (morvex.Consolidation, "top", "drained", morvex.Drainage.DRAINED),
+    (morvex.Consolidation, "top", "undrained", morvex.Drainage.UNDRAINED),
+    (morvex.Consolidation, "bottom", "drained", morvex.Drainage.DRAINED),
+    (morvex.Consolidation, "bottom", morvex.Drainage.UNDRAINED, morvex.Drainage.UNDRAINED),
+    (morvex.VerticalDrains, "pattern", "square", morvex.DrainPattern.SQUARE),
+    (morvex.VerticalDrains, "pattern", "triangular", morvex.DrainPattern.TRIANGULAR),
+    (morvex.VerticalDrains, "pattern", morvex.DrainPattern.TRIANGULAR, morvex.DrainPattern.TRIANGULAR),
+])
+def test_enums_take_their_json_spellings(record, field, given, expected):
+    assert getattr(record(**{field: given}), field) == expected
+    made = record()
+    setattr(made, field, given)
+    assert getattr(made, field) == expected
+
+
+@pytest.mark.parametrize("record, field, given, error", [
+    (morvex.Consolidation, "top", "Drained", ValueError),       # the spellings are lower case
+    (morvex.Consolidation, "bottom", "square", ValueError),     # another enum's spelling
+    (morvex.Consolidation, "top", 1, TypeError),                # the enum's number
+    (morvex.Consolidation, "bottom", morvex.DrainPattern.SQUARE, TypeError),
+    (morvex.VerticalDrains, "pattern", "hexagonal", ValueError),
+    (morvex.VerticalDrains, "pattern", None, TypeError),
+])
+def test_other_enum_values_are_refused(record, field, given, error):
+    with pytest.raises(error, match="drain"):
+        record(**{field: given})
+    made = record()
+    before = getattr(made, field)
+    with pytest.raises(error):
+        setattr(made, field, given)
+    assert getattr(made, field) == before
+
+
+def test_loads_carry_when_they_are_placed():
+    area = morvex.LoadedArea(id="A", x_length=10.0, y_length=10.0, loading=1.0, applied_at=30.0, ramp_days=np.float32(0.1))
+    group = morvex.PileGroup(x_length=2.0, y_length=2.0, loading=100.0, applied_at=60.0, ramp_days=14.0)
+    assert (area.applied_at, area.ramp_days, group.applied_at, group.ramp_days) == (30.0, np.float32(0.1), 60.0, 14.0)
+    assert repr(area).endswith("elevation=0.0, applied_at=30.0, ramp_days=0.1)")
+    assert repr(group).endswith("applied_at=60.0, ramp_days=14.0)")
+    assert area != morvex.LoadedArea(id="A", x_length=10.0, y_length=10.0, loading=1.0, applied_at=30.0)
+    problem = morvex.read_legacy(WAREHOUSE)
+    assert all(a.applied_at == 0.0 and a.ramp_days == 0.0 for a in problem.areas + problem.pile_groups)
+
+
+def test_the_final_settlement_ignores_when_loads_are_placed():
+    problem = morvex.read_legacy(WAREHOUSE)
+    at_once = morvex.analyse(problem)
+    areas, groups = problem.areas, problem.pile_groups
+    for i, load in enumerate(areas + groups):
+        load.applied_at = 10.0 * (i + 1)
+        load.ramp_days = 5.0
+    problem.areas, problem.pile_groups = areas, groups
+    problem.consolidation = clay_consolidation()
+    staged = morvex.analyse(problem)
+    for name in ("total", "settlement", "strain"):
+        np.testing.assert_array_equal(getattr(staged, name).view(np.uint32), getattr(at_once, name).view(np.uint32),
+                                      err_msg=name)
+
+
+def test_results_without_consolidation_have_empty_time_arrays():
+    results = morvex.analyse(morvex.read_legacy(WAREHOUSE))
+    shapes = {"times": (0,), "total_at": (9, 0), "degree": (9, 0), "t50": (0,), "t90": (0,)}
+    for name in TIME_ARRAYS:
+        array = getattr(results, name)
+        assert (array.shape, array.dtype, array.flags.writeable) == (shapes[name], np.float32, False), name
+    assert results.pore_pressure is None
+    assert "times" not in repr(results)
