@@ -185,6 +185,28 @@ morvex_status withRows(morvex_results* results) {
     return fail(results, MORVEX_STATUS_DATA_ERROR, "no rows: the analysis found data errors");
 }
 
+// `width` values per point, point after point: the whole of a kind of row, which starts at
+// point 0's first row (asked for only when there is one).
+template <typename FirstRow>
+std::span<const float> everyPoint(FirstRow firstRow, std::size_t points, std::size_t width) {
+    if (points == 0 || width == 0) return {};
+    return std::span<const float>(firstRow().data(), points * width);
+}
+
+// Point `point`'s `width` values of `all` (point after point), or every point's with
+// MORVEX_ALL_POINTS, into the caller's array.
+morvex_status copyPointValues(morvex_results* results, std::size_t point, std::span<const float> all,
+                              std::size_t width, float* out, std::size_t capacity, std::size_t* count) {
+    const std::size_t points = results->results.pointCount();
+    if (point != MORVEX_ALL_POINTS && point >= points) return outOfRange(results, "point", point, points);
+    const std::span<const float> values = point == MORVEX_ALL_POINTS ? all : all.subspan(point * width, width);
+    bool fill = false;
+    const morvex_status status = prepareArrays(results, values.size(), capacity, count, {out}, fill);
+    if (status != MORVEX_STATUS_OK || !fill) return status;
+    std::copy(values.begin(), values.end(), out);
+    return MORVEX_STATUS_OK;
+}
+
 std::span<const Diagnostic> warningsOf(const Results& results) { return results.warnings; }
 
 std::span<const Diagnostic> errorsOf(const Results& results) { return results.errors; }
@@ -574,6 +596,82 @@ morvex_status morvex_results_stress_increase(morvex_results* results, size_t poi
         const std::span<const float> row = made.stressIncrease(point);
         std::copy(row.begin(), row.end(), increase);
         return MORVEX_STATUS_OK;
+    });
+}
+
+// ---- Settlement over time
+
+morvex_status morvex_results_time_count(morvex_results* results, size_t* count) {
+    return morvex::countOut(results, count, results != nullptr ? results->results.times.size() : 0);
+}
+
+morvex_status morvex_results_times(morvex_results* results, float* times, size_t capacity, size_t* count) {
+    if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(results, [&]() -> morvex_status {
+        const std::vector<float>& values = results->results.times;
+        bool fill = false;
+        const morvex_status status = morvex::prepareArrays(results, values.size(), capacity, count, {times}, fill);
+        if (status != MORVEX_STATUS_OK || !fill) return status;
+        std::copy(values.begin(), values.end(), times);
+        return MORVEX_STATUS_OK;
+    });
+}
+
+morvex_status morvex_results_settlement_at(morvex_results* results, size_t point, float* settlement,
+                                           size_t capacity, size_t* count) {
+    if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(results, [&]() -> morvex_status {
+        if (const morvex_status status = morvex::withRows(results); status != MORVEX_STATUS_OK) return status;
+        const morvex::Results& made = results->results;
+        const std::size_t times = made.times.size();
+        const std::span<const float> all =
+            morvex::everyPoint([&] { return made.settlementAt(0); }, made.pointCount(), times);
+        return morvex::copyPointValues(results, point, all, times, settlement, capacity, count);
+    });
+}
+
+morvex_status morvex_results_degree(morvex_results* results, size_t point, float* degree, size_t capacity,
+                                    size_t* count) {
+    if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(results, [&]() -> morvex_status {
+        if (const morvex_status status = morvex::withRows(results); status != MORVEX_STATUS_OK) return status;
+        const morvex::Results& made = results->results;
+        const std::size_t times = made.times.size();
+        const std::span<const float> all =
+            morvex::everyPoint([&] { return made.degreeAt(0); }, made.pointCount(), times);
+        return morvex::copyPointValues(results, point, all, times, degree, capacity, count);
+    });
+}
+
+morvex_status morvex_results_time50_90(morvex_results* results, float* time50, float* time90, size_t capacity,
+                                       size_t* count) {
+    if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(results, [&]() -> morvex_status {
+        if (const morvex_status status = morvex::withRows(results); status != MORVEX_STATUS_OK) return status;
+        const morvex::Results& made = results->results;
+        const std::size_t points = made.hasTimes() ? made.pointCount() : 0;
+        bool fill = false;
+        const morvex_status status = morvex::prepareArrays(results, points, capacity, count, {time50, time90}, fill);
+        if (status != MORVEX_STATUS_OK || !fill) return status;
+        for (std::size_t p = 0; p < points; ++p) {
+            if (time50 != nullptr) time50[p] = made.time50(p);
+            if (time90 != nullptr) time90[p] = made.time90(p);
+        }
+        return MORVEX_STATUS_OK;
+    });
+}
+
+morvex_status morvex_results_pore_pressure(morvex_results* results, size_t point, float* pressure, size_t capacity,
+                                           size_t* count) {
+    if (results == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(results, [&]() -> morvex_status {
+        if (const morvex_status status = morvex::withRows(results); status != MORVEX_STATUS_OK) return status;
+        const morvex::Results& made = results->results;
+        // Each point's block: its rows of sublayers, time after time.
+        const std::size_t width = made.hasPorePressures() ? made.times.size() * made.sublayerCount() : 0;
+        const std::span<const float> all =
+            morvex::everyPoint([&] { return made.porePressure(0, 0); }, made.pointCount(), width);
+        return morvex::copyPointValues(results, point, all, width, pressure, capacity, count);
     });
 }
 

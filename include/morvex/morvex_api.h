@@ -314,6 +314,59 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_results_stress_increase(morvex_r
                                                                         float* increase, size_t capacity,
                                                                         size_t* count);
 
+/* ---- Settlement over time ------------------------------------------------------------------ */
+
+/* A problem with consolidation data (the JSON problem format's "consolidation") is analysed
+   for its settlement over time as well: at each of its output times, each point's settlement
+   and degree of consolidation and, when the problem asks for them ("porePressures"), each
+   sublayer's excess pore pressure. A problem without it has no output times, and each of the
+   arrays below has the count 0.
+
+       size_t times = 0, points = 0;
+       float* at;
+       morvex_results_time_count(results, &times);
+       morvex_results_point_count(results, &points);
+       at = malloc(points * times * sizeof(float));
+       morvex_results_settlement_at(results, MORVEX_ALL_POINTS, at, points * times, NULL);
+       ... point p's settlement at time i in at[p * times + i] ... */
+
+/* As the `point` of morvex_results_settlement_at, _degree and _pore_pressure: every point's
+   values, point after point. */
+#define MORVEX_ALL_POINTS ((size_t)-1)
+
+/* The number of output times (0 for a problem without consolidation). */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_time_count(morvex_results* results, size_t* count);
+/* The output times in days, increasing, as the problem gives them (array rules above). */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_times(morvex_results* results, float* times,
+                                                              size_t capacity, size_t* count);
+/* The functions below need rows, as the points' rows do (MORVEX_STATUS_DATA_ERROR or
+   MORVEX_STATUS_CANCELLED when there are none); a `point` that is neither a point (0-based)
+   nor MORVEX_ALL_POINTS is MORVEX_STATUS_INVALID_ARGUMENT. */
+/* Point `point`'s settlement at each output time (inches or mm, primary and secondary
+   together): time_count values. With MORVEX_ALL_POINTS, points x time_count values: point p
+   at time i is element p x time_count + i. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_settlement_at(morvex_results* results, size_t point,
+                                                                      float* settlement, size_t capacity,
+                                                                      size_t* count);
+/* Point `point`'s average degree of primary consolidation at each output time, 0 to 1: its
+   primary settlement over its final settlement (1 for a point whose final settlement is 0).
+   Laid out as morvex_results_settlement_at's values. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_degree(morvex_results* results, size_t point,
+                                                               float* degree, size_t capacity, size_t* count);
+/* For every point, the times in days at which its degree of consolidation reaches 50 % and
+   90 % (infinity when it never does): point_count values in each non-NULL array, or the
+   count 0 for a problem without consolidation. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_time50_90(morvex_results* results, float* time50,
+                                                                  float* time90, size_t capacity, size_t* count);
+/* Point `point`'s average excess pore pressure of every sublayer (ksf or kPa) at every output
+   time: time_count x sublayer_count values, sublayer s at time i being element
+   i x sublayer_count + s. With MORVEX_ALL_POINTS, every point's values, point after point
+   (point p's start at element p x time_count x sublayer_count). The count is 0 unless the
+   problem's consolidation asked for them ("porePressures"). */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_results_pore_pressure(morvex_results* results, size_t point,
+                                                                      float* pressure, size_t capacity,
+                                                                      size_t* count);
+
 /* ---- Warnings and data errors of the analysis --------------------------------------------- */
 
 /* The warnings of a computed analysis (0 otherwise), in point order and within a point from

@@ -384,6 +384,10 @@ TEST(CApi, AnalysisErrorsCrossWithTheirKindsAndMessages) {
     EXPECT_EQ(morvex_results_totals(refused.get(), &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
     EXPECT_EQ(morvex_results_point_rows(refused.get(), 0, &value, nullptr, nullptr, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
     EXPECT_EQ(morvex_results_stress_increase(refused.get(), 0, &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_settlement_at(refused.get(), 0, &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_degree(refused.get(), MORVEX_ALL_POINTS, &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_time50_90(refused.get(), &value, nullptr, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
+    EXPECT_EQ(morvex_results_pore_pressure(refused.get(), 0, &value, 1, nullptr), MORVEX_STATUS_DATA_ERROR);
     EXPECT_EQ(lastError(refused.get()), "no rows: the analysis found data errors");
 }
 
@@ -580,6 +584,60 @@ TEST(CApi, EveryArrayCrossesBitForBitIntoABufferThatHoldsIt) {
     EXPECT_EQ(errors, 0u);
 }
 
+// A problem without consolidation has no output times: each time array has the count 0 and
+// writes nothing, whichever point is asked for, also into a buffer of no elements.
+TEST(CApi, WithoutConsolidationEveryTimeArrayIsEmpty) {
+    const ProblemHandle problem = readWarehouse();
+    const ResultsHandle results = analyseHandle(problem.get(), 1);
+    ASSERT_TRUE(results);
+    morvex_results* const r = results.get();
+    std::size_t count = 1, points = 0;
+    ASSERT_EQ(morvex_results_time_count(r, &count), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, 0u);
+    ASSERT_EQ(morvex_results_point_count(r, &points), MORVEX_STATUS_OK);
+    ASSERT_GT(points, 1u);
+    using TimeArrays = std::function<morvex_status(float* a, float* b, std::size_t capacity, std::size_t* count)>;
+    const struct {
+        const char* what;
+        TimeArrays get;
+    } cases[] = {
+        {"times", [r](float* a, float*, std::size_t c, std::size_t* n) { return morvex_results_times(r, a, c, n); }},
+        {"settlement of point 0",
+         [r](float* a, float*, std::size_t c, std::size_t* n) { return morvex_results_settlement_at(r, 0, a, c, n); }},
+        {"settlement of every point",
+         [r](float* a, float*, std::size_t c, std::size_t* n) {
+             return morvex_results_settlement_at(r, MORVEX_ALL_POINTS, a, c, n);
+         }},
+        {"degree of the last point",
+         [r, points](float* a, float*, std::size_t c, std::size_t* n) {
+             return morvex_results_degree(r, points - 1, a, c, n);
+         }},
+        {"degree of every point",
+         [r](float* a, float*, std::size_t c, std::size_t* n) {
+             return morvex_results_degree(r, MORVEX_ALL_POINTS, a, c, n);
+         }},
+        {"t50 and t90",
+         [r](float* a, float* b, std::size_t c, std::size_t* n) { return morvex_results_time50_90(r, a, b, c, n); }},
+        {"pore pressures of point 0",
+         [r](float* a, float*, std::size_t c, std::size_t* n) { return morvex_results_pore_pressure(r, 0, a, c, n); }},
+        {"pore pressures of every point",
+         [r](float* a, float*, std::size_t c, std::size_t* n) {
+             return morvex_results_pore_pressure(r, MORVEX_ALL_POINTS, a, c, n);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::size_t capacity : {std::size_t{0}, std::size_t{2}}) {
+            std::vector<std::uint32_t> a(2, kUntouched), b(2, kUntouched);
+            count = 1;
+            EXPECT_EQ(c.get(floats(a.data()), floats(b.data()), capacity, &count), MORVEX_STATUS_OK);
+            EXPECT_EQ(count, 0u);
+            EXPECT_EQ(a, std::vector<std::uint32_t>(2, kUntouched));
+            EXPECT_EQ(b, std::vector<std::uint32_t>(2, kUntouched));
+        }
+    }
+}
+
 // Every text: the size with a NULL buffer, one byte short of the NUL refused with nothing
 // written and the sizes in the handle's message, the exact size filled and not a byte more.
 TEST(CApi, EveryTextCrossesWholeIntoABufferThatHoldsIt) {
@@ -707,6 +765,12 @@ TEST(CApi, NullHandlesAndBadArgumentsAreRefusedWithTheirMessages) {
         [&] { return morvex_results_totals(nullptr, &value, 1, &size); },
         [&] { return morvex_results_point_rows(nullptr, 0, &value, &value, &value, 1, &size); },
         [&] { return morvex_results_stress_increase(nullptr, 0, &value, 1, &size); },
+        [&] { return morvex_results_time_count(nullptr, &size); },
+        [&] { return morvex_results_times(nullptr, &value, 1, &size); },
+        [&] { return morvex_results_settlement_at(nullptr, 0, &value, 1, &size); },
+        [&] { return morvex_results_degree(nullptr, MORVEX_ALL_POINTS, &value, 1, &size); },
+        [&] { return morvex_results_time50_90(nullptr, &value, &value, 1, &size); },
+        [&] { return morvex_results_pore_pressure(nullptr, 0, &value, 1, &size); },
         [&] { return morvex_results_warning_count(nullptr, &size); },
         [&] { return morvex_results_warning(nullptr, 0, &integer, &integer, &integer, &integer, &value, &value); },
         [&] { return morvex_results_error_count(nullptr, &size); },
@@ -776,6 +840,8 @@ TEST(CApi, NullHandlesAndBadArgumentsAreRefusedWithTheirMessages) {
          "count is NULL"},
         {"no level count", [&] { return morvex_results_level_count(r, nullptr); }, [&] { return lastError(r); },
          "count is NULL"},
+        {"no time count", [&] { return morvex_results_time_count(r, nullptr); }, [&] { return lastError(r); },
+         "count is NULL"},
         {"no warning count", [&] { return morvex_results_warning_count(r, nullptr); }, [&] { return lastError(r); },
          "count is NULL"},
         {"no error count of results", [&] { return morvex_results_error_count(r, nullptr); },
@@ -796,6 +862,15 @@ TEST(CApi, NullHandlesAndBadArgumentsAreRefusedWithTheirMessages) {
          [&] { return lastError(r); }, outside("point", points, points)},
         {"stress of the last index", [&] { return morvex_results_stress_increase(r, SIZE_MAX, &value, 1, &size); },
          [&] { return lastError(r); }, outside("point", SIZE_MAX, points)},
+        // The time rows check the point even when they are empty; the last index is every point.
+        {"settlement at times past the last point",
+         [&] { return morvex_results_settlement_at(r, points, &value, 1, &size); }, [&] { return lastError(r); },
+         outside("point", points, points)},
+        {"degree one before every point", [&] { return morvex_results_degree(r, SIZE_MAX - 1, &value, 1, &size); },
+         [&] { return lastError(r); }, outside("point", SIZE_MAX - 1, points)},
+        {"pore pressure past the last point",
+         [&] { return morvex_results_pore_pressure(r, points, nullptr, 0, &size); }, [&] { return lastError(r); },
+         outside("point", points, points)},
         {"warning past the last",
          [&] { return morvex_results_warning(r, warnings, &integer, nullptr, nullptr, nullptr, nullptr, nullptr); },
          [&] { return lastError(r); }, outside("warning", warnings, warnings)},

@@ -62,6 +62,7 @@ typedef morvex_status(MORVEX_API_CALL* ResultsState)(morvex_results*, int32_t*, 
 typedef morvex_status(MORVEX_API_CALL* ResultsCount)(morvex_results*, size_t*);
 typedef morvex_status(MORVEX_API_CALL* ResultsArray)(morvex_results*, float*, size_t, size_t*);
 typedef morvex_status(MORVEX_API_CALL* ResultsRows)(morvex_results*, size_t, float*, float*, float*, size_t, size_t*);
+typedef morvex_status(MORVEX_API_CALL* ResultsPointArray)(morvex_results*, size_t, float*, size_t, size_t*);
 
 /* Every function the header declares: each must be exported under its plain name. */
 static const char* const kInterface[] = {
@@ -71,9 +72,11 @@ static const char* const kInterface[] = {
     "morvex_problem_error_message",
     "morvex_problem_counts", "morvex_problem_unit_system", "morvex_problem_title", "morvex_problem_points",
     "morvex_problem_set_points", "morvex_analyse", "morvex_results_free", "morvex_results_last_error",
-    "morvex_results_state", "morvex_results_sublayer_count", "morvex_results_level_count", "morvex_results_sublayers",
+    "morvex_results_outcome", "morvex_results_unit_system", "morvex_results_state", "morvex_results_sublayer_count", "morvex_results_level_count", "morvex_results_sublayers",
     "morvex_results_level_depths", "morvex_results_point_count", "morvex_results_points", "morvex_results_totals",
-    "morvex_results_point_rows", "morvex_results_stress_increase", "morvex_results_warning_count",
+    "morvex_results_point_rows", "morvex_results_stress_increase", "morvex_results_time_count",
+    "morvex_results_times", "morvex_results_settlement_at", "morvex_results_degree", "morvex_results_time50_90",
+    "morvex_results_pore_pressure", "morvex_results_warning_count",
     "morvex_results_warning", "morvex_results_error_count", "morvex_results_error", "morvex_results_error_message"};
 
 static struct {
@@ -92,6 +95,8 @@ static struct {
     ResultsFree resultsFree;
     ResultsState state;
     ResultsCount sublayerCount;
+    ResultsCount timeCount;
+    ResultsPointArray settlementAt;
     ResultsArray totals;
     ResultsRows pointRows;
 } api;
@@ -121,6 +126,8 @@ static int findInterface(void) {
     api.resultsFree = (ResultsFree)find("morvex_results_free");
     api.state = (ResultsState)find("morvex_results_state");
     api.sublayerCount = (ResultsCount)find("morvex_results_sublayer_count");
+    api.timeCount = (ResultsCount)find("morvex_results_time_count");
+    api.settlementAt = (ResultsPointArray)find("morvex_results_settlement_at");
     api.totals = (ResultsArray)find("morvex_results_totals");
     api.pointRows = (ResultsRows)find("morvex_results_point_rows");
     return 1;
@@ -214,6 +221,13 @@ static void analyseExample(const char* examplePath) {
               count == sublayers,
           "the first point's sublayer settlements");
     free(settlement);
+    /* The bundled examples have no consolidation data: no output times, no settlement over time. */
+    check(api.timeCount(results, &count) == MORVEX_STATUS_OK && count == 0, "the example has no output times");
+    count = 1;
+    check(api.settlementAt(results, MORVEX_ALL_POINTS, NULL, 0, &count) == MORVEX_STATUS_OK && count == 0,
+          "the example has no settlement over time");
+    check(api.settlementAt(results, points, NULL, 0, &count) == MORVEX_STATUS_INVALID_ARGUMENT,
+          "a point past the last is refused");
     api.resultsFree(results);
 
     fileTotals = analyseTotals(fromFile, 1, &fileCount);

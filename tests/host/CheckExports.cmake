@@ -17,15 +17,17 @@ set(c_api
   morvex_results_state morvex_results_sublayer_count
   morvex_results_level_count morvex_results_sublayers morvex_results_level_depths morvex_results_point_count
   morvex_results_points morvex_results_totals morvex_results_point_rows morvex_results_stress_increase
+  morvex_results_time_count morvex_results_times morvex_results_settlement_at morvex_results_degree
+  morvex_results_time50_90 morvex_results_pore_pressure
   morvex_results_warning_count morvex_results_warning morvex_results_error_count morvex_results_error
   morvex_results_error_message)
 
 # The header's declarations: a function named morvex_... after the calling convention macro.
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "MORVEX_API_CALL[ \t\n]+morvex_[a-z_]+[ \t\n]*\\(" declarations "${header}")
+string(REGEX MATCHALL "MORVEX_API_CALL[ \t\n]+morvex_[a-z0-9_]+[ \t\n]*\\(" declarations "${header}")
 set(declared)
 foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE "^MORVEX_API_CALL[ \t\n]+(morvex_[a-z_]+).*$" "\\1" name "${declaration}")
+  string(REGEX REPLACE "^MORVEX_API_CALL[ \t\n]+(morvex_[a-z0-9_]+).*$" "\\1" name "${declaration}")
   list(APPEND declared ${name})
 endforeach()
 set(listed ${c_api})
