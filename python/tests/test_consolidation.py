@@ -135,19 +135,72 @@ def test_loads_carry_when_they_are_placed():
     assert all(a.applied_at == 0.0 and a.ramp_days == 0.0 for a in problem.areas + problem.pile_groups)
 
 
-def test_the_final_settlement_ignores_when_loads_are_placed():
+def test_staged_loads_reach_the_time_analysis_and_not_the_final_settlement():
     problem = morvex.read_legacy(WAREHOUSE)
     at_once = morvex.analyse(problem)
     areas, groups = problem.areas, problem.pile_groups
     for i, load in enumerate(areas + groups):
-        load.applied_at = 10.0 * (i + 1)
+        load.applied_at = 100.0 * (i + 1)
         load.ramp_days = 5.0
     problem.areas, problem.pile_groups = areas, groups
-    problem.consolidation = clay_consolidation()
+    problem.consolidation = clay_consolidation(times=[50.0, 1000.0])
     staged = morvex.analyse(problem)
     for name in ("total", "settlement", "strain"):
         np.testing.assert_array_equal(getattr(staged, name).view(np.uint32), getattr(at_once, name).view(np.uint32),
                                       err_msg=name)
+    # Nothing is loaded before day 100.
+    assert not staged.total_at[:, 0].any() and not staged.degree[:, 0].any() and staged.total_at[:, 1].all()
+
+
+def primary_only(times) -> morvex.Consolidation:
+    consolidation = clay_consolidation(times=times)
+    layers = consolidation.layers
+    for layer in layers:
+        layer.secondary_compression = 0.0
+    consolidation.layers = layers
+    return consolidation
+
+
+def test_far_beyond_consolidation_the_settlement_is_the_final_one():
+    problem = morvex.read_legacy(WAREHOUSE)
+    times = [0.5, 5.0, 50.0, 500.0, 5000.0, 1e8]
+    problem.consolidation = primary_only(times)
+    results = morvex.analyse(problem)
+    n, t, s = results.point_count, len(times), results.sublayer_count
+    assert "6 times" in repr(results)
+    np.testing.assert_array_equal(results.times, np.float32(times))
+    for name, shape in [("total_at", (n, t)), ("degree", (n, t)), ("t50", (n,)), ("t90", (n,)),
+                        ("pore_pressure", (n, t, s))]:
+        array = getattr(results, name)
+        assert (array.shape, array.dtype, array.flags.writeable) == (shape, np.float32, False), name
+    np.testing.assert_array_equal(results.total_at[:, -1].view(np.uint32), results.total.view(np.uint32))
+    assert (results.degree[:, -1] == 1.0).all() and not results.pore_pressure[:, -1].any()
+    assert (np.diff(results.degree, axis=1) >= 0.0).all()
+    # Each point's t50 and t90 against its own degrees: the point axes agree.
+    assert len(set(results.t50.tolist())) == n
+    for target, reached in ((0.5, results.t50), (0.9, results.t90)):
+        np.testing.assert_array_equal(results.degree[:, :-1] >= target, results.times[:-1] >= reached[:, None])
+    # The free-draining first layer (sublayers 0 to 11) never carries excess pore pressure; the
+    # clay below it does at first.
+    assert not results.pore_pressure[:, :, :12].any() and (results.pore_pressure[:, 0, 12:].max(axis=1) > 0.0).all()
+
+
+def test_time_arrays_outlive_their_results_and_pore_pressures_are_kept_only_when_asked():
+    problem = morvex.read_legacy(WAREHOUSE)
+    problem.consolidation = primary_only([10.0, 100.0])
+    results = morvex.analyse(problem)
+    arrays = [getattr(results, name) for name in TIME_ARRAYS + ("pore_pressure",)]
+    expected = [array.copy() for array in arrays]
+    del results
+    morvex.analyse(problem)  # new allocations that would reuse freed memory
+    for array, copy in zip(arrays, expected):
+        np.testing.assert_array_equal(array, copy)
+    consolidation = problem.consolidation
+    consolidation.pore_pressures = False
+    problem.consolidation = consolidation
+    unkept = morvex.analyse(problem)
+    assert unkept.pore_pressure is None
+    np.testing.assert_array_equal(unkept.total_at, expected[1])
 
 
 def test_results_without_consolidation_have_empty_time_arrays():
