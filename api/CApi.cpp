@@ -426,14 +426,16 @@ morvex_status morvex_analyse(morvex_problem* problem, uint32_t threads, morvex_p
         }
         if (const morvex_status status = morvex::readable(problem); status != MORVEX_STATUS_OK) return status;
         // The callback's request to stop becomes the analysis's cancellation flag, which the
-        // threads look at before each point.
+        // threads look at before each point. A request once every point is done comes after the
+        // last point and keeps the analysis: the time analysis that follows, which reports no
+        // progress, would otherwise see the flag and cancel the finished points.
         std::atomic<bool> stop{false};
         morvex::Options options;
         options.threads = threads;
         options.cancel = &stop;
         if (progress != nullptr) {
             options.progress = [&](std::size_t done, std::size_t total) {
-                if (progress(user, done, total) != 0) stop = true;
+                if (progress(user, done, total) != 0 && done < total) stop = true;
             };
         }
         auto handle = std::make_unique<morvex_results>();

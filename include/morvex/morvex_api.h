@@ -243,8 +243,10 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_set_points(morvex_proble
      MORVEX_STATUS_CANCELLED   the progress callback asked to stop.
    Sets *results to NULL with MORVEX_STATUS_DATA_ERROR for a problem whose read found data
    errors (listed in the problem), MORVEX_STATUS_INVALID_ARGUMENT, MORVEX_STATUS_OUT_OF_MEMORY
-   (the rows take points x (5 x sublayers + 2) floats) or MORVEX_STATUS_INTERNAL_FAILURE,
-   with a message in the problem. One problem may be analysed by several threads at once. */
+   (the rows take points x (5 x sublayers + 2) floats, and with consolidation data each
+   point 2 x times + 2 more, times x sublayers more when the pore pressures are kept) or
+   MORVEX_STATUS_INTERNAL_FAILURE, with a message in the problem. One problem may be analysed
+   by several threads at once. */
 MORVEX_API morvex_status MORVEX_API_CALL morvex_analyse(morvex_problem* problem, uint32_t threads,
                                                         morvex_progress progress, void* user,
                                                         morvex_results** results);
