@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,8 +32,8 @@ struct Spellings {
     Enum secondValue;
 };
 
-// An enum value given as itself or as its JSON spelling; anything else is a ValueError
-// (a str that is no spelling) or a TypeError.
+// An enum value given as itself or as its JSON spelling; anything else is a ValueError (a str
+// that is no spelling, an enum made from another integer) or a TypeError.
 template <typename Enum>
 Enum enumFrom(const py::handle& value, const Spellings<Enum>& names) {
     if (py::isinstance<py::str>(value)) {
@@ -42,7 +43,13 @@ Enum enumFrom(const py::handle& value, const Spellings<Enum>& names) {
         throw py::value_error("unknown " + std::string(names.what) + " " + std::string(py::repr(value)) + " ('" +
                               names.first + "' or '" + names.second + "')");
     }
-    if (py::isinstance<Enum>(value)) return value.cast<Enum>();
+    if (py::isinstance<Enum>(value)) {
+        const Enum given = value.cast<Enum>();
+        if (given == names.firstValue || given == names.secondValue) return given;
+        throw py::value_error(std::string(names.typeName) + " " +
+                              std::to_string(static_cast<std::int32_t>(given)) + " is neither " +
+                              names.first + " nor " + names.second);
+    }
     throw py::type_error(std::string(names.what) + " must be a " + names.typeName + " or its name, not " +
                          std::string(py::str(value.get_type().attr("__name__"))));
 }
@@ -57,8 +64,17 @@ DrainPattern patternFrom(const py::handle& value) {
                                                    "triangular", DrainPattern::Triangular});
 }
 
-const char* spelling(Drainage drainage) { return drainage == Drainage::Drained ? "'drained'" : "'undrained'"; }
-const char* spelling(DrainPattern pattern) { return pattern == DrainPattern::Square ? "'square'" : "'triangular'"; }
+// Only the two values can be assigned from Python; a record made otherwise would show its number.
+std::string spelling(Drainage drainage) {
+    if (drainage == Drainage::Drained) return "'drained'";
+    if (drainage == Drainage::Undrained) return "'undrained'";
+    return std::to_string(static_cast<std::int32_t>(drainage));
+}
+std::string spelling(DrainPattern pattern) {
+    if (pattern == DrainPattern::Square) return "'square'";
+    if (pattern == DrainPattern::Triangular) return "'triangular'";
+    return std::to_string(static_cast<std::int32_t>(pattern));
+}
 const char* spelling(bool value) { return value ? "True" : "False"; }
 std::string counted(std::size_t n, const char* one, const char* many) {
     return "[" + std::to_string(n) + " " + (n == 1 ? one : many) + "]";

@@ -113,9 +113,10 @@ def test_enums_take_their_json_spellings(record, field, given, expected):
     (morvex.Consolidation, "bottom", morvex.DrainPattern.SQUARE, TypeError),
     (morvex.VerticalDrains, "pattern", "hexagonal", ValueError),
     (morvex.VerticalDrains, "pattern", None, TypeError),
+    (morvex.VerticalDrains, "pattern", morvex.DrainPattern(3), ValueError),  # pybind11 enums take any integer
 ])
 def test_other_enum_values_are_refused(record, field, given, error):
-    with pytest.raises(error, match="drain"):
+    with pytest.raises(error, match="(?i)drain"):
         record(**{field: given})
     made = record()
     before = getattr(made, field)
