@@ -35,13 +35,14 @@ struct DrainageSegment {
     std::size_t count = 0;
     std::vector<double> rates;         // rate_m per day, increasing
     // Per mode, per cell of the segment (count values each, mode after mode): the mode's
-    // average over the cell, and its coefficient for a unit excess pressure in the cell.
+    // average over the cell. Per cell, per mode (cell after cell): the mode's coefficient for
+    // a unit excess pressure in the cell.
     std::vector<double> cellAverage;
     std::vector<double> weight;
 
     std::size_t modeCount() const { return rates.size(); }
     const double* averages(std::size_t m) const { return cellAverage.data() + m * count; }
-    const double* weights(std::size_t m) const { return weight.data() + m * count; }
+    const double* weights(std::size_t cell) const { return weight.data() + cell * modeCount(); }
 };
 
 struct ColumnModes {
