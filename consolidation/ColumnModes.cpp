@@ -146,7 +146,14 @@ DrainageSegment segmentModes(const ColumnFlow& column, std::size_t first, std::s
 
 }  // namespace
 
-std::size_t modeLimit(std::size_t cells) { return 2 * cells + 64; }
+std::size_t modeLimit(std::size_t cells) {
+    // Two tables of modes x cells doubles each, at most 2^24 values (128 MiB) apiece: a column
+    // of tens of thousands of sublayers keeps fewer modes rather than run out of memory.
+    constexpr std::size_t kTableValues = std::size_t{1} << 24;
+    const std::size_t wanted = 2 * cells + 64;
+    const std::size_t affordable = cells > 0 ? std::max<std::size_t>(1, kTableValues / cells) : wanted;
+    return std::min(wanted, affordable);
+}
 
 SineCosine sineCosine(double angle) {
     const double q = std::nearbyint(angle / kHalfPi);

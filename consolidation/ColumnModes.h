@@ -53,8 +53,8 @@ struct ColumnModes {
 // `modeLimit(cells)` per segment, and at least one.
 ColumnModes buildColumnModes(const ColumnFlow& column, double fastestRate);
 
-// Modes kept for a segment of `cells` cells at most: enough to resolve each cell several times
-// over.
+// Modes kept for a segment of `cells` cells at most: two a cell and 64 more, enough to
+// resolve each cell, unless the tables of modes x cells would pass 2^24 values.
 std::size_t modeLimit(std::size_t cells);
 
 // sin and cos of an angle of any size (reduced by multiples of pi/2 first), from the engine's
