@@ -21,6 +21,12 @@ constexpr double kEarliestSecondaryStart = 1.0;
 constexpr double kSearchPrecision = 1e-9;
 constexpr int kSearchSteps = 100;
 
+// log10Float of every value.
+void log10Many(InstructionSet set, std::span<const float> x, std::span<float> result) {
+    (void)set;
+    for (std::size_t i = 0; i < x.size(); ++i) result[i] = log10Float(x[i]);
+}
+
 class PointEvaluator {
 public:
     PointEvaluator(const Problem& problem, const SoilProfile& profile, const ConsolidationPlan& plan,
@@ -106,10 +112,14 @@ public:
     }
 
     // The primary settlement at time t, from the excess pressures at that time.
-    float primary(double t, const double* excess) const {
+    float primary(double t, const double* excess) {
         const float lengthUnits = lengthFactor(problem_.unitSystem);
-        float total = 0.0f;
-        for (std::size_t k = firstSublayer(); k < profile_.sublayers.size(); ++k) {
+        const std::size_t first = firstSublayer();
+        const std::size_t cells = profile_.sublayers.size();
+        settlements_.assign(cells, 0.0f);
+        logCells_.clear();
+        ratios_.clear();
+        for (std::size_t k = first; k < cells; ++k) {
             const Sublayer& sub = profile_.sublayers[k];
             const CompressibilityCurve& curve = problem_.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
             const float stress = placed(k, t);
@@ -123,16 +133,29 @@ public:
             }
             // The two ends need no lookup: nothing dissipated yet settles nothing, and the final
             // increase settles what the final analysis found (the same function of the same
-            // value).
-            float settlement = 0.0f;
+            // value). Logarithmic curves are read together below, their logarithms in lanes.
             if (effective == loading_.finalIncrease[k]) {
-                settlement = loading_.finalSettlement[k];
+                settlements_[k] = loading_.finalSettlement[k];
             } else if (effective != 0.0f) {
-                const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
-                settlement = sublayerResponse(curve, sub, height, effective).settlement;
+                if (!curve.isTable() && curve.slope >= 0.0f) {
+                    logCells_.push_back(k);
+                    ratios_.push_back((sub.overburden + effective) / sub.overburden);
+                } else {
+                    const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
+                    settlements_[k] = sublayerResponse(curve, sub, height, effective).settlement;
+                }
             }
-            total = total + settlement;
         }
+        logs_.resize(ratios_.size());
+        log10Many(set_, ratios_, logs_);
+        for (std::size_t j = 0; j < logCells_.size(); ++j) {
+            const Sublayer& sub = profile_.sublayers[logCells_[j]];
+            const CompressibilityCurve& curve = problem_.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
+            const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
+            settlements_[logCells_[j]] = logSlopeSettlement(height, curve.slope, logs_[j]);
+        }
+        float total = 0.0f;
+        for (std::size_t k = first; k < cells; ++k) total = total + settlements_[k];
         return total;
     }
 
@@ -158,6 +181,12 @@ private:
     InstructionSet set_;
     std::vector<std::vector<double>> coefficients_;  // per segment: stage x modes
     std::vector<double> excess_;
+    // primary()'s scratch: each sublayer's settlement, and the logarithmic curves' cells,
+    // stress ratios and their logarithms.
+    std::vector<float> settlements_;
+    std::vector<std::size_t> logCells_;
+    std::vector<float> ratios_;
+    std::vector<float> logs_;
 };
 
 // a (b / a)^f, for a, b > 0.
