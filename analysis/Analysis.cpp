@@ -189,7 +189,8 @@ bool computeTimes(const Problem& problem, const PreparedLoads& loads, const Opti
             PointLoading loading;
             loading.startSublayer = profile.startSublayer(point.startLayer);
             loading.finalIncrease = results.averageIncrease(p);
-            loading.finalSettlement = results.totalSettlement(p);
+            loading.finalSettlement = results.sublayerSettlement(p);
+            loading.finalTotal = results.totalSettlement(p);
             for (std::size_t g = 0; g < stages.size(); ++g) {
                 accumulatePointStress(stages[g].loads, profile.levelDepth, PlanPoint{point.x, point.y}, column);
                 averagePointStress(column, loading.startSublayer, stageAverages[g]);
@@ -204,7 +205,7 @@ bool computeTimes(const Problem& problem, const PreparedLoads& loads, const Opti
                                     : std::span<float>{},
                 .time50 = &results.time50(p),
                 .time90 = &results.time90(p)};
-            computePointTimes(problem, profile, plan, loading, rows);
+            computePointTimes(problem, profile, plan, loading, rows, loads.instructionSet);
         }
     };
     parallelFor(workers, work, [&] { next = points; });

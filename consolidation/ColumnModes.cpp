@@ -80,6 +80,7 @@ DrainageSegment segmentModes(const ColumnFlow& column, std::size_t first, std::s
     const double boundaries = static_cast<double>(runs.size() - 1);
     std::vector<RunState> states(runs.size());
     const std::size_t limit = modeLimit(count);
+    std::vector<double> weights;  // mode after mode, transposed at the end
     for (std::size_t m = 1; m <= limit; ++m) {
         const double target = bottomDrained ? static_cast<double>(m) * kPi : (static_cast<double>(m) - 0.5) * kPi;
         double omega = 0.0;
@@ -127,21 +128,32 @@ DrainageSegment segmentModes(const ColumnFlow& column, std::size_t first, std::s
             norm += run.mv * (a * a) * integral;
         }
         segment.rates.push_back(rate);
-        segment.weight.resize(at + count);
+        weights.resize(at + count);
         for (std::size_t r = 0; r < runs.size(); ++r) {
             for (std::size_t c = 0; c < runs[r].count; ++c) {
                 const std::size_t k = runs[r].first + c;
-                segment.weight[at + k] =
-                    (runs[r].mv * column.cellThickness[first + k]) * segment.cellAverage[at + k] / norm;
+                weights[at + k] = (runs[r].mv * column.cellThickness[first + k]) * segment.cellAverage[at + k] / norm;
             }
         }
+    }
+    const std::size_t modes = segment.rates.size();
+    segment.weight.resize(modes * count);
+    for (std::size_t m = 0; m < modes; ++m) {
+        for (std::size_t k = 0; k < count; ++k) segment.weight[k * modes + m] = weights[m * count + k];
     }
     return segment;
 }
 
 }  // namespace
 
-std::size_t modeLimit(std::size_t cells) { return 2 * cells + 64; }
+std::size_t modeLimit(std::size_t cells) {
+    // Two tables of modes x cells doubles each, at most 2^24 values (128 MiB) apiece: a column
+    // of tens of thousands of sublayers keeps fewer modes rather than run out of memory.
+    constexpr std::size_t kTableValues = std::size_t{1} << 24;
+    const std::size_t wanted = 2 * cells + 64;
+    const std::size_t affordable = cells > 0 ? std::max<std::size_t>(1, kTableValues / cells) : wanted;
+    return std::min(wanted, affordable);
+}
 
 SineCosine sineCosine(double angle) {
     const double q = std::nearbyint(angle / kHalfPi);

@@ -35,13 +35,14 @@ struct DrainageSegment {
     std::size_t count = 0;
     std::vector<double> rates;         // rate_m per day, increasing
     // Per mode, per cell of the segment (count values each, mode after mode): the mode's
-    // average over the cell, and its coefficient for a unit excess pressure in the cell.
+    // average over the cell. Per cell, per mode (cell after cell): the mode's coefficient for
+    // a unit excess pressure in the cell.
     std::vector<double> cellAverage;
     std::vector<double> weight;
 
     std::size_t modeCount() const { return rates.size(); }
     const double* averages(std::size_t m) const { return cellAverage.data() + m * count; }
-    const double* weights(std::size_t m) const { return weight.data() + m * count; }
+    const double* weights(std::size_t cell) const { return weight.data() + cell * modeCount(); }
 };
 
 struct ColumnModes {
@@ -52,8 +53,8 @@ struct ColumnModes {
 // `modeLimit(cells)` per segment, and at least one.
 ColumnModes buildColumnModes(const ColumnFlow& column, double fastestRate);
 
-// Modes kept for a segment of `cells` cells at most: enough to resolve each cell several times
-// over.
+// Modes kept for a segment of `cells` cells at most: two a cell and 64 more, enough to
+// resolve each cell, unless the tables of modes x cells would pass 2^24 values.
 std::size_t modeLimit(std::size_t cells);
 
 // sin and cos of an angle of any size (reduced by multiples of pi/2 first), from the engine's

@@ -10,11 +10,12 @@
 namespace morvex {
 namespace {
 
-// A mode's factor below this is left out: far below a float's resolution of any stress.
-constexpr double kNegligible = 1e-18;
+// A mode's factor below this is left out: its share of any excess pressure is far below a
+// float's resolution of the stress increase.
+constexpr double kNegligible = 1e-13;
 // Modes are kept while rate x (the shortest time since a stage began) is at most this:
-// e^-40 is negligible beside 1.
-constexpr double kDecayReach = 40.0;
+// e^-30 (1e-13) is negligible beside 1.
+constexpr double kDecayReach = 30.0;
 
 // The largest contact pressure of the loads: an area's loading, a pile group's load over its
 // footprint.

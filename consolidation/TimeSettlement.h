@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "consolidation/ConsolidationPlan.h"
+#include "morvex/instruction_set.hpp"
 #include "morvex/problem.hpp"
 #include "morvex/soil_profile.hpp"
 
@@ -19,8 +20,9 @@ namespace morvex {
 struct PointLoading {
     std::int32_t startSublayer = 0;              // 0-based: the first sublayer of the sum
     std::span<const float> finalIncrease;        // per sublayer, ksf / kPa
+    std::span<const float> finalSettlement;      // per sublayer, in / mm
     std::vector<std::span<const float>> stageIncrease;  // per stage (empty with one stage: the final)
-    float finalSettlement = 0.0f;                // in / mm
+    float finalTotal = 0.0f;                     // in / mm
 };
 
 // The point's time rows: one value per output time; pore pressures (times x sublayers) may be
@@ -33,8 +35,9 @@ struct PointTimeRows {
     float* time90 = nullptr;
 };
 
+// `set`: the vector width of the sums (the same bits with every one). Precondition: supported.
 void computePointTimes(const Problem& problem, const SoilProfile& profile, const ConsolidationPlan& plan,
-                       const PointLoading& loading, const PointTimeRows& rows);
+                       const PointLoading& loading, const PointTimeRows& rows, InstructionSet set);
 
 // The latest time searched for 50 % and 90 %, days.
 inline constexpr double kLatestTime = 1e9;

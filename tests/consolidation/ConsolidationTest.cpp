@@ -1,5 +1,6 @@
 // Settlement over time against closed forms and an independent solution.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -264,6 +265,42 @@ TEST(Consolidation, TwoLayersAgreeWithAnIndependentSolution) {
     const std::vector<double> expected = finiteVolumeDegrees(6.0, 1.5, 0.01, 8.0, 0.25, 0.03, times);
     for (std::size_t i = 0; i < times.size(); ++i) {
         EXPECT_NEAR(results.degreeAt(0)[i], expected[i], 0.005) << "t " << times[i];
+    }
+}
+
+// Every vector width and thread count gives the same bits, pore pressures included.
+TEST(Consolidation, SameBitsOnEveryInstructionSetAndThreadCount) {
+    Problem problem = linearLayers({6.0f, 14.0f}, {0.01f, 0.03f}, {{.layer = 1, .cv = 1.5f}, {.layer = 2, .cv = 0.25f}},
+                                   Drainage::Drained, {0.01f, 0.5f, 3.0f, 30.0f, 300.0f});
+    problem.areas[0].xLength = 15.0f;
+    problem.areas[0].yLength = 9.0f;
+    problem.areas.push_back(problem.areas[0]);
+    problem.areas[1].x = 12.0f;
+    problem.areas[1].appliedAt = 2.0f;
+    problem.areas[1].rampDays = 5.0f;
+    for (int p = 0; p < 9; ++p) problem.points.push_back({p + 2, 2.5f * static_cast<float>(p), 1.0f, 1});
+    problem.consolidation->porePressures = true;
+    Options reference;
+    reference.instructionSet = InstructionSet::Scalar;
+    reference.threads = 1;
+    const Results expected = analyse(problem, reference);
+    for (const InstructionSet set : {InstructionSet::SSE2, InstructionSet::AVX2, InstructionSet::AVX512}) {
+        if (!isSupported(set)) continue;
+        Options options;
+        options.instructionSet = set;
+        options.threads = 4;
+        const Results results = analyse(problem, options);
+        for (std::size_t p = 0; p < results.pointCount(); ++p) {
+            for (std::size_t i = 0; i < results.times.size(); ++i) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(results.settlementAt(p)[i]),
+                          std::bit_cast<std::uint32_t>(expected.settlementAt(p)[i]));
+                for (std::size_t k = 0; k < results.sublayerCount(); ++k) {
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(results.porePressure(p, i)[k]),
+                              std::bit_cast<std::uint32_t>(expected.porePressure(p, i)[k]));
+                }
+            }
+            EXPECT_EQ(results.time50(p), expected.time50(p));
+        }
     }
 }
 
