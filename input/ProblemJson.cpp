@@ -212,7 +212,9 @@ Consolidation consolidationOf(const Json& item) {
         d.only({"spacing", "pattern", "diameter", "smearRatio", "permeabilityRatio", "depth"});
         VerticalDrains drains;
         drains.spacing = d.real("spacing");
-        if (const Json* pattern = d.find("pattern")) drains.pattern = wordOf(*pattern, d.at("pattern"), "pattern", kPatternWords);
+        if (const Json* pattern = d.find("pattern")) {
+            drains.pattern = wordOf(*pattern, d.at("pattern"), "pattern", kPatternWords);
+        }
         drains.diameter = d.real("diameter");
         drains.smearRatio = d.real("smearRatio", 1.0f);
         drains.permeabilityRatio = d.real("permeabilityRatio", 1.0f);

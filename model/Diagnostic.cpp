@@ -182,7 +182,9 @@ std::string outOfRangeText(const Diagnostic& error) {
     std::string text = error.place.record + ": ";
     text += item != nullptr ? std::string(item->words) : error.detail;
     text += " = ";
-    if (item != nullptr && item->code) return text + std::to_string(error.value) + " IS NOT " + std::string(item->range);
+    if (item != nullptr && item->code) {
+        return text + std::to_string(error.value) + " IS NOT " + std::string(item->range);
+    }
     text += shortestFloatText(error.number);
     if (!std::isfinite(error.number)) return text + " IS NOT A FINITE NUMBER";
     return text + " IS NOT " + (item != nullptr ? std::string(item->range) : std::string("IN ITS RANGE"));

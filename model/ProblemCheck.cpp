@@ -91,7 +91,8 @@ std::string positionText(std::size_t index) { return std::to_string(index + 1); 
 void checkLoadTiming(std::vector<Diagnostic>& errors, const Problem& problem) {
     for (std::size_t a = 0; a < problem.areas.size(); ++a) {
         const LoadedArea& area = problem.areas[a];
-        DiagnosticPlace place = recordPlace("/areas/" + std::to_string(a), "LOADED AREA " + positionText(a) + " ('" + area.id + "')");
+        DiagnosticPlace place =
+            recordPlace("/areas/" + std::to_string(a), "LOADED AREA " + positionText(a) + " ('" + area.id + "')");
         place.area = static_cast<std::int32_t>(a + 1);
         place.areaId = area.id;
         const RangeCheck check(errors, std::move(place));
@@ -100,7 +101,8 @@ void checkLoadTiming(std::vector<Diagnostic>& errors, const Problem& problem) {
     }
     for (std::size_t g = 0; g < problem.pileGroups.size(); ++g) {
         const PileGroup& group = problem.pileGroups[g];
-        const RangeCheck check(errors, recordPlace("/pileGroups/" + std::to_string(g), "PILE GROUP " + positionText(g)));
+        const RangeCheck check(errors,
+                               recordPlace("/pileGroups/" + std::to_string(g), "PILE GROUP " + positionText(g)));
         check.keeps("appliedAt", group.appliedAt, Range::ZeroOrMore);
         check.keeps("rampDays", group.rampDays, Range::ZeroOrMore);
     }
@@ -177,8 +179,8 @@ void checkVerticalDrains(std::vector<Diagnostic>& errors, const VerticalDrains& 
     const std::string path = "/consolidation/verticalDrains";
     const RangeCheck check(errors, recordPlace(path, "THE VERTICAL DRAINS"));
     const bool spacing = check.keeps("spacing", drains.spacing, Range::AboveZero);
-    const bool pattern = check.knows("pattern", static_cast<std::int32_t>(drains.pattern),
-                                     drains.pattern == DrainPattern::Square || drains.pattern == DrainPattern::Triangular);
+    const bool knownPattern = drains.pattern == DrainPattern::Square || drains.pattern == DrainPattern::Triangular;
+    const bool pattern = check.knows("pattern", static_cast<std::int32_t>(drains.pattern), knownPattern);
     const bool diameter = check.keeps("diameter", drains.diameter, Range::AboveZero);
     const bool smear = check.keeps("smearRatio", drains.smearRatio, Range::OneOrMore);
     check.keeps("permeabilityRatio", drains.permeabilityRatio, Range::AboveZero);
