@@ -399,7 +399,8 @@ double expAccurate(double x, bool* decided) {
     Fixed sum = kInverseFactorials.inverse[kExpTerms - 1];
     for (int n = kExpTerms - 2; n >= 0; --n) {
         const Fixed product = multiply(r, sum);
-        sum = rNegative ? subtract(kInverseFactorials.inverse[n], product) : add(kInverseFactorials.inverse[n], product);
+        const Fixed& term = kInverseFactorials.inverse[n];
+        sum = rNegative ? subtract(term, product) : add(term, product);
     }
     bool roundingDecided = false;
     const double mantissa = roundFixed(sum, kExpBound, roundingDecided);

@@ -1,9 +1,9 @@
-// The accurate paths of sinDouble, atan2Double and expDouble: what decides a result when the rounding
-// tests of the double-double paths cannot (numeric/DoubleKernels). They compute in 256-bit fixed point (integer
-// arithmetic, exact on every platform) to within 2^-233 absolute, so they round correctly
-// every result that lies farther than 2^-172 (relative) from a midpoint between two doubles.
-// They take microseconds; the atan2 fast path sends them a few arguments in a hundred thousand,
-// the sine's refined path and the exp fast path about one in ten million.
+// The accurate paths of sinDouble, atan2Double and expDouble: what decides a result when the
+// rounding tests of the double-double paths cannot (numeric/DoubleKernels). They compute in 256-bit
+// fixed point (integer arithmetic, exact on every platform) to within 2^-233 absolute, so they
+// round correctly every result that lies farther than 2^-172 (relative) from a midpoint between two
+// doubles. They take microseconds; the atan2 fast path sends them a few arguments in a hundred
+// thousand, the sine's refined path and the exp fast path about one in ten million.
 #pragma once
 
 namespace morvex {

@@ -1,10 +1,11 @@
 // The fast paths of sinDouble, atan2Double and expDouble, shared by the scalar functions
-// (numeric/PortableMath) and the vector forms of the first two (numeric/DoubleLanes), which
-// perform the same operations lane by lane, and the sine's refined path. Each path evaluates its function as a
-// double-double hi + lo together with a bound on the error of that sum, and its result is taken
-// only when every real within the bound of hi + lo rounds to one double (Ziv's rounding test);
-// otherwise the next path decides, the accurate path (numeric/AccurateMath) last. The bounds are derived in the comments beside them and checked
-// against MPFR by the tests. Built from IEEE basic operations only, without fused multiply-adds.
+// (numeric/PortableMath) and the vector forms of the first two (numeric/DoubleLanes), which perform
+// the same operations lane by lane, and the sine's refined path. Each path evaluates its function
+// as a double-double hi + lo together with a bound on the error of that sum, and its result is
+// taken only when every real within the bound of hi + lo rounds to one double (Ziv's rounding
+// test); otherwise the next path decides, the accurate path (numeric/AccurateMath) last. The bounds
+// are derived in the comments beside them and checked against MPFR by the tests. Built from IEEE
+// basic operations only, without fused multiply-adds.
 #pragma once
 
 #include <cmath>

@@ -1,6 +1,6 @@
 // The engine's own elementary functions. The C libraries of the supported platforms round
-// log10f, atanf, sin, atan2 and exp differently in the last bits, and results that depend on those
-// bits must be the same everywhere; these are built from correctly rounded IEEE operations
+// log10f, atanf, sin, atan2 and exp differently in the last bits, and results that depend on
+// those bits must be the same everywhere; these are built from correctly rounded IEEE operations
 // only (+, -, *, /, exact scaling, sign-bit operations and comparisons), so every platform
 // computes the same bits.
 // They assume the default rounding mode (to nearest, ties to even), as the whole engine does.
@@ -38,8 +38,9 @@ double atan2Double(double y, double x);
 double expDouble(double x);
 
 // The smallest double whose exp is at least 2^-1022 (-1022 ln 2 = -708.3964185322641062...
-// lies just below it), and the largest whose exp rounds below 2^1024 (ln(2^1024 - 2^970) =
-// 709.7827128933839967... lies just above it), from a 600-bit evaluation (mpmath).
+// lies just below it), and the largest whose exp rounds to a finite double, below the midpoint
+// 2^1024 - 2^970 past the largest (ln(2^1024 - 2^970) = 709.7827128933839967... lies just above
+// it), from a 600-bit evaluation (mpmath).
 inline constexpr double kExpSmallestArgument = -0x1.6232bdd7abcd2p+9;
 inline constexpr double kExpLargestArgument = 0x1.62e42fefa39efp+9;
 

@@ -175,7 +175,11 @@ TEST(DoubleKernels, ExpFastPathErrorIsWithinItsBound) {
         switch (i % 5) {
             case 0: x = -60.0 * unit; break;
             case 1: x = kSmallest + (kLargest - kSmallest) * unit; break;
-            case 2: x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, -static_cast<int>(random() % 63) + 9); break;
+            case 2: {
+                const int exponent = static_cast<int>(random() % 63) - 53;
+                x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, exponent);
+                break;
+            }
             case 3: x = k * kStep + (unit - 0.5) * std::ldexp(std::fabs(k * kStep), -50); break;
             default: x = (k + 0.5) * kStep;
         }

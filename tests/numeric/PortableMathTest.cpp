@@ -495,10 +495,10 @@ constexpr ExpCase kExpCases[] = {
     { -kInfinity,                0.0                       },
     { 1e300,                     kInfinity                 },
     { -1e300,                    0.0                       },
-    { 0x1.62e42fefa39efp+9,      0x1.fffffffffff2ap+1023   },  // kExpLargestArgument
-    { 0x1.62e42fefa39f0p+9,      kInfinity                 },
-    { -0x1.6232bdd7abcd2p+9,     0x1.000000000007cp-1022   },  // kExpSmallestArgument
-    { -0x1.6232bdd7abcd3p+9,     0.0                       },  // flushed
+    { kExpLargestArgument,       0x1.fffffffffff2ap+1023   },
+    { 0x1.62e42fefa39f0p+9,      kInfinity                 },  // the double above it
+    { kExpSmallestArgument,      0x1.000000000007cp-1022   },
+    { -0x1.6232bdd7abcd3p+9,     0.0                       },  // the double below it: flushed
     { -745.2,                    0.0                       },  // below 2^-1075: 0 anyway
     { 1.0,                       0x1.5bf0a8b145769p+1      },
     { -1.0,                      0x1.78b56362cef38p-2      },
@@ -515,8 +515,6 @@ constexpr ExpCase kExpCases[] = {
 };
 
 TEST(PortableMath, ExpDoubleSpecialValuesAndDomainEnds) {
-    EXPECT_EQ(kExpLargestArgument, kExpCases[8].x);
-    EXPECT_EQ(kExpSmallestArgument, kExpCases[10].x);
     for (const ExpCase& c : kExpCases) {
         SCOPED_TRACE(hex(c.x));
         const double result = expDouble(c.x);
@@ -566,10 +564,15 @@ TEST(PortableMath, ExpDoubleIsCorrectlyRounded) {
             switch (kind) {
                 case 0: x = -60.0 * unit; break;
                 case 1: x = kExpSmallestArgument + (kExpLargestArgument - kExpSmallestArgument) * unit; break;
-                case 2: x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, static_cast<int>(random() % 70) - 60); break;
+                case 2: {
+                    const int exponent = static_cast<int>(random() % 70) - 60;
+                    x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, exponent);
+                    break;
+                }
                 case 3: {
                     x = k * kStep;
-                    for (std::uint64_t steps = random() % 8; steps > 0; --steps) x = std::nextafter(x, (i & 1) != 0 ? kInfinity : -kInfinity);
+                    const double direction = (i & 1) != 0 ? kInfinity : -kInfinity;
+                    for (std::uint64_t steps = random() % 8; steps > 0; --steps) x = std::nextafter(x, direction);
                     break;
                 }
                 case 4: x = (k + 0.5) * kStep; break;
@@ -891,8 +894,8 @@ TEST(PortableMath, ExhaustiveExpDoubleAgainstMpfr) {
     ASSERT_TRUE(mpfr_buildopt_tls_p()) << "MPFR's exponent range must be per thread";
     const DoubleTally tally = sweepDoubles(kSweepCount, [](std::mt19937_64& random, DoubleTally& t) {
         const double unit = unitDouble(random);
-        const double x = (random() & 1u) != 0 ? -60.0 * unit
-                                               : kExpSmallestArgument + (kExpLargestArgument - kExpSmallestArgument) * unit;
+        const double span = kExpLargestArgument - kExpSmallestArgument;
+        const double x = (random() & 1u) != 0 ? -60.0 * unit : kExpSmallestArgument + span * unit;
         if (!(x >= kExpSmallestArgument && x <= kExpLargestArgument)) return;
         t.judge(expDouble(x), testing::referenceExp(x), x);
     });
