@@ -1,7 +1,8 @@
 """Shared fixtures: where the sources, the bundled examples and the command-line host are.
 
-ctest sets MORVEX_SOURCE_DIR and MORVEX_CLI; run by hand (``PYTHONPATH=build/python
-/usr/bin/python3 -m pytest python/tests``) they default to this checkout and build/morvex.
+ctest sets MORVEX_SOURCE_DIR, MORVEX_CLI and MORVEX_LIBRARY; run by hand (``PYTHONPATH=build/python
+/usr/bin/python3 -m pytest python/tests``) they default to this checkout, build/morvex and
+build/libmorvex.so.
 """
 
 from __future__ import annotations
@@ -18,6 +19,7 @@ SOURCE_DIR = Path(os.environ.get("MORVEX_SOURCE_DIR", Path(__file__).resolve().p
 EXAMPLES = sorted(SOURCE_DIR.glob("examples/*/*.dat"))
 WAREHOUSE = SOURCE_DIR / "examples" / "warehouse-us" / "warehouse.dat"
 TANKS = SOURCE_DIR / "examples" / "tanks-si" / "tanks.dat"
+EMBANKMENT = SOURCE_DIR / "examples" / "embankment-si" / "embankment.json"
 
 
 @pytest.fixture(scope="session")
@@ -25,6 +27,15 @@ def cli() -> Path:
     path = Path(os.environ.get("MORVEX_CLI", SOURCE_DIR / "build" / "morvex"))
     if not path.is_file():
         pytest.skip(f"the command-line host {path} is not built")
+    return path
+
+
+@pytest.fixture(scope="session")
+def c_library() -> Path:
+    """The shared library with the C interface (ctest sets MORVEX_LIBRARY)."""
+    path = Path(os.environ.get("MORVEX_LIBRARY", SOURCE_DIR / "build" / "libmorvex.so"))
+    if not path.is_file():
+        pytest.skip(f"the shared library {path} is not built")
     return path
 
 

@@ -3,11 +3,16 @@ the time arrays of the results."""
 
 from __future__ import annotations
 
+import ctypes
+import json
+import re
+from pathlib import Path
+
 import numpy as np
 import pytest
 
 import morvex
-from conftest import WAREHOUSE
+from conftest import EMBANKMENT, WAREHOUSE
 
 TIME_ARRAYS = ("times", "total_at", "degree", "t50", "t90")
 
@@ -88,6 +93,35 @@ def test_edits_reach_the_problem_only_when_assigned_back():
     duplicate = problem.copy()
     duplicate.consolidation = clay_consolidation()
     assert problem.consolidation == copy and duplicate != problem
+
+
+def test_the_fields_are_the_json_items_in_snake_case():
+    problem = morvex.read_legacy(WAREHOUSE)
+    problem.consolidation = clay_consolidation()
+    areas, groups = problem.areas, problem.pile_groups
+    areas[1].applied_at, areas[1].ramp_days, groups[0].applied_at, groups[0].ramp_days = 3.0, 7.5, 11.0, 13.0
+    problem.areas, problem.pile_groups = areas, groups
+    document = json.loads(problem.to_json())
+    assert morvex.read_json_text(problem.to_json()) == problem
+    consolidation = problem.consolidation
+    item = document["consolidation"]
+    records = [
+        (consolidation, item, ["times", "top", "bottom", "pore_pressures"]),
+        (consolidation.vertical_drains, item["verticalDrains"],
+         ["spacing", "pattern", "diameter", "smear_ratio", "permeability_ratio", "depth"]),
+        (problem.areas[1], document["areas"][1], ["applied_at", "ramp_days"]),
+        (problem.pile_groups[0], document["pileGroups"][0], ["applied_at", "ramp_days"]),
+    ]
+    records += [(layer, item["layers"][i], ["layer", "cv", "ch", "secondary_compression", "free_draining"])
+                for i, layer in enumerate(consolidation.layers)]
+    for record, written, names in records:
+        for name in names:
+            value, json_value = getattr(record, name), written[re.sub(r"_(\w)", lambda m: m.group(1).upper(), name)]
+            if isinstance(value, (morvex.Drainage, morvex.DrainPattern)):
+                value = value.name.lower()
+            elif isinstance(json_value, float):
+                json_value = np.float32(json_value)
+            assert value == json_value, (record, name)
 
 
 @pytest.mark.parametrize("record, field, given, expected", [
@@ -212,3 +246,72 @@ def test_results_without_consolidation_have_empty_time_arrays():
         assert (array.shape, array.dtype, array.flags.writeable) == (shapes[name], np.float32, False), name
     assert results.pore_pressure is None
     assert "times" not in repr(results)
+
+
+class CResults:
+    """A problem analysed through the C interface of the shared library, read with ctypes as a
+    C caller reads it."""
+
+    ALL_POINTS = ctypes.c_size_t(-1).value
+
+    def __init__(self, library: Path, json: str):
+        self.c = ctypes.CDLL(str(library))
+        handle, size, floats = ctypes.c_void_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_float)
+        for name, arguments in [
+            ("morvex_problem_read_json_text", [ctypes.c_char_p, size, ctypes.POINTER(handle)]),
+            ("morvex_analyse", [handle, ctypes.c_uint32, ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(handle)]),
+            ("morvex_results_point_count", [handle, ctypes.POINTER(size)]),
+            ("morvex_results_times", [handle, floats, size, ctypes.POINTER(size)]),
+            ("morvex_results_settlement_at", [handle, size, floats, size, ctypes.POINTER(size)]),
+            ("morvex_results_degree", [handle, size, floats, size, ctypes.POINTER(size)]),
+            ("morvex_results_time50_90", [handle, floats, floats, size, ctypes.POINTER(size)]),
+            ("morvex_results_pore_pressure", [handle, size, floats, size, ctypes.POINTER(size)]),
+            ("morvex_results_free", [handle]),
+            ("morvex_problem_free", [handle]),
+        ]:
+            function = getattr(self.c, name)
+            function.argtypes, function.restype = arguments, ctypes.c_int32
+        text = json.encode()
+        self.problem, self.results = handle(), handle()
+        assert self.c.morvex_problem_read_json_text(text, len(text), ctypes.byref(self.problem)) == 0
+        assert self.c.morvex_analyse(self.problem, 0, None, None, ctypes.byref(self.results)) == 0
+
+    def close(self) -> None:
+        self.c.morvex_results_free(self.results)
+        self.c.morvex_problem_free(self.problem)
+
+    def array(self, name: str, *leading: int, arrays: int = 1) -> list[np.ndarray]:
+        """Arrays through the two calls a C caller makes: the count, then the values."""
+        function = getattr(self.c, "morvex_results_" + name)
+        count = ctypes.c_size_t()
+        assert function(self.results, *leading, *([None] * arrays), 0, ctypes.byref(count)) == 0
+        values = [np.full(count.value, np.nan, dtype=np.float32) for _ in range(arrays)]
+        pointers = [v.ctypes.data_as(ctypes.POINTER(ctypes.c_float)) for v in values]
+        assert function(self.results, *leading, *pointers, count.value, ctypes.byref(count)) == 0
+        return values
+
+
+def test_the_time_arrays_are_those_of_the_c_interface(c_library):
+    problem = morvex.read_json(EMBANKMENT)
+    consolidation = problem.consolidation
+    consolidation.pore_pressures = True
+    problem.consolidation = consolidation
+    results = morvex.analyse(problem)
+    n, t, s = results.point_count, len(results.times), results.sublayer_count
+    assert n > 1 and t > 1 and results.pore_pressure is not None
+    c = CResults(c_library, problem.to_json())
+    try:
+        every = c.ALL_POINTS
+        pairs = [
+            (results.times, c.array("times")[0]),
+            (results.total_at, c.array("settlement_at", every)[0].reshape(n, t)),
+            (results.degree, c.array("degree", every)[0].reshape(n, t)),
+            (results.pore_pressure, c.array("pore_pressure", every)[0].reshape(n, t, s)),
+            (results.total_at[n - 1], c.array("settlement_at", n - 1)[0]),
+            (results.pore_pressure[1], c.array("pore_pressure", 1)[0].reshape(t, s)),
+        ]
+        pairs += list(zip((results.t50, results.t90), c.array("time50_90", arrays=2)))
+        for python, from_c in pairs:
+            np.testing.assert_array_equal(python.view(np.uint32), from_c.view(np.uint32))
+    finally:
+        c.close()

@@ -51,6 +51,26 @@ const ProblemRead& warehouseRead() {
     return read;
 }
 
+// The embankment example (staged fill, wick drains, secondary compression) with its pore
+// pressures kept, as the C++ interface holds it and as JSON text for the C interface.
+const Problem& embankment() {
+    static const Problem problem = [] {
+        ProblemRead read =
+            readProblemJsonFile((fs::path(MORVEX_SOURCE_DIR) / "examples/embankment-si/embankment.json").string());
+        EXPECT_TRUE(read.ok());
+        if (read.problem.consolidation) read.problem.consolidation->porePressures = true;
+        return read.problem;
+    }();
+    return problem;
+}
+
+ProblemHandle readEmbankment() {
+    const std::string json = writeProblemJson(embankment());
+    morvex_problem* problem = nullptr;
+    EXPECT_EQ(morvex_problem_read_json_text(json.data(), json.size(), &problem), MORVEX_STATUS_OK);
+    return ProblemHandle(problem);
+}
+
 ProblemHandle readWarehouse() {
     morvex_problem* problem = nullptr;
     EXPECT_EQ(morvex_problem_read_file(warehousePath().c_str(), &problem), MORVEX_STATUS_OK);
@@ -584,6 +604,101 @@ TEST(CApi, EveryArrayCrossesBitForBitIntoABufferThatHoldsIt) {
     EXPECT_EQ(errors, 0u);
 }
 
+// The time rows of a problem with consolidation data, one point's and every point's, each
+// array equal to the C++ rows bit for bit, through the same calls as every other array.
+TEST(CApi, EveryTimeArrayCrossesBitForBit) {
+    const Problem& problem = embankment();
+    ASSERT_TRUE(problem.consolidation.has_value());
+    const Results expected = analyse(problem);
+    ASSERT_TRUE(expected.completed() && expected.hasTimes() && expected.hasPorePressures());
+    const ProblemHandle handle = readEmbankment();
+    const ResultsHandle results = analyseHandle(handle.get(), 0);
+    ASSERT_TRUE(results);
+    morvex_results* const r = results.get();
+    const std::size_t points = expected.pointCount(), times = expected.times.size();
+    ASSERT_GT(points, 1u);
+    std::size_t count = 0;
+    ASSERT_EQ(morvex_results_time_count(r, &count), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, times);
+
+    std::vector<float> allSettlement, allDegree, allPressure, time50, time90;
+    std::vector<ArrayCase> cases;
+    const auto resultsError = [r] { return lastError(r); };
+    for (std::size_t p = 0; p < points; ++p) {
+        const std::span<const float> settlement = expected.settlementAt(p), degree = expected.degreeAt(p);
+        allSettlement.insert(allSettlement.end(), settlement.begin(), settlement.end());
+        allDegree.insert(allDegree.end(), degree.begin(), degree.end());
+        std::vector<float> pressure;
+        for (std::size_t i = 0; i < times; ++i) {
+            const std::span<const float> row = expected.porePressure(p, i);
+            pressure.insert(pressure.end(), row.begin(), row.end());
+        }
+        allPressure.insert(allPressure.end(), pressure.begin(), pressure.end());
+        time50.push_back(expected.time50(p));
+        time90.push_back(expected.time90(p));
+        const std::string of = " of point " + std::to_string(p);
+        cases.push_back({"settlement" + of,
+                         [r, p](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                             return morvex_results_settlement_at(r, p, floats(a[0]), c, n);
+                         },
+                         {bits(settlement)}, resultsError});
+        cases.push_back({"degree" + of,
+                         [r, p](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                             return morvex_results_degree(r, p, floats(a[0]), c, n);
+                         },
+                         {bits(degree)}, resultsError});
+        cases.push_back({"pore pressures" + of,
+                         [r, p](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                             return morvex_results_pore_pressure(r, p, floats(a[0]), c, n);
+                         },
+                         {bits(pressure)}, resultsError});
+    }
+    ASSERT_EQ(allPressure.size(), points * times * expected.sublayerCount());
+    cases.push_back({"times",
+                     [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                         return morvex_results_times(r, floats(a[0]), c, n);
+                     },
+                     {bits(expected.times)}, resultsError});
+    cases.push_back({"settlement of every point",
+                     [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                         return morvex_results_settlement_at(r, MORVEX_ALL_POINTS, floats(a[0]), c, n);
+                     },
+                     {bits(allSettlement)}, resultsError});
+    cases.push_back({"degree of every point",
+                     [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                         return morvex_results_degree(r, MORVEX_ALL_POINTS, floats(a[0]), c, n);
+                     },
+                     {bits(allDegree)}, resultsError});
+    cases.push_back({"pore pressures of every point",
+                     [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                         return morvex_results_pore_pressure(r, MORVEX_ALL_POINTS, floats(a[0]), c, n);
+                     },
+                     {bits(allPressure)}, resultsError});
+    cases.push_back({"t50 and t90",
+                     [r](const std::vector<void*>& a, std::size_t c, std::size_t* n) {
+                         return morvex_results_time50_90(r, floats(a[0]), floats(a[1]), c, n);
+                     },
+                     {bits(time50), bits(time90)}, resultsError});
+    for (const ArrayCase& c : cases) expectArrayCrosses(c);
+
+    // Without pore pressures asked for, their count is 0; the other rows are the same bits.
+    Problem unkept = problem;
+    unkept.consolidation->porePressures = false;
+    const std::string json = writeProblemJson(unkept);
+    const ProblemHandle unkeptHandle = readJsonHandle(json);
+    const ResultsHandle unkeptResults = analyseHandle(unkeptHandle.get(), 2);
+    ASSERT_TRUE(unkeptResults);
+    float value = 0.0f;
+    count = 1;
+    EXPECT_EQ(morvex_results_pore_pressure(unkeptResults.get(), MORVEX_ALL_POINTS, &value, 1, &count), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, 0u);
+    std::vector<float> settlement(points * times);
+    ASSERT_EQ(morvex_results_settlement_at(unkeptResults.get(), MORVEX_ALL_POINTS, settlement.data(), settlement.size(),
+                                           nullptr),
+              MORVEX_STATUS_OK);
+    EXPECT_EQ(bits(settlement), bits(allSettlement));
+}
+
 // A problem without consolidation has no output times: each time array has the count 0 and
 // writes nothing, whichever point is asked for, also into a buffer of no elements.
 TEST(CApi, WithoutConsolidationEveryTimeArrayIsEmpty) {
@@ -994,6 +1109,39 @@ TEST(CApi, AStopRequestedAtTheLastPointKeepsTheFinishedAnalysis) {
             EXPECT_EQ(totals(results.get()), expected);
         }
     }
+}
+
+// The time analysis runs after the last point's progress call: a stop asked for there keeps it.
+TEST(CApi, AStopRequestedAtTheLastPointKeepsTheTimeRows) {
+    const ProblemHandle problem = readEmbankment();
+    const Results expected = analyse(embankment());
+    const std::size_t points = expected.pointCount(), times = expected.times.size();
+    ASSERT_GT(times, 0u);
+    std::vector<float> settlement;
+    for (std::size_t p = 0; p < points; ++p) {
+        const std::span<const float> row = expected.settlementAt(p);
+        settlement.insert(settlement.end(), row.begin(), row.end());
+    }
+    for (const uint32_t threads : {1u, 4u}) {
+        SCOPED_TRACE(threads);
+        ProgressRecord record;
+        record.stopAt = points;
+        const ResultsHandle results = analyseHandle(problem.get(), threads, MORVEX_STATUS_OK, recordProgress, &record);
+        ASSERT_TRUE(results);
+        ASSERT_FALSE(record.calls.empty());
+        EXPECT_EQ(record.calls.back(), std::make_pair(points, points));
+        std::vector<float> at(points * times);
+        ASSERT_EQ(morvex_results_settlement_at(results.get(), MORVEX_ALL_POINTS, at.data(), at.size(), nullptr),
+                  MORVEX_STATUS_OK);
+        EXPECT_EQ(bits(at), bits(settlement));
+    }
+    // A stop before the last point still cancels.
+    ProgressRecord record;
+    record.stopAt = 1;
+    const ResultsHandle cancelled = analyseHandle(problem.get(), 1, MORVEX_STATUS_CANCELLED, recordProgress, &record);
+    ASSERT_TRUE(cancelled);
+    float value = 0.0f;
+    EXPECT_EQ(morvex_results_settlement_at(cancelled.get(), 0, &value, 1, nullptr), MORVEX_STATUS_CANCELLED);
 }
 
 // ---- Exceptions stop at the boundary
