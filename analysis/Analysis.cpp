@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "consolidation/ConsolidationPlan.h"
+#include "consolidation/TimeSettlement.h"
 #include "model/ProblemCheck.h"
 #include "platform/InstructionSet.h"
 #include "platform/MachineMemory.h"
@@ -138,6 +140,78 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
     return true;
 }
 
+// Each stage's loads alone, for the stress increase of each stage below a point: the prepared
+// areas and the pile groups of the stage, in input order.
+struct StageLoads {
+    std::vector<PileGroup> pileGroups;
+    PreparedLoads loads;
+};
+
+std::vector<StageLoads> stageLoads(const Problem& problem, const PreparedLoads& all, const StagePlan& plan) {
+    std::vector<StageLoads> stages(plan.stages.size());
+    for (std::size_t g = 0; g < stages.size(); ++g) {
+        stages[g].loads.instructionSet = all.instructionSet;
+        stages[g].loads.pileType = all.pileType;
+        for (std::size_t a = 0; a < problem.areas.size(); ++a) {
+            if (plan.areaStage[a] == g) stages[g].loads.areas.push_back(all.areas[a]);
+        }
+        for (std::size_t j = 0; j < problem.pileGroups.size(); ++j) {
+            if (plan.pileStage[j] == g) stages[g].pileGroups.push_back(problem.pileGroups[j]);
+        }
+    }
+    // The pointers once the vectors stay put.
+    for (StageLoads& stage : stages) stage.loads.pileGroups = &stage.pileGroups;
+    return stages;
+}
+
+// Every point's settlement over time, on `threads` threads, after the final analysis filled
+// its rows. Returns false when cancelled.
+bool computeTimes(const Problem& problem, const PreparedLoads& loads, const Options& options, Results& results) {
+    const ConsolidationPlan plan = planConsolidation(problem, results.profile);
+    results.allocateTimes(problem.consolidation->times, problem.consolidation->porePressures);
+    const std::vector<StageLoads> stages =
+        plan.stages.stages.size() > 1 ? stageLoads(problem, loads, plan.stages) : std::vector<StageLoads>{};
+    const std::size_t points = problem.points.size();
+    const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(threadCount(options.threads), points));
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    const auto work = [&](std::size_t) {
+        const PinnedFloatEnvironment pinned;
+        const SoilProfile& profile = results.profile;
+        std::vector<float> column(profile.levelDepth.size());
+        std::vector<std::vector<float>> stageAverages(stages.size(), std::vector<float>(profile.sublayers.size()));
+        for (std::size_t p = next++; p < points; p = next++) {
+            if (options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed)) {
+                stopped = true;
+                break;
+            }
+            const SettlementPoint& point = problem.points[p];
+            PointLoading loading;
+            loading.startSublayer = profile.startSublayer(point.startLayer);
+            loading.finalIncrease = results.averageIncrease(p);
+            loading.finalSettlement = results.sublayerSettlement(p);
+            loading.finalTotal = results.totalSettlement(p);
+            for (std::size_t g = 0; g < stages.size(); ++g) {
+                accumulatePointStress(stages[g].loads, profile.levelDepth, PlanPoint{point.x, point.y}, column);
+                averagePointStress(column, loading.startSublayer, stageAverages[g]);
+                loading.stageIncrease.emplace_back(stageAverages[g]);
+            }
+            const std::size_t times = results.times.size();
+            const PointTimeRows rows{
+                .settlement = results.settlementAt(p),
+                .degree = results.degreeAt(p),
+                .porePressure = results.hasPorePressures()
+                                    ? std::span<float>(results.porePressure(p, 0).data(), times * profile.sublayers.size())
+                                    : std::span<float>{},
+                .time50 = &results.time50(p),
+                .time90 = &results.time90(p)};
+            computePointTimes(problem, profile, plan, loading, rows, loads.instructionSet);
+        }
+    };
+    parallelFor(workers, work, [&] { next = points; });
+    return !stopped;
+}
+
 }  // namespace
 
 std::uint32_t threadCount(std::uint32_t requested) {
@@ -215,14 +289,27 @@ Results analyse(const Problem& problem, const Options& options) {
         return refused;
     }
 
-    const std::uint64_t needed = resultBytes(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    std::uint64_t needed = resultBytes(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size());
+    if (problem.consolidation) {
+        // The time rows: a settlement and a degree per time, two times a point, and with pore
+        // pressures a value per time and sublayer.
+        const std::uint64_t times = problem.consolidation->times.size();
+        const std::uint64_t perPoint =
+            sizeof(float) * (2 * times + 2 + (problem.consolidation->porePressures ? times * profile.sublayers.size() : 0));
+        const std::uint64_t extra = perPoint != 0 && problem.points.size() > UINT64_MAX / perPoint
+                                        ? UINT64_MAX
+                                        : perPoint * problem.points.size();
+        needed = needed > UINT64_MAX - extra ? UINT64_MAX : needed + extra;
+    }
     const std::uint64_t limit = options.memoryLimit != 0 ? options.memoryLimit : defaultMemoryLimit();
     if (needed > limit) throw ResultsTooLarge(problem.points.size(), needed, limit);
     Results results(problem.points.size(), profile.sublayers.size(), profile.levelDepth.size(), Results::Unfilled{});
     results.profile = std::move(profile);
     results.points = problem.points;
     results.unitSystem = problem.unitSystem;
-    if (!computePoints(problem, results.profile, prepareLoads(problem, set), options, results)) {
+    const PreparedLoads loads = prepareLoads(problem, set);
+    if (!computePoints(problem, results.profile, loads, options, results) ||
+        (problem.consolidation && !computeTimes(problem, loads, options, results))) {
         Results cancelled;
         cancelled.profile = std::move(results.profile);
         cancelled.points = std::move(results.points);

@@ -2,6 +2,7 @@
 // it (10,000 points), and one whole legacy run of a bundled example, files and all.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +101,32 @@ BENCHMARK(BM_AnalysisAllRectangles)->Unit(benchmark::kSecond)->Iterations(1)->Ar
 BENCHMARK(BM_AnalysisAllPileGroups)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
 BENCHMARK(BM_AnalysisMixed)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
 BENCHMARK(BM_AnalysisMixed10000Points)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+
+// The capacity problems with a time analysis: 60 output times from 1 day to 100,000 days,
+// logarithmically spaced, the column drained at the surface (cv 1 ft2/day).
+Problem withTimes(Problem problem) {
+    Consolidation consolidation;
+    for (int i = 0; i < 60; ++i) {
+        consolidation.times.push_back(static_cast<float>(std::pow(10.0, 5.0 * static_cast<double>(i) / 59.0)));
+    }
+    consolidation.layers.push_back({.layer = 1, .cv = 1.0f});
+    problem.consolidation = consolidation;
+    return problem;
+}
+void BM_TimesAllCircles(benchmark::State& state) {
+    analyseProblem(state, withTimes(capacityProblem(LoadMix::Circles, kMaxPoints)));
+}
+void BM_TimesAllRectangles(benchmark::State& state) {
+    analyseProblem(state, withTimes(capacityProblem(LoadMix::Rectangles, kMaxPoints)));
+}
+void BM_TimesAllPileGroups(benchmark::State& state) {
+    analyseProblem(state, withTimes(capacityProblem(LoadMix::PileGroups, kMaxPoints)));
+}
+void BM_TimesMixed(benchmark::State& state) { analyseProblem(state, withTimes(capacityProblem(LoadMix::Mixed, kMaxPoints))); }
+BENCHMARK(BM_TimesAllCircles)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_TimesAllRectangles)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_TimesAllPileGroups)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
+BENCHMARK(BM_TimesMixed)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("threads")->Arg(1)->Arg(0);
 
 // A whole analysis of the warehouse example, files and all, in a scratch directory.
 void BM_WarehouseExampleRun(benchmark::State& state) {

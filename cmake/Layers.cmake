@@ -11,7 +11,8 @@
 #   soil        model numeric                 sublayers, overburden, strain lookup
 #   stress      model numeric platform        stress increase under areas and pile groups
 #   settlement  model soil numeric            strain and settlement of a sublayer
-#   analysis    settlement stress             the pure analysis on every core
+#   consolidation settlement                  settlement over time: layered consolidation, drains, creep
+#   analysis    consolidation stress          the pure analysis on every core
 #   input       model soil textio platform    the legacy input data file and the JSON problem format
 #   legacy      input                         the legacy product: Tables 1-7, plot file, run log, console echo
 #   export      input                         the new outputs: CSV, JSON results, SVG plan
@@ -20,7 +21,7 @@
 #   api         check export                  the C and C++ programming interfaces
 #   cli         api                           the command line (front end, not in the core)
 #   python      api                           the Python binding (front end, not in the core)
-set(MORVEX_LAYERS textio platform numeric model soil stress settlement analysis input legacy export engine check api)
+set(MORVEX_LAYERS textio platform numeric model soil stress settlement consolidation analysis input legacy export engine check api)
 set(MORVEX_FRONT_ENDS cli python)
 
 set(MORVEX_LAYER_textio_USES)
@@ -30,7 +31,8 @@ set(MORVEX_LAYER_model_USES textio platform)
 set(MORVEX_LAYER_soil_USES model numeric)
 set(MORVEX_LAYER_stress_USES model numeric platform)
 set(MORVEX_LAYER_settlement_USES model soil numeric)
-set(MORVEX_LAYER_analysis_USES settlement stress)
+set(MORVEX_LAYER_consolidation_USES settlement)
+set(MORVEX_LAYER_analysis_USES consolidation stress)
 set(MORVEX_LAYER_input_USES model soil textio platform)
 set(MORVEX_LAYER_legacy_USES input)
 set(MORVEX_LAYER_export_USES input)

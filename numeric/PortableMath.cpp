@@ -299,4 +299,17 @@ double atan2Double(double y, double x) {
     return yNegative ? -angle : angle;
 }
 
+double expDouble(double x) {
+    if (x != x) return x;
+    if (x < -708.0) return 0.0;
+    if (x > 709.78) return std::numeric_limits<double>::infinity();
+    constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 to 42 bits: k ln2Hi is exact
+    constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
+    const double k = nearestInteger(x * 0x1.71547652b82fep0);
+    const double r = (x - k * kLn2Hi) - k * kLn2Lo;
+    double sum = 1.0;  // 1 + r/1 (1 + r/2 (1 + ... (1 + r/13)))
+    for (int n = 13; n >= 1; --n) sum = 1.0 + (r / static_cast<double>(n)) * sum;
+    return std::ldexp(sum, static_cast<int>(k));
+}
+
 }  // namespace morvex

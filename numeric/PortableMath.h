@@ -29,4 +29,9 @@ double sinDouble(double x);
 // subnormal results, rounded like every other.
 double atan2Double(double y, double x);
 
+// e^x for the time analysis's decay factors: k = nearest(x / ln 2), r = x - k ln 2 with a
+// two-part ln 2, a degree-13 Taylor polynomial of e^r, scaled by 2^k; within about an ulp.
+// Below -708 (a subnormal or smaller result) it gives +0; above 709.78 +inf.
+double expDouble(double x);
+
 }  // namespace morvex

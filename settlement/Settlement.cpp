@@ -29,6 +29,27 @@ float logSlopeSettlement(SublayerHeight height, float slope, float logRatio) {
                               static_cast<double>(logRatio));
 }
 
+SublayerResponse sublayerResponse(const CompressibilityCurve& curve, const Sublayer& sub, SublayerHeight height,
+                                  float increase) {
+    SublayerResponse response;
+    response.stress = sub.overburden + increase;
+    if (curve.isTable()) {
+        const StrainAtStress at = lookupStrain(curve, response.stress);
+        response.range = at.range;
+        response.strain = at.strain;
+        response.settlement = tableSettlement(height, at.strain, sub.initialStrain);
+    } else if (curve.slope < 0.0f) {
+        response.strain = increase * std::fabs(curve.slope);
+        response.settlement = linearSlopeSettlement(height, curve.slope, increase);
+    } else {
+        // The engine's own log10, so every platform computes the same bits.
+        const float logRatio = log10Float(response.stress / sub.overburden);
+        response.strain = curve.slope * logRatio;
+        response.settlement = logSlopeSettlement(height, curve.slope, logRatio);
+    }
+    return response;
+}
+
 float computePointSettlement(const Problem& problem, const SoilProfile& profile, const PointSettlementRows& point,
                              std::vector<Diagnostic>& warnings) {
     const float lengthUnits = lengthFactor(problem.unitSystem);
@@ -38,37 +59,21 @@ float computePointSettlement(const Problem& problem, const SoilProfile& profile,
         const Sublayer& sub = profile.sublayers[k];
         const CompressibilityCurve& curve = problem.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
         const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
-        const float increase = point.averageIncrease[k];
-        const float finalStress = sub.overburden + increase;
-        float strain = 0.0f;
-        float settlement = 0.0f;
-        if (curve.isTable()) {
-            const StrainAtStress at = lookupStrain(curve, finalStress);
-            if (at.range != TableRange::Inside) {
-                Diagnostic warning;
-                const bool above = at.range == TableRange::Above;
-                warning.kind = above ? DiagnosticKind::StressAboveCurve : DiagnosticKind::StressBelowCurve;
-                warning.place.point = point.pointNumber;
-                warning.place.sublayer = static_cast<std::int32_t>(k + 1);
-                warning.place.curve = sub.curveNumber;
-                warning.stress = finalStress;
-                warning.pressure = above ? curve.table.back().pressure : curve.table.front().pressure;
-                warnings.push_back(std::move(warning));
-            }
-            strain = at.strain;
-            settlement = tableSettlement(height, at.strain, sub.initialStrain);
-        } else if (curve.slope < 0.0f) {
-            strain = increase * std::fabs(curve.slope);
-            settlement = linearSlopeSettlement(height, curve.slope, increase);
-        } else {
-            // The engine's own log10, so every platform computes the same bits.
-            const float logRatio = log10Float(finalStress / sub.overburden);
-            strain = curve.slope * logRatio;
-            settlement = logSlopeSettlement(height, curve.slope, logRatio);
+        const SublayerResponse response = sublayerResponse(curve, sub, height, point.averageIncrease[k]);
+        if (response.range != TableRange::Inside) {
+            Diagnostic warning;
+            const bool above = response.range == TableRange::Above;
+            warning.kind = above ? DiagnosticKind::StressAboveCurve : DiagnosticKind::StressBelowCurve;
+            warning.place.point = point.pointNumber;
+            warning.place.sublayer = static_cast<std::int32_t>(k + 1);
+            warning.place.curve = sub.curveNumber;
+            warning.stress = response.stress;
+            warning.pressure = above ? curve.table.back().pressure : curve.table.front().pressure;
+            warnings.push_back(std::move(warning));
         }
-        point.finalStrain[k] = strain;
-        point.sublayerSettlement[k] = settlement;
-        total = total + settlement;
+        point.finalStrain[k] = response.strain;
+        point.sublayerSettlement[k] = response.settlement;
+        total = total + response.settlement;
     }
     return total;
 }

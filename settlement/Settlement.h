@@ -8,6 +8,7 @@
 #include "morvex/diagnostic.hpp"
 #include "morvex/problem.hpp"
 #include "morvex/soil_profile.hpp"
+#include "soil/StrainLookup.h"
 
 namespace morvex {
 
@@ -26,6 +27,19 @@ float tableSettlement(SublayerHeight height, float finalStrain, float initialStr
 float linearSlopeSettlement(SublayerHeight height, float slope, float averageIncrease);
 // Logarithmic slope curve: (((S x L) x T) x factor) x logRatio, logRatio = log10(SF / OB) in float.
 float logSlopeSettlement(SublayerHeight height, float slope, float logRatio);
+
+// One sublayer under a stress increase: its strain (table curves: the strain at the stress;
+// slope curves: the strain the slope gives for the increase) and settlement, and where the
+// stress fell on a table curve.
+struct SublayerResponse {
+    float strain = 0.0f;
+    float settlement = 0.0f;
+    float stress = 0.0f;                    // overburden + increase, ksf / kPa
+    TableRange range = TableRange::Inside;  // Below / Above: a table curve's end was used
+};
+// Preconditions: `curve` is the sublayer's curve; `height` is the sublayer's.
+SublayerResponse sublayerResponse(const CompressibilityCurve& curve, const Sublayer& sub, SublayerHeight height,
+                                  float increase);
 
 // One point's settlement sum: where it starts, and its rows, one value per sublayer.
 struct PointSettlementRows {
