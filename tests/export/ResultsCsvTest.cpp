@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/BundledInputs.h"
+#include "support/TimedProblem.h"
 
 namespace morvex {
 namespace {
@@ -206,6 +207,32 @@ TEST(ResultsCsv, EveryBundledRunReadsBackToTheSameBits) {
             }
         }
         EXPECT_EQ(row, sublayers.size());
+    }
+}
+
+// The time analysis of a problem, written and read back: every row the computed bits.
+TEST(ResultsCsv, AnAnalysedTimeSeriesReadsBackToTheSameBits) {
+    const Problem problem = testing::timedProblem(false);
+    const Results results = analyse(problem);
+    ASSERT_TRUE(results.completed() && results.hasTimes());
+    const Table rows = readCsv(timeCsv(problem, results));
+    ASSERT_EQ(rows.size(), 1 + results.pointCount() * results.times.size());
+    std::size_t row = 1;
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        for (std::size_t i = 0; i < results.times.size(); ++i, ++row) {
+            ASSERT_EQ(rows[row].size(), 6u);
+            EXPECT_EQ(rows[row][0], std::to_string(problem.points[p].number));
+            EXPECT_EQ(floatBits(rows[row][3]), bits(results.times[i]));
+            EXPECT_EQ(floatBits(rows[row][4]), bits(results.settlementAt(p)[i]));
+            EXPECT_EQ(floatBits(rows[row][5]), bits(results.degreeAt(p)[i]));
+        }
+    }
+    const Table points = readCsv(pointsCsv(problem, results));
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        ASSERT_EQ(points[p + 1].size(), 8u);
+        EXPECT_EQ(floatBits(points[p + 1][5]), bits(results.time50(p)));
+        EXPECT_EQ(floatBits(points[p + 1][6]), bits(results.time90(p)));
+        EXPECT_EQ(points[p + 1][7], "mm");
     }
 }
 

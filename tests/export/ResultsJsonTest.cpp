@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/BundledInputs.h"
+#include "support/TimedProblem.h"
 
 namespace morvex {
 namespace {
@@ -178,6 +179,43 @@ TEST(ResultsJson, ANumberThatIsNoNumberIsNull) {
     results.totalSettlement(0) = std::numeric_limits<float>::quiet_NaN();
     const Json point = Json::parse(resultsJson(problem, results)).at("results").at("points").at(0);
     EXPECT_TRUE(point.at("total").is_null());
+}
+
+// The time analysis of a problem, written and read back: every series and pressure the
+// computed bits, each sublayer row's pressures its own sublayer's.
+TEST(ResultsJson, AnAnalysedTimeSeriesReadsBackToTheSameBits) {
+    const Problem problem = testing::timedProblem(true);
+    const Results results = analyse(problem);
+    ASSERT_TRUE(results.completed() && results.hasPorePressures());
+    const Json document = Json::parse(resultsJson(problem, results)).at("results");
+    ASSERT_EQ(document.at("times").size(), results.times.size());
+    for (std::size_t i = 0; i < results.times.size(); ++i) {
+        EXPECT_EQ(floatBits(document.at("times")[i]), bits(results.times[i]));
+    }
+    const Json& points = document.at("points");
+    ASSERT_EQ(points.size(), results.pointCount());
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const Json& point = points[p];
+        for (std::size_t i = 0; i < results.times.size(); ++i) {
+            EXPECT_EQ(floatBits(point.at("settlementAt")[i]), bits(results.settlementAt(p)[i]));
+            EXPECT_EQ(floatBits(point.at("degreeAt")[i]), bits(results.degreeAt(p)[i]));
+        }
+        for (const char* mark : {"t50", "t90"}) {
+            const float expected = mark[1] == '5' ? results.time50(p) : results.time90(p);
+            if (std::isfinite(expected)) {
+                EXPECT_EQ(floatBits(point.at(mark)), bits(expected));
+            } else {
+                EXPECT_TRUE(point.at(mark).is_null());
+            }
+        }
+        for (const Json& row : point.at("sublayers")) {
+            const std::size_t k = row.at("sublayer").get<std::size_t>() - 1;
+            ASSERT_EQ(row.at("porePressure").size(), results.times.size());
+            for (std::size_t i = 0; i < results.times.size(); ++i) {
+                EXPECT_EQ(floatBits(row.at("porePressure")[i]), bits(results.porePressure(p, i)[k]));
+            }
+        }
+    }
 }
 
 }  // namespace
