@@ -129,6 +129,9 @@ CASES = [
      ["jobs"], 2, [], ["jobs/pier.out"], "JSON problems are named one by one", None),
     ("an input data file that holds a JSON problem fails as before, and says how to run it",
      ["pj.dat"], 23, ["pj.out"], [], "THE FILE LOOKS LIKE A JSON PROBLEM: NAME IT *.json", None),
+    ("a JSON problem whose results would pass --max-memory writes nothing",
+     ["pier.json", "--max-memory", "1K"], 28, [], ["pier.out", "pier.plt", "pier.log"],
+     "run status 28: NOTHING WRITTEN: THE RESULTS OF 3 POINTS WOULD NEED", None),
     ("check lists every data error of a JSON problem at its pointer",
      ["check", "bad.json", "pier.json"], 25, [], ["bad.out"], None,
      "bad.json: error: /points/0/startLayer: SETTLEMENT POINT 1: STARTING LAYER = 9 IS OUTSIDE 1 TO 3\n"
