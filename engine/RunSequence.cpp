@@ -42,6 +42,13 @@ RunStatus runStatusOf(DiagnosticKind kind) {
         case DiagnosticKind::CurvePressure: return RunStatus::CurvePressure;
         case DiagnosticKind::FileUnreadable: return RunStatus::FileOpenFailed;
         case DiagnosticKind::NotJson: return RunStatus::InputReadError;
+        // The time analysis's data, which only a JSON problem or a program gives: values not
+        // valid for their items.
+        case DiagnosticKind::BadTime:
+        case DiagnosticKind::OutOfRange:
+        case DiagnosticKind::LayerListing:
+        case DiagnosticKind::DrainsOverlap:
+        case DiagnosticKind::SmearZoneTooWide: return RunStatus::InputReadError;
         // A warning or the check's advice, which end no run. RunSequenceTest holds every data
         // error to a case above.
         default: break;

@@ -2,7 +2,10 @@
 // fewest digits that read back to the same float and text from any code page as UTF-8.
 #include "export/ProblemJsonWriter.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "morvex/problem_io.hpp"
@@ -36,6 +39,54 @@ bool isUtf8(std::string_view text) {
 
 const char* shapeName(std::int32_t shape) {
     return shape == kShapeRectangle ? "rectangle" : shape == kShapeCircle ? "circle" : nullptr;
+}
+
+// An enumeration as its word; a code that is none (set by code, refused by the problem's
+// check) as its integer, so that the document hides nothing.
+Json drainageJson(Drainage drainage) {
+    if (drainage == Drainage::Drained) return "drained";
+    if (drainage == Drainage::Undrained) return "undrained";
+    return static_cast<std::int32_t>(drainage);
+}
+
+Json patternJson(DrainPattern pattern) {
+    if (pattern == DrainPattern::Square) return "square";
+    if (pattern == DrainPattern::Triangular) return "triangular";
+    return static_cast<std::int32_t>(pattern);
+}
+
+// A load's timing, written only when the load is not placed at once at day 0, so that a
+// problem without a time analysis writes as it always has. -0.0 is written: it reads back to
+// its own bits.
+void addTiming(Json& item, float appliedAt, float rampDays) {
+    if (std::bit_cast<std::uint32_t>(appliedAt) != 0) item["appliedAt"] = jsonNumber(appliedAt);
+    if (std::bit_cast<std::uint32_t>(rampDays) != 0) item["rampDays"] = jsonNumber(rampDays);
+}
+
+Json consolidationJson(const Consolidation& consolidation) {
+    Json item;
+    Json& times = item["times"] = Json::array();
+    for (const float time : consolidation.times) times.push_back(jsonNumber(time));
+    item["top"] = drainageJson(consolidation.top);
+    item["bottom"] = drainageJson(consolidation.bottom);
+    Json& layers = item["layers"] = Json::array();
+    for (const ConsolidationLayer& layer : consolidation.layers) {
+        layers.push_back({{"layer", layer.layer},
+                          {"cv", jsonNumber(layer.cv)},
+                          {"ch", jsonNumber(layer.ch)},
+                          {"secondaryCompression", jsonNumber(layer.secondaryCompression)},
+                          {"freeDraining", layer.freeDraining}});
+    }
+    if (const std::optional<VerticalDrains>& drains = consolidation.verticalDrains) {
+        item["verticalDrains"] = {{"spacing", jsonNumber(drains->spacing)},
+                                  {"pattern", patternJson(drains->pattern)},
+                                  {"diameter", jsonNumber(drains->diameter)},
+                                  {"smearRatio", jsonNumber(drains->smearRatio)},
+                                  {"permeabilityRatio", jsonNumber(drains->permeabilityRatio)},
+                                  {"depth", jsonNumber(drains->depth)}};
+    }
+    item["porePressures"] = consolidation.porePressures;
+    return item;
 }
 }  // namespace
 
@@ -108,20 +159,24 @@ Json problemJson(const Problem& problem) {
         item["slope"] = jsonNumber(area.slope);
         item["loading"] = jsonNumber(area.loading);
         item["elevation"] = jsonNumber(area.elevation);
+        addTiming(item, area.appliedAt, area.rampDays);
         areas.push_back(std::move(item));
     }
     document["pileType"] = pileTypeCode(problem.pileType);
     Json& groups = document["pileGroups"] = Json::array();
     for (const PileGroup& group : problem.pileGroups) {
-        groups.push_back({{"x", jsonNumber(group.x)},
-                          {"y", jsonNumber(group.y)},
-                          {"xLength", jsonNumber(group.xLength)},
-                          {"yLength", jsonNumber(group.yLength)},
-                          {"elevation", jsonNumber(group.elevation)},
-                          {"pileValue1", jsonNumber(group.upperPileDepth)},
-                          {"pileValue2", jsonNumber(group.lowerPileDepth)},
-                          {"loading", jsonNumber(group.loading)}});
+        Json item = {{"x", jsonNumber(group.x)},
+                     {"y", jsonNumber(group.y)},
+                     {"xLength", jsonNumber(group.xLength)},
+                     {"yLength", jsonNumber(group.yLength)},
+                     {"elevation", jsonNumber(group.elevation)},
+                     {"pileValue1", jsonNumber(group.upperPileDepth)},
+                     {"pileValue2", jsonNumber(group.lowerPileDepth)},
+                     {"loading", jsonNumber(group.loading)}};
+        addTiming(item, group.appliedAt, group.rampDays);
+        groups.push_back(std::move(item));
     }
+    if (problem.consolidation) document["consolidation"] = consolidationJson(*problem.consolidation);
     return document;
 }
 

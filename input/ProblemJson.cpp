@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,10 +65,21 @@ public:
     float real(const char* key, std::optional<float> fallback = std::nullopt) const {
         const Json* value = find(key);
         if (value == nullptr) return required(key, fallback);
-        if (!value->is_number()) throw JsonError{at(key), "expected a number"};
-        const double wide = value->get<double>();
+        return realValue(*value, at(key));
+    }
+
+    bool boolean(const char* key, bool fallback) const {
+        const Json* value = find(key);
+        if (value == nullptr) return fallback;
+        if (!value->is_boolean()) throw JsonError{at(key), "expected true or false"};
+        return value->get<bool>();
+    }
+
+    static float realValue(const Json& value, const std::string& pointer) {
+        if (!value.is_number()) throw JsonError{pointer, "expected a number"};
+        const double wide = value.get<double>();
         const auto narrow = static_cast<float>(wide);
-        if (!std::isfinite(narrow)) throw JsonError{at(key), "the number is beyond the range of a float"};
+        if (!std::isfinite(narrow)) throw JsonError{pointer, "the number is beyond the range of a float"};
         return narrow;
     }
 
@@ -149,10 +161,74 @@ std::int32_t shapeOf(const Json& value, const std::string& pointer) {
     return Fields::integerValue(value, pointer);
 }
 
+// One of an enumeration's words; any other text is quoted in the error.
+template <typename Enumeration, std::size_t N>
+Enumeration wordOf(const Json& value, const std::string& pointer, const char* what,
+                   const std::pair<const char*, Enumeration> (&words)[N]) {
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+        expected += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + "\"" + words[i].first + "\"";
+    }
+    if (!value.is_string()) throw JsonError{pointer, "expected " + expected};
+    const std::string word = value.get<std::string>();
+    for (const auto& [name, enumerator] : words) {
+        if (word == name) return enumerator;
+    }
+    throw JsonError{pointer, "unknown " + std::string(what) + " '" + word + "': expected " + expected};
+}
+
+constexpr std::pair<const char*, Drainage> kDrainageWords[] = {{"drained", Drainage::Drained},
+                                                                {"undrained", Drainage::Undrained}};
+constexpr std::pair<const char*, DrainPattern> kPatternWords[] = {{"square", DrainPattern::Square},
+                                                                   {"triangular", DrainPattern::Triangular}};
+
+// The time analysis's object. Its rules (increasing times, every layer listed once, drains that
+// fit their grid) are the problem's, checked after the document is read.
+Consolidation consolidationOf(const Json& item) {
+    const Fields f(item, "/consolidation");
+    f.only({"times", "top", "bottom", "layers", "verticalDrains", "porePressures"});
+    Consolidation consolidation;
+    forEachElement(f, "times", false, [&](const Json& time, const std::string& pointer, std::size_t) {
+        consolidation.times.push_back(Fields::realValue(time, pointer));
+    });
+    if (const Json* top = f.find("top")) consolidation.top = wordOf(*top, f.at("top"), "drainage", kDrainageWords);
+    if (const Json* bottom = f.find("bottom")) {
+        consolidation.bottom = wordOf(*bottom, f.at("bottom"), "drainage", kDrainageWords);
+    }
+    forEachElement(f, "layers", false, [&](const Json& entry, const std::string& pointer, std::size_t) {
+        const Fields l(entry, pointer);
+        l.only({"layer", "cv", "ch", "secondaryCompression", "freeDraining"});
+        ConsolidationLayer layer;
+        layer.layer = l.integer("layer");
+        layer.freeDraining = l.boolean("freeDraining", false);
+        // A free-draining layer settles at once and needs no cv.
+        layer.cv = l.real("cv", layer.freeDraining ? std::optional<float>(0.0f) : std::nullopt);
+        layer.ch = l.real("ch", 0.0f);
+        layer.secondaryCompression = l.real("secondaryCompression", 0.0f);
+        consolidation.layers.push_back(layer);
+    });
+    if (const Json* drainsItem = f.find("verticalDrains")) {
+        const Fields d(*drainsItem, f.at("verticalDrains"));
+        d.only({"spacing", "pattern", "diameter", "smearRatio", "permeabilityRatio", "depth"});
+        VerticalDrains drains;
+        drains.spacing = d.real("spacing");
+        if (const Json* pattern = d.find("pattern")) {
+            drains.pattern = wordOf(*pattern, d.at("pattern"), "pattern", kPatternWords);
+        }
+        drains.diameter = d.real("diameter");
+        drains.smearRatio = d.real("smearRatio", 1.0f);
+        drains.permeabilityRatio = d.real("permeabilityRatio", 1.0f);
+        drains.depth = d.real("depth");
+        consolidation.verticalDrains = drains;
+    }
+    consolidation.porePressures = f.boolean("porePressures", false);
+    return consolidation;
+}
+
 Problem problemOf(const Json& document) {
     const Fields top(document, "");
     top.only({"format", "version", "title", "unitSystem", "layers", "curves", "points", "areas", "pileType",
-              "pileGroups"});
+              "pileGroups", "consolidation"});
     if (const Json* format = top.find("format"); format != nullptr && *format != "morvex-problem") {
         throw JsonError{"/format", "expected \"morvex-problem\""};
     }
@@ -210,7 +286,8 @@ Problem problemOf(const Json& document) {
     });
     forEachElement(top, "areas", true, [&](const Json& item, const std::string& pointer, std::size_t) {
         const Fields f(item, pointer);
-        f.only({"id", "shape", "x", "y", "xLength", "yLength", "slope", "loading", "elevation"});
+        f.only({"id", "shape", "x", "y", "xLength", "yLength", "slope", "loading", "elevation", "appliedAt",
+                "rampDays"});
         LoadedArea area;
         area.id = f.text("id", kIdWidth, std::string());
         const Json* shape = f.find("shape");
@@ -223,12 +300,15 @@ Problem problemOf(const Json& document) {
         area.slope = f.real("slope", 0.0f);
         area.loading = f.real("loading");
         area.elevation = f.real("elevation", 0.0f);
+        area.appliedAt = f.real("appliedAt", 0.0f);
+        area.rampDays = f.real("rampDays", 0.0f);
         problem.areas.push_back(std::move(area));
     });
     problem.pileType = PileType{top.integer("pileType", 0)};  // any integer, as given
     forEachElement(top, "pileGroups", true, [&](const Json& item, const std::string& pointer, std::size_t) {
         const Fields f(item, pointer);
-        f.only({"x", "y", "xLength", "yLength", "elevation", "pileValue1", "pileValue2", "loading"});
+        f.only({"x", "y", "xLength", "yLength", "elevation", "pileValue1", "pileValue2", "loading", "appliedAt",
+                "rampDays"});
         PileGroup group;
         group.x = f.real("x");
         group.y = f.real("y");
@@ -238,8 +318,11 @@ Problem problemOf(const Json& document) {
         group.upperPileDepth = f.real("pileValue1");
         group.lowerPileDepth = f.real("pileValue2", 0.0f);
         group.loading = f.real("loading");
+        group.appliedAt = f.real("appliedAt", 0.0f);
+        group.rampDays = f.real("rampDays", 0.0f);
         problem.pileGroups.push_back(group);
     });
+    if (const Json* consolidation = top.find("consolidation")) problem.consolidation = consolidationOf(*consolidation);
     return problem;
 }
 
@@ -259,7 +342,8 @@ Diagnostic ruleError(std::string pointer, std::string words) {
     return error;
 }
 
-// The JSON pointer of the item a rule of a problem concerns: "/layers/2/curve".
+// The JSON pointer of the item a rule of a problem concerns: "/layers/2/curve". The time
+// analysis's rules name their item by its path in the problem, which is its pointer already.
 std::string pointerOf(const Diagnostic& error) {
     const DiagnosticPlace& place = error.place;
     const auto index = [](std::int32_t position) { return std::to_string(position - 1); };
@@ -275,7 +359,7 @@ std::string pointerOf(const Diagnostic& error) {
         case DiagnosticKind::CurvePressure:
             return "/curves/" + index(place.curve) + "/table/" + index(place.tablePoint) + "/pressure";
         case DiagnosticKind::ProfileTooDeep: return "/layers";
-        default: return {};
+        default: return place.pointer;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "morvex/diagnostic.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "textio/QuotedText.h"
@@ -147,6 +148,79 @@ std::string decimalCommaText(const Diagnostic& advice) {
            left.text + "." + right.text + " FOR ONE VALUE";
 }
 
+// The items an OutOfRange error names (its `detail`: the item's name in the problem and the
+// JSON format), in words, with the range each keeps (model/ProblemCheck.cpp holds the rules).
+struct RangedItem {
+    std::string_view name;
+    std::string_view words;
+    std::string_view range;  // what the value is not: "IS NOT " + range
+    bool code;               // an enumeration's code, in `value` (else a number, in `number`)
+};
+
+constexpr RangedItem kRangedItems[] = {
+    {"top",                  "TOP",                   "1 (DRAINED) OR 2 (UNDRAINED)",  true},
+    {"bottom",               "BOTTOM",                "1 (DRAINED) OR 2 (UNDRAINED)",  true},
+    {"cv",                   "CV",                    "ABOVE 0",                       false},
+    {"ch",                   "CH",                    "0 OR MORE",                     false},
+    {"secondaryCompression", "SECONDARY COMPRESSION", "0 OR MORE AND BELOW 1",         false},
+    {"spacing",              "SPACING",               "ABOVE 0",                       false},
+    {"pattern",              "PATTERN",               "1 (SQUARE) OR 2 (TRIANGULAR)",  true},
+    {"diameter",             "DIAMETER",              "ABOVE 0",                       false},
+    {"smearRatio",           "SMEAR RATIO",           "1 OR MORE",                     false},
+    {"permeabilityRatio",    "PERMEABILITY RATIO",    "ABOVE 0",                       false},
+    {"depth",                "DEPTH",                 "ABOVE 0",                       false},
+    {"appliedAt",            "APPLIED AT",            "0 OR MORE",                     false},
+    {"rampDays",             "RAMP DAYS",             "0 OR MORE",                     false},
+};
+
+// "CONSOLIDATION LAYER 1: CV = 0 IS NOT ABOVE 0"; a number that is not finite says so.
+std::string outOfRangeText(const Diagnostic& error) {
+    const RangedItem* item = nullptr;
+    for (const RangedItem& ranged : kRangedItems) {
+        if (ranged.name == error.detail) item = &ranged;
+    }
+    std::string text = error.place.record + ": ";
+    text += item != nullptr ? std::string(item->words) : error.detail;
+    text += " = ";
+    if (item != nullptr && item->code) {
+        return text + std::to_string(error.value) + " IS NOT " + std::string(item->range);
+    }
+    text += shortestFloatText(error.number);
+    if (!std::isfinite(error.number)) return text + " IS NOT A FINITE NUMBER";
+    return text + " IS NOT " + (item != nullptr ? std::string(item->range) : std::string("IN ITS RANGE"));
+}
+
+// An output time: none at all (`value` 0), one that is no number of days, or one not after the
+// time before it.
+std::string badTimeText(const Diagnostic& error) {
+    if (error.value == 0) return "THE TIME ANALYSIS HAS NO OUTPUT TIME";
+    const std::string time = "OUTPUT TIME " + std::to_string(error.value) + " = " + shortestFloatText(error.number);
+    if (!std::isfinite(error.number)) return time + " IS NOT A FINITE NUMBER OF DAYS";
+    if (error.number < 0.0f) return time + " IS NOT 0 OR MORE";
+    return time + " IS NOT AFTER OUTPUT TIME " + std::to_string(error.value - 1) + " = " +
+           shortestFloatText(error.secondNumber) + ": THE TIMES MUST INCREASE";
+}
+
+// A soil layer left out (no record), a listed layer that is none, or one listed again.
+std::string layerListingText(const Diagnostic& error) {
+    const DiagnosticPlace& place = error.place;
+    if (place.record.empty()) {
+        return "SOIL LAYER " + std::to_string(place.layer) +
+               " IS NOT AMONG THE CONSOLIDATION LAYERS: THE TIME ANALYSIS NEEDS THE PROPERTIES OF EVERY LAYER "
+               "(A SAND OR GRAVEL IS LISTED AS FREE DRAINING)";
+    }
+    if (error.value < error.low || error.value > error.high) return place.record + ": LAYER" + rangeText(error);
+    return place.record + " LISTS SOIL LAYER " + std::to_string(error.value) + " A SECOND TIME";
+}
+
+std::string smearZoneText(const Diagnostic& error) {
+    const bool triangular = error.value == 2;
+    return error.place.record + ": THE SMEARED ZONE, " + shortestFloatText(error.number) +
+           " ACROSS (SMEAR RATIO x DIAMETER), DOES NOT FIT INSIDE THE ZONE OF INFLUENCE, " +
+           shortestFloatText(error.secondNumber) + " ACROSS (" + (triangular ? "1.050" : "1.128") + " x SPACING, " +
+           (triangular ? "TRIANGULAR" : "SQUARE") + " PATTERN)";
+}
+
 // One line: a data error as the report and run log write it, the check's advice as its
 // listing does.
 std::string oneLine(const Diagnostic& error) {
@@ -211,6 +285,13 @@ std::string oneLine(const Diagnostic& error) {
             return place.record + " (X = " + shortestFloatText(error.number) + ", Y = " +
                    shortestFloatText(error.secondNumber) +
                    ") RECEIVES NO STRESS FROM ANY LOAD AT ANY LEVEL: ITS SETTLEMENT IS 0";
+        case DiagnosticKind::BadTime: return badTimeText(error);
+        case DiagnosticKind::OutOfRange: return outOfRangeText(error);
+        case DiagnosticKind::LayerListing: return layerListingText(error);
+        case DiagnosticKind::DrainsOverlap:
+            return place.record + ": SPACING = " + shortestFloatText(error.number) + " IS BELOW THE DRAIN DIAMETER " +
+                   shortestFloatText(error.secondNumber) + ", SO THE DRAINS WOULD OVERLAP";
+        case DiagnosticKind::SmearZoneTooWide: return smearZoneText(error);
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }

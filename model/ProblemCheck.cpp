@@ -1,5 +1,8 @@
 #include "model/ProblemCheck.h"
 
+#include <cmath>
+#include <string>
+
 namespace morvex {
 namespace {
 
@@ -14,6 +17,205 @@ Diagnostic areaError(DiagnosticKind kind, std::size_t a, const LoadedArea& area)
     error.place.area = static_cast<std::int32_t>(a + 1);
     error.place.areaId = area.id;
     return error;
+}
+
+// The ranges the time analysis's numbers keep; every one of them is finite too.
+enum class Range { AboveZero, ZeroOrMore, OneOrMore, Fraction };
+
+bool isWithin(float value, Range range) {
+    if (!std::isfinite(value)) return false;
+    switch (range) {
+        case Range::AboveZero: return value > 0.0f;
+        case Range::ZeroOrMore: return value >= 0.0f;
+        case Range::OneOrMore: return value >= 1.0f;
+        case Range::Fraction: return value >= 0.0f && value < 1.0f;
+    }
+    return false;
+}
+
+// The time analysis's errors name their item by its path in the problem (see ProblemCheck.h)
+// and its record in words.
+DiagnosticPlace recordPlace(std::string pointer, std::string record) {
+    DiagnosticPlace place;
+    place.pointer = std::move(pointer);
+    place.record = std::move(record);
+    return place;
+}
+
+Diagnostic itemError(DiagnosticKind kind, std::string pointer, std::string record) {
+    Diagnostic error = dataError(kind);
+    error.place = recordPlace(std::move(pointer), std::move(record));
+    return error;
+}
+
+// The items of one record against their ranges: each item outside its range adds an
+// OutOfRange error at the record's place, with the item's name (from which describe() words
+// the range) and its value.
+class RangeCheck {
+public:
+    // `record`: the record's path (the pointer of its object), its words, its area or layer.
+    RangeCheck(std::vector<Diagnostic>& errors, DiagnosticPlace record) : errors_(errors), record_(std::move(record)) {}
+
+    // Whether the value keeps its range.
+    bool keeps(const char* item, float value, Range range) const {
+        if (isWithin(value, range)) return true;
+        errors_.emplace_back(error(item)).number = value;
+        return false;
+    }
+
+    // An enumeration's code, which only code outside the JSON format (which gives words) can set
+    // to one that is none.
+    bool knows(const char* item, std::int32_t code, bool known) const {
+        if (known) return true;
+        errors_.emplace_back(error(item)).value = code;
+        return false;
+    }
+
+private:
+    Diagnostic error(const char* item) const {
+        Diagnostic error = dataError(DiagnosticKind::OutOfRange);
+        error.place = record_;
+        error.place.pointer += '/';
+        error.place.pointer += item;
+        error.detail = item;
+        return error;
+    }
+
+    std::vector<Diagnostic>& errors_;
+    DiagnosticPlace record_;
+};
+
+std::string positionText(std::size_t index) { return std::to_string(index + 1); }
+
+// The day a load is placed and the days it takes to grow to its full value.
+void checkLoadTiming(std::vector<Diagnostic>& errors, const Problem& problem) {
+    for (std::size_t a = 0; a < problem.areas.size(); ++a) {
+        const LoadedArea& area = problem.areas[a];
+        DiagnosticPlace place =
+            recordPlace("/areas/" + std::to_string(a), "LOADED AREA " + positionText(a) + " ('" + area.id + "')");
+        place.area = static_cast<std::int32_t>(a + 1);
+        place.areaId = area.id;
+        const RangeCheck check(errors, std::move(place));
+        check.keeps("appliedAt", area.appliedAt, Range::ZeroOrMore);
+        check.keeps("rampDays", area.rampDays, Range::ZeroOrMore);
+    }
+    for (std::size_t g = 0; g < problem.pileGroups.size(); ++g) {
+        const PileGroup& group = problem.pileGroups[g];
+        const RangeCheck check(errors,
+                               recordPlace("/pileGroups/" + std::to_string(g), "PILE GROUP " + positionText(g)));
+        check.keeps("appliedAt", group.appliedAt, Range::ZeroOrMore);
+        check.keeps("rampDays", group.rampDays, Range::ZeroOrMore);
+    }
+}
+
+// Each time finite and 0 or more; of the times not after the valid time before them, the first
+// alone is named: one misplaced time puts every later comparison in doubt.
+void checkTimes(std::vector<Diagnostic>& errors, const std::vector<float>& times) {
+    if (times.empty()) {
+        errors.push_back(itemError(DiagnosticKind::BadTime, "/consolidation/times", "THE TIME ANALYSIS"));
+        return;
+    }
+    const auto isTime = [](float time) { return isWithin(time, Range::ZeroOrMore); };
+    bool orderNamed = false;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        const bool valid = isTime(times[i]);
+        const bool outOfOrder = valid && i > 0 && isTime(times[i - 1]) && !(times[i] > times[i - 1]);
+        if (valid && (!outOfOrder || orderNamed)) continue;
+        orderNamed = orderNamed || outOfOrder;
+        Diagnostic error = itemError(DiagnosticKind::BadTime, "/consolidation/times/" + std::to_string(i),
+                                     "THE TIME ANALYSIS");
+        error.value = static_cast<std::int64_t>(i + 1);
+        error.number = times[i];
+        if (i > 0) error.secondNumber = times[i - 1];
+        errors.push_back(std::move(error));
+    }
+}
+
+// Each entry names a soil layer not named before, with coefficients in range; then every soil
+// layer left out is an error of its own: a forgotten clay is never taken as anything.
+void checkConsolidationLayers(std::vector<Diagnostic>& errors, const Problem& problem,
+                              const std::vector<ConsolidationLayer>& layers) {
+    const auto layerCount = static_cast<std::int64_t>(problem.layers.size());
+    std::vector<bool> listed(problem.layers.size(), false);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const ConsolidationLayer& entry = layers[i];
+        const std::string path = "/consolidation/layers/" + std::to_string(i);
+        const std::string record = "CONSOLIDATION LAYER " + positionText(i);
+        const bool names = entry.layer >= 1 && entry.layer <= layerCount;
+        if (!names || listed[static_cast<std::size_t>(entry.layer - 1)]) {
+            Diagnostic error = itemError(DiagnosticKind::LayerListing, path + "/layer", record);
+            error.place.layer = names ? entry.layer : 0;
+            error.value = entry.layer;
+            error.low = 1;
+            error.high = layerCount;
+            errors.push_back(std::move(error));
+        }
+        if (names) listed[static_cast<std::size_t>(entry.layer - 1)] = true;
+        DiagnosticPlace place = recordPlace(path, record);
+        place.layer = names ? entry.layer : 0;
+        const RangeCheck check(errors, std::move(place));
+        // A free-draining layer settles at once: its cv is never used.
+        if (!entry.freeDraining) check.keeps("cv", entry.cv, Range::AboveZero);
+        check.keeps("ch", entry.ch, Range::ZeroOrMore);
+        check.keeps("secondaryCompression", entry.secondaryCompression, Range::Fraction);
+    }
+    for (std::size_t l = 0; l < listed.size(); ++l) {
+        if (listed[l]) continue;
+        Diagnostic error = itemError(DiagnosticKind::LayerListing, "/consolidation/layers", "");
+        error.place.layer = static_cast<std::int32_t>(l + 1);
+        error.value = error.place.layer;
+        error.low = 1;
+        error.high = layerCount;
+        errors.push_back(std::move(error));
+    }
+}
+
+// The equivalent diameter of a drain's zone of influence over its spacing: the circle of the
+// same area as the drain's square or hexagonal cell (Barron 1948; Hansbo 1981).
+constexpr float kSquareInfluence = 1.128f;
+constexpr float kTriangularInfluence = 1.050f;
+
+void checkVerticalDrains(std::vector<Diagnostic>& errors, const VerticalDrains& drains) {
+    const std::string path = "/consolidation/verticalDrains";
+    const RangeCheck check(errors, recordPlace(path, "THE VERTICAL DRAINS"));
+    const bool spacing = check.keeps("spacing", drains.spacing, Range::AboveZero);
+    const bool knownPattern = drains.pattern == DrainPattern::Square || drains.pattern == DrainPattern::Triangular;
+    const bool pattern = check.knows("pattern", static_cast<std::int32_t>(drains.pattern), knownPattern);
+    const bool diameter = check.keeps("diameter", drains.diameter, Range::AboveZero);
+    const bool smear = check.keeps("smearRatio", drains.smearRatio, Range::OneOrMore);
+    check.keeps("permeabilityRatio", drains.permeabilityRatio, Range::AboveZero);
+    check.keeps("depth", drains.depth, Range::AboveZero);
+    if (!(spacing && pattern && diameter && smear)) return;
+    // Drains closer than their own diameter cut into each other: the common form of a grid that
+    // cannot hold its drains (a diameter in millimetres where metres are meant, say).
+    if (drains.spacing < drains.diameter) {
+        Diagnostic error = itemError(DiagnosticKind::DrainsOverlap, path, "THE VERTICAL DRAINS");
+        error.number = drains.spacing;
+        error.secondNumber = drains.diameter;
+        errors.push_back(std::move(error));
+        return;
+    }
+    const float influence = drains.pattern == DrainPattern::Triangular ? kTriangularInfluence : kSquareInfluence;
+    const float smeared = drains.smearRatio * drains.diameter;
+    const float equivalent = influence * drains.spacing;
+    if (smeared < equivalent) return;
+    Diagnostic error = itemError(DiagnosticKind::SmearZoneTooWide, path, "THE VERTICAL DRAINS");
+    error.number = smeared;
+    error.secondNumber = equivalent;
+    error.value = static_cast<std::int32_t>(drains.pattern);
+    errors.push_back(std::move(error));
+}
+
+void checkConsolidation(std::vector<Diagnostic>& errors, const Problem& problem, const Consolidation& consolidation) {
+    checkTimes(errors, consolidation.times);
+    const RangeCheck check(errors, recordPlace("/consolidation", "THE TIME ANALYSIS"));
+    const auto isDrainage = [](Drainage drainage) {
+        return drainage == Drainage::Drained || drainage == Drainage::Undrained;
+    };
+    check.knows("top", static_cast<std::int32_t>(consolidation.top), isDrainage(consolidation.top));
+    check.knows("bottom", static_cast<std::int32_t>(consolidation.bottom), isDrainage(consolidation.bottom));
+    checkConsolidationLayers(errors, problem, consolidation.layers);
+    if (consolidation.verticalDrains) checkVerticalDrains(errors, *consolidation.verticalDrains);
 }
 
 }  // namespace
@@ -98,6 +300,8 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
             }
         }
     }
+    checkLoadTiming(errors, problem);
+    if (problem.consolidation) checkConsolidation(errors, problem, *problem.consolidation);
     return errors;
 }
 

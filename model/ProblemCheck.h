@@ -1,7 +1,8 @@
 // The rules a problem must keep before it can be analysed: every loaded area a rectangle or a
 // circle whose base lies on a layer bottom (or the ground surface), pile groups of a known
 // type, references that name a curve and a layer, table strains below 100 percent and table
-// pressures above 0.0.
+// pressures above 0.0; and for the time analysis, the loads' timing, increasing output times,
+// every soil layer listed once with its coefficients, and vertical drains that fit their grid.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,13 @@ Diagnostic badPileTypeError(PileType pileType);
 
 // Every rule broken, as data errors, in this order: each area's shape
 // and boundary, the pile type, each layer's curve, each point's starting layer, each table
-// strain, each table pressure. Empty when the problem can be analysed.
+// strain, each table pressure; then each area's and pile group's timing, and the time
+// analysis: its times, drainage, layers (each entry, then the soil layers it leaves out) and
+// vertical drains. Empty when the problem can be analysed.
+//
+// The time analysis's items are not in the input data file: its errors name each item by its
+// path in the problem, which is its JSON pointer ("/consolidation/layers/0/cv"), for every
+// front end alike.
 std::vector<Diagnostic> checkProblem(const Problem& problem);
 
 }  // namespace morvex

@@ -21,8 +21,8 @@ PILE_TYPE_LOAD_TWO_THIRDS_DOWN: int  # two thirds of the way from pile_value1 do
 PILE_TYPE_LOAD_AT_LOWER_DEPTH: int  # at pile_value2
 
 class DiagnosticKind:
-    """What a Diagnostic reports (a pybind11 enum): two warnings, the data errors, then the
-    warnings of the check about the input."""
+    """What a Diagnostic reports (a pybind11 enum): two warnings, the data errors, the
+    warnings of the check about the input, then the data errors of the time analysis."""
 
     STRESS_ABOVE_CURVE: ClassVar[DiagnosticKind]
     STRESS_BELOW_CURVE: ClassVar[DiagnosticKind]
@@ -48,6 +48,11 @@ class DiagnosticKind:
     ONE_POINT_CURVE: ClassVar[DiagnosticKind]
     DECIMAL_COMMA: ClassVar[DiagnosticKind]
     NO_INFLUENCE: ClassVar[DiagnosticKind]
+    BAD_TIME: ClassVar[DiagnosticKind]
+    OUT_OF_RANGE: ClassVar[DiagnosticKind]
+    LAYER_LISTING: ClassVar[DiagnosticKind]
+    DRAINS_OVERLAP: ClassVar[DiagnosticKind]
+    SMEAR_ZONE_TOO_WIDE: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property

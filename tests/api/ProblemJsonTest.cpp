@@ -4,7 +4,9 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -57,7 +59,7 @@ std::string difference(const Problem& a, const Problem& b) {
         const LoadedArea &x = a.areas[i], &y = b.areas[i];
         if (x.id != y.id || x.shape != y.shape || !same(x.x, y.x) || !same(x.y, y.y) || !same(x.xLength, y.xLength) ||
             !same(x.yLength, y.yLength) || !same(x.slope, y.slope) || !same(x.loading, y.loading) ||
-            !same(x.elevation, y.elevation)) {
+            !same(x.elevation, y.elevation) || !same(x.appliedAt, y.appliedAt) || !same(x.rampDays, y.rampDays)) {
             return "area " + std::to_string(i);
         }
     }
@@ -66,8 +68,35 @@ std::string difference(const Problem& a, const Problem& b) {
         const PileGroup &x = a.pileGroups[i], &y = b.pileGroups[i];
         if (!same(x.x, y.x) || !same(x.y, y.y) || !same(x.xLength, y.xLength) || !same(x.yLength, y.yLength) ||
             !same(x.elevation, y.elevation) || !same(x.upperPileDepth, y.upperPileDepth) ||
-            !same(x.lowerPileDepth, y.lowerPileDepth) || !same(x.loading, y.loading)) {
+            !same(x.lowerPileDepth, y.lowerPileDepth) || !same(x.loading, y.loading) ||
+            !same(x.appliedAt, y.appliedAt) || !same(x.rampDays, y.rampDays)) {
             return "pile group " + std::to_string(i);
+        }
+    }
+    if (a.consolidation.has_value() != b.consolidation.has_value()) return "time analysis";
+    if (!a.consolidation) return "";
+    const Consolidation &c = *a.consolidation, &d = *b.consolidation;
+    if (c.times.size() != d.times.size() || c.top != d.top || c.bottom != d.bottom ||
+        c.layers.size() != d.layers.size() || c.porePressures != d.porePressures ||
+        c.verticalDrains.has_value() != d.verticalDrains.has_value()) {
+        return "time analysis";
+    }
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+        if (!same(c.times[i], d.times[i])) return "time " + std::to_string(i);
+    }
+    for (std::size_t i = 0; i < c.layers.size(); ++i) {
+        const ConsolidationLayer &x = c.layers[i], &y = d.layers[i];
+        if (x.layer != y.layer || !same(x.cv, y.cv) || !same(x.ch, y.ch) ||
+            !same(x.secondaryCompression, y.secondaryCompression) || x.freeDraining != y.freeDraining) {
+            return "consolidation layer " + std::to_string(i);
+        }
+    }
+    if (c.verticalDrains) {
+        const VerticalDrains &x = *c.verticalDrains, &y = *d.verticalDrains;
+        if (!same(x.spacing, y.spacing) || x.pattern != y.pattern || !same(x.diameter, y.diameter) ||
+            !same(x.smearRatio, y.smearRatio) || !same(x.permeabilityRatio, y.permeabilityRatio) ||
+            !same(x.depth, y.depth)) {
+            return "vertical drains";
         }
     }
     return "";
@@ -282,6 +311,239 @@ TEST(ProblemJson, ReadingIgnoresTheCallersRoundingMode) {
         EXPECT_EQ(difference(legacy.problem, jsonAgain.problem), "") << mode;
         EXPECT_EQ(written, json) << mode;
     }
+}
+
+// ---- The time analysis ------------------------------------------------------------------
+
+// A two-layer problem with a time analysis; `consolidation` is the object's items and
+// `timing` the area's and pile group's extra items (each "" or ", ..."). Layer 2 is a sand.
+std::string timedDocument(const std::string& consolidation, const std::string& areaTiming = "",
+                          const std::string& groupTiming = "") {
+    return R"({"unitSystem": "SI", "curves": [{"slope": 0.1}],
+        "layers": [{"bottomDepth": 4, "unitWeight": 1800, "curve": 1}, {"bottomDepth": 9, "unitWeight": 1900, "curve": 1}],
+        "points": [{"x": 0, "y": 0}],
+        "areas": [{"id": "E1", "shape": "circle", "x": 0, "y": 0, "xLength": 30, "loading": 80)" + areaTiming + R"(}],
+        "pileType": 1,
+        "pileGroups": [{"x": 5, "y": 0, "xLength": 2, "yLength": 2, "pileValue1": 6, "loading": 900)" + groupTiming + R"(}],
+        "consolidation": {)" + consolidation + "}}";
+}
+
+// Every item of the time analysis, none at its default, written as the format's page lists them
+// (the defaults of an item read too) with the fewest digits, and read back to the same bits.
+TEST(ProblemJson, TheTimeAnalysisRoundTripsBitForBit) {
+    const std::string document = timedDocument(
+        R"("porePressures": true, "times": [0, 1e-45, 0.1, 3.4028235e38], "top": "undrained", "bottom": "drained",
+           "layers": [{"layer": 2, "freeDraining": true}, {"layer": 1, "cv": 0.3, "ch": 0.75, "secondaryCompression": 0.004}],
+           "verticalDrains": {"depth": 8.5, "spacing": 1.2, "pattern": "triangular", "diameter": 0.05,
+                              "smearRatio": 2.5, "permeabilityRatio": 3})",
+        R"(, "appliedAt": 120.5, "rampDays": 30)", R"(, "appliedAt": -0.0)");
+    const ProblemRead read = readProblemJson(document);
+    ASSERT_TRUE(read.ok()) << describe(read.errors.front(), DiagnosticStyle::Report);
+
+    Consolidation expected;
+    expected.times = {0.0f, std::numeric_limits<float>::denorm_min(), 0.1f, std::numeric_limits<float>::max()};
+    expected.top = Drainage::Undrained;
+    expected.bottom = Drainage::Drained;
+    expected.layers = {{2, 0.0f, 0.0f, 0.0f, true}, {1, 0.3f, 0.75f, 0.004f, false}};
+    expected.verticalDrains = VerticalDrains{1.2f, DrainPattern::Triangular, 0.05f, 2.5f, 3.0f, 8.5f};
+    expected.porePressures = true;
+    ASSERT_TRUE(read.problem.consolidation.has_value());
+    EXPECT_EQ(*read.problem.consolidation, expected);
+    EXPECT_TRUE(same(read.problem.areas[0].appliedAt, 120.5f) && same(read.problem.areas[0].rampDays, 30.0f));
+    EXPECT_TRUE(same(read.problem.pileGroups[0].appliedAt, -0.0f) && same(read.problem.pileGroups[0].rampDays, 0.0f));
+
+    const std::string written = writeProblemJson(read.problem);
+    EXPECT_NE(written.find(R"(
+      "elevation": 0.0,
+      "appliedAt": 120.5,
+      "rampDays": 30.0
+    })"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"(
+      "loading": 900.0,
+      "appliedAt": -0.0
+    })"), std::string::npos) << written;
+    const std::size_t section = written.find("  \"consolidation\"");
+    ASSERT_NE(section, std::string::npos) << written;
+    EXPECT_EQ(written.substr(section), R"(  "consolidation": {
+    "times": [
+      0.0,
+      1e-45,
+      0.1,
+      3.4028235e+38
+    ],
+    "top": "undrained",
+    "bottom": "drained",
+    "layers": [
+      {
+        "layer": 2,
+        "cv": 0.0,
+        "ch": 0.0,
+        "secondaryCompression": 0.0,
+        "freeDraining": true
+      },
+      {
+        "layer": 1,
+        "cv": 0.3,
+        "ch": 0.75,
+        "secondaryCompression": 0.004,
+        "freeDraining": false
+      }
+    ],
+    "verticalDrains": {
+      "spacing": 1.2,
+      "pattern": "triangular",
+      "diameter": 0.05,
+      "smearRatio": 2.5,
+      "permeabilityRatio": 3.0,
+      "depth": 8.5
+    },
+    "porePressures": true
+  }
+}
+)");
+    const ProblemRead back = readProblemJson(written);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(difference(read.problem, back.problem), "");
+    EXPECT_EQ(writeProblemJson(back.problem), written);
+}
+
+// What a time analysis leaves out takes its default; a load placed at once on day 0 writes no
+// timing, and a problem without a time analysis writes no "consolidation".
+TEST(ProblemJson, TheTimeAnalysisItemsLeftOutTakeTheirDefaults) {
+    const ProblemRead read = readProblemJson(timedDocument(
+        R"("times": [30], "layers": [{"layer": 1, "cv": 0.5}, {"layer": 2, "freeDraining": true}],
+           "verticalDrains": {"spacing": 1.5, "diameter": 0.066, "depth": 12})"));
+    ASSERT_TRUE(read.ok()) << describe(read.errors.front(), DiagnosticStyle::Report);
+    Consolidation expected;
+    expected.times = {30.0f};
+    expected.layers = {{1, 0.5f, 0.0f, 0.0f, false}, {2, 0.0f, 0.0f, 0.0f, true}};
+    expected.verticalDrains = VerticalDrains{1.5f, DrainPattern::Square, 0.066f, 1.0f, 1.0f, 12.0f};
+    ASSERT_TRUE(read.problem.consolidation.has_value());
+    EXPECT_EQ(*read.problem.consolidation, expected);
+    EXPECT_EQ(read.problem.consolidation->top, Drainage::Drained);
+    EXPECT_EQ(read.problem.consolidation->bottom, Drainage::Undrained);
+    EXPECT_FALSE(read.problem.consolidation->porePressures);
+    EXPECT_TRUE(same(read.problem.areas[0].appliedAt, 0.0f) && same(read.problem.areas[0].rampDays, 0.0f));
+
+    const std::string written = writeProblemJson(read.problem);
+    EXPECT_EQ(written.find("appliedAt"), std::string::npos);
+    EXPECT_EQ(written.find("rampDays"), std::string::npos);
+    EXPECT_NE(written.find("\"top\": \"drained\",\n    \"bottom\": \"undrained\","), std::string::npos) << written;
+    EXPECT_NE(written.find("\"pattern\": \"square\""), std::string::npos);
+
+    Problem untimed = read.problem;
+    untimed.consolidation.reset();
+    EXPECT_EQ(writeProblemJson(untimed).find("consolidation"), std::string::npos);
+}
+
+// Reading the time analysis is as strict as the rest: an unknown or repeated item, a missing
+// one, a value of the wrong type or an unknown word is refused at its pointer.
+TEST(ProblemJson, TimeAnalysisMistakesNameTheirItem) {
+    const std::string layers = R"("layers": [{"layer": 1, "cv": 0.5}, {"layer": 2, "freeDraining": true}])";
+    const std::string drains = R"("spacing": 1.5, "diameter": 0.066, "depth": 12)";
+    const struct {
+        std::string json;
+        const char* pointer;
+        const char* words;
+    } cases[] = {
+        {timedDocument(R"("times": [1], )" + layers + R"(, "drainage": "top")"), "/consolidation/drainage",
+         "unknown item 'drainage'"},
+        {timedDocument(R"("times": [1], "layers": [{"layer": 1, "cv": 0.5, "mv": 0.1}])"), "/consolidation/layers/0/mv",
+         "unknown item 'mv'"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {)" + drains + R"(, "length": 9})"),
+         "/consolidation/verticalDrains/length", "unknown item 'length'"},
+        {timedDocument(R"("times": [1], )" + layers, R"(, "appliedat": 5)"), "/areas/0/appliedat",
+         "unknown item 'appliedat'"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "times": [2])"), "/consolidation/times", "given twice"},
+        {timedDocument(R"("times": [1], "layers": [{"layer": 1, "cv": 0.5, "cv": 0.6}])"), "/consolidation/layers/0/cv",
+         "given twice"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {)" + drains + R"(, "spacing": 2})"),
+         "/consolidation/verticalDrains/spacing", "given twice"},
+        {timedDocument(R"("times": [1], )" + layers, "", R"(, "rampDays": 1, "rampDays": 2)"), "/pileGroups/0/rampDays",
+         "given twice"},
+        {timedDocument(layers), "/consolidation/times", "the item 'times' is missing"},
+        {timedDocument(R"("times": [1])"), "/consolidation/layers", "the item 'layers' is missing"},
+        {timedDocument(R"("times": [1], "layers": [{"cv": 0.5}])"), "/consolidation/layers/0/layer", "missing"},
+        {timedDocument(R"("times": [1], "layers": [{"layer": 1, "freeDraining": false}])"), "/consolidation/layers/0/cv",
+         "the item 'cv' is missing"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {"spacing": 1.5, "depth": 12})"),
+         "/consolidation/verticalDrains/diameter", "missing"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {"spacing": 1.5, "diameter": 0.066})"),
+         "/consolidation/verticalDrains/depth", "missing"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {"diameter": 0.066, "depth": 12})"),
+         "/consolidation/verticalDrains/spacing", "missing"},
+        {timedDocument(R"("times": 1, )" + layers), "/consolidation/times", "expected an array"},
+        {timedDocument(R"("times": [1, "10"], )" + layers), "/consolidation/times/1", "expected a number"},
+        {timedDocument(R"("times": [1, 1e39], )" + layers), "/consolidation/times/1", "beyond the range of a float"},
+        {timedDocument(R"("times": [1, 1e999], )" + layers), "/consolidation/times/1", "1e999 is beyond the range"},
+        {timedDocument(R"("times": [1], "top": "sideways", )" + layers), "/consolidation/top",
+         R"(unknown drainage 'sideways': expected "drained" or "undrained")"},
+        {timedDocument(R"("times": [1], "bottom": 2, )" + layers), "/consolidation/bottom",
+         R"(expected "drained" or "undrained")"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": {)" + drains + R"(, "pattern": "hexagonal"})"),
+         "/consolidation/verticalDrains/pattern", R"(unknown pattern 'hexagonal': expected "square" or "triangular")"},
+        {timedDocument(R"("times": [1], "layers": [{"layer": 1, "cv": 0.5, "freeDraining": "no"}])"),
+         "/consolidation/layers/0/freeDraining", "expected true or false"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "porePressures": 1)"), "/consolidation/porePressures",
+         "expected true or false"},
+        {timedDocument(R"("times": [1], "layers": [{"layer": 1.5, "cv": 0.5}])"), "/consolidation/layers/0/layer",
+         "expected an integer"},
+        {timedDocument(R"("times": [1], )" + layers + R"(, "verticalDrains": null)"), "/consolidation/verticalDrains",
+         "expected an object"},
+        {timedDocument(R"("times": [1], "layers": [[1, 0.5]])"), "/consolidation/layers/0", "expected an object"},
+        {timedDocument(R"("times": [1], )" + layers, R"(, "rampDays": "30")"), "/areas/0/rampDays", "expected a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ProblemRead read = readProblemJson(c.json);
+        ASSERT_EQ(read.errors.size(), 1u);
+        EXPECT_EQ(read.errors[0].kind, DiagnosticKind::BadValue);
+        EXPECT_EQ(read.errors[0].place.itemText(), c.pointer);
+        const std::string message = describe(read.errors[0], DiagnosticStyle::Report);
+        EXPECT_NE(message.find(c.words), std::string::npos) << message;
+    }
+    const ProblemRead notAnObject = readProblemJson(R"({"unitSystem": "US", "layers": [], "curves": [], "consolidation": []})");
+    ASSERT_EQ(notAnObject.errors.size(), 1u);
+    EXPECT_EQ(notAnObject.errors[0].place.pointer, "/consolidation");
+}
+
+// The time analysis's rules are the problem's: the JSON reader lists every one broken at its
+// item's pointer, and an analysis of the same problem built by a program refuses it with the
+// same errors.
+TEST(ProblemJson, TimeAnalysisRulesNameTheirPointerForEveryFrontEnd) {
+    const std::string document = timedDocument(
+        R"("times": [0, 10, 5], "layers": [{"layer": 1, "cv": 0, "secondaryCompression": 1.5}, {"layer": 3, "cv": 1}],
+           "verticalDrains": {"spacing": 0.05, "diameter": 0.066, "depth": 12})",
+        R"(, "appliedAt": -3)", R"(, "rampDays": -1)");
+    const ProblemRead read = readProblemJson(document);
+    const struct {
+        DiagnosticKind kind;
+        const char* pointer;
+    } expected[] = {
+        {DiagnosticKind::OutOfRange,    "/areas/0/appliedAt"},
+        {DiagnosticKind::OutOfRange,    "/pileGroups/0/rampDays"},
+        {DiagnosticKind::BadTime,       "/consolidation/times/2"},
+        {DiagnosticKind::OutOfRange,    "/consolidation/layers/0/cv"},
+        {DiagnosticKind::OutOfRange,    "/consolidation/layers/0/secondaryCompression"},
+        {DiagnosticKind::LayerListing,  "/consolidation/layers/1/layer"},
+        {DiagnosticKind::LayerListing,  "/consolidation/layers"},
+        {DiagnosticKind::DrainsOverlap, "/consolidation/verticalDrains"},
+    };
+    ASSERT_EQ(read.errors.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].pointer);
+        EXPECT_EQ(read.errors[i].kind, expected[i].kind);
+        EXPECT_EQ(read.errors[i].place.pointer, expected[i].pointer);
+        EXPECT_EQ(read.errors[i].place.itemText(), expected[i].pointer);
+    }
+    EXPECT_EQ(describe(read.errors[2], DiagnosticStyle::Report),
+              "OUTPUT TIME 3 = 5 IS NOT AFTER OUTPUT TIME 2 = 10: THE TIMES MUST INCREASE");
+    EXPECT_EQ(describe(read.errors[6], DiagnosticStyle::Report).substr(0, 45),
+              "SOIL LAYER 2 IS NOT AMONG THE CONSOLIDATION L");
+
+    const Results refused = analyse(read.problem);
+    EXPECT_EQ(refused.outcome, Outcome::DataErrors);
+    EXPECT_EQ(refused.errors, read.errors);
 }
 
 TEST(ProblemJson, TextsThatAreNotUtf8AreKeptAsLatin1) {
