@@ -264,18 +264,61 @@ def json_runs_match():
     return ["JSON problems against their input data files: " + "; ".join(problems)] if problems else []
 
 
+def time_outputs():
+    """The embankment example, a JSON problem with a time analysis, run with every output: the
+    time table holds a row per point and output time, the points table and the results document
+    agree on t50 and t90, and the drawing has a curve per point and a tag per load stage."""
+    import csv
+    import xml.dom.minidom
+    fresh_folder()
+    stem = os.path.join(WORK, "examples", "embankment-si", "embankment")
+    done = subprocess.run([MORVEX, stem + ".json", "--csv", "--json", "--svg"], capture_output=True, text=True,
+                          timeout=300)
+    if done.returncode != 0:
+        return [f"time outputs: exit status {done.returncode}: {done.stderr!r}"]
+    problems = []
+    with open(stem + ".json") as text:
+        problem = json.load(text)
+    times = problem["consolidation"]["times"]
+    numbers = [point["number"] for point in problem["points"]]
+    with open(stem + ".time.csv", newline="") as text:
+        rows = list(csv.reader(text))
+    if rows[0] != ["point", "x [m]", "y [m]", "time [days]", "settlement [mm]", "degree [-]"]:
+        problems.append(f"time table header {rows[0]}")
+    if [(int(r[0]), float(r[3])) for r in rows[1:]] != [(n, float(t)) for n in numbers for t in times]:
+        problems.append("the time table is not a row per point and output time")
+    with open(stem + ".results.json") as text:
+        results = json.load(text)["results"]
+    with open(stem + ".points.csv", newline="") as text:
+        points = list(csv.DictReader(text))
+    for point, row in zip(results["points"], points):
+        for mark in ("t50", "t90"):
+            if point[mark] is None or float(row[mark + " [days]"]) != point[mark]:
+                problems.append(f"point {point['number']}: {mark} {row[mark + ' [days]']} against {point[mark]}")
+        settled = [float(r[4]) for r in rows[1:] if int(r[0]) == point["number"]]
+        if settled != point["settlementAt"] or settled != sorted(settled):
+            problems.append(f"point {point['number']}: the time table and the results document differ")
+    drawing = xml.dom.minidom.parse(stem + ".time.svg").documentElement
+    curves = [g for g in drawing.getElementsByTagName("g") if g.getAttribute("class") == "curve"]
+    tags = [t.firstChild.data for t in drawing.getElementsByTagName("text") if t.getAttribute("class") == "stage-tag"]
+    if sorted(int(g.getAttribute("data-point")) for g in curves) != sorted(numbers) or tags != ["S1", "S2"]:
+        problems.append(f"the drawing has curves {[g.getAttribute('data-point') for g in curves]}, stage tags {tags}")
+    return ["time outputs: " + "; ".join(problems)] if problems else []
+
+
 def main():
     failures = []
     for case in CASES:
         failures += run_case(*case)
     failures += converted_examples()
     failures += json_runs_match()
+    failures += time_outputs()
     failures += interrupted_run()
     failures += full_standard_output()
     shutil.rmtree(WORK, ignore_errors=True)
     for failure in failures:
         print("FAILED", failure)
-    print(f"{len(CASES) + 4 - len(failures)} of {len(CASES) + 4} command-line cases passed")
+    print(f"{len(CASES) + 5 - len(failures)} of {len(CASES) + 5} command-line cases passed")
     return 1 if failures else 0
 
 
