@@ -55,6 +55,15 @@ std::array<Pair, kArgumentCount> atan2Arguments() {
     return arguments;
 }
 
+// The consolidation series' exponents, -M^2 Tv: evenly over [-60, 0).
+std::array<double, kArgumentCount> expArguments() {
+    std::array<double, kArgumentCount> arguments{};
+    for (int i = 0; i < kArgumentCount; ++i) {
+        arguments[static_cast<std::size_t>(i)] = -60.0 + (i + 0.5) * (60.0 / kArgumentCount);
+    }
+    return arguments;
+}
+
 template <typename Argument, typename Function>
 void callOverArguments(benchmark::State& state, const std::array<Argument, kArgumentCount>& arguments,
                        Function function) {
@@ -88,6 +97,12 @@ void BM_Atan2Double(benchmark::State& state) {
 void BM_Atan2Library(benchmark::State& state) {
     callOverArguments(state, atan2Arguments(), [](Pair p) { return std::atan2(p[0], p[1]); });
 }
+void BM_ExpDouble(benchmark::State& state) {
+    callOverArguments(state, expArguments(), [](double x) { return expDouble(x); });
+}
+void BM_ExpLibrary(benchmark::State& state) {
+    callOverArguments(state, expArguments(), [](double x) { return std::exp(x); });
+}
 BENCHMARK(BM_SinDouble);
 BENCHMARK(BM_SinLibrary);
 BENCHMARK(BM_AtanFloat);
@@ -96,6 +111,8 @@ BENCHMARK(BM_Log10Float);
 BENCHMARK(BM_Log10Library);
 BENCHMARK(BM_Atan2Double);
 BENCHMARK(BM_Atan2Library);
+BENCHMARK(BM_ExpDouble);
+BENCHMARK(BM_ExpLibrary);
 
 // The vector forms over the same arguments, one benchmark per instruction set (0 scalar, 1 SSE2,
 // 2 AVX2, 3 AVX-512); a set this processor lacks is skipped.

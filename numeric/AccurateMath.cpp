@@ -1,4 +1,4 @@
-// Fixed-point evaluation of sin and atan2 to 2^-233, for the few arguments whose fast-path
+// Fixed-point evaluation of sin, atan2 and exp to 2^-233, for the few arguments whose fast-path
 // result lies too close to a midpoint between two doubles to be rounded from it. Magnitudes are
 // 256-bit integers N standing for N 2^-253 (three integer bits); signs are kept apart. Products
 // are truncated, so each loses less than one unit of 2^-253; the bound of every result counts
@@ -264,12 +264,24 @@ constexpr Fixed kAtanOfSixteenthsFixed[17] = {
     {0x804177d4c7627364u, 0x252049c1114cf98eu, 0x9898cc51701b839au, 0x1921fb54442d1846u},  // 16
 };
 
+// ln 2 to 42 significant bits, so m times it is exact for |m| < 2^11, and the rest, rounded
+// to a unit, from a 600-bit evaluation (mpmath). 1/ln 2 rounded only picks m.
+constexpr double kLn2Head = 0x1.62e42fefa3800p-1;
+constexpr Fixed kLn2Rest = {{0xb141a2eb71755f45u, 0xe81e6864ce5316c5u, 0x793c7673007e5ed5u, 0x000000000001ef35u}};
+constexpr double kInverseLn2 = 0x1.71547652b82fep+0;
+// exp r to 1/47!: with |r| <= 0.3466 the first omitted term, r^48/48!, is below 2^-276.
+constexpr int kExpTerms = 48;
+
 // The bounds, in units of 2^-253. sin: the reduction's k (pi/2 - part1) carries k/2 units
 // (k < 2^19.4), the series about 20 (each Horner step adds two units of truncation and damps
 // the earlier ones by r^2 < 0.62). atan2: the quotient t two units, its series about 5, the
 // table and pi half a unit each.
 constexpr std::uint64_t kSinBound = std::uint64_t{1} << 20;
 constexpr std::uint64_t kAtan2Bound = 64;
+// exp: the reduction's m (ln 2 - head) carries |m|/2 units (|m| <= 1024), which exp r <= 1.42
+// turns into 727; the series about 5 (each Horner step adds a unit of truncation and two of
+// the factorial table, damped by |r| < 0.35).
+constexpr std::uint64_t kExpBound = 1024;
 
 }  // namespace
 
@@ -359,6 +371,42 @@ double atan2Accurate(double numerator, double denominator, bool steep, bool xNeg
     const double result = roundFixed(angle, kAtan2Bound, roundingDecided);
     if (decided != nullptr) *decided = roundingDecided;
     return result;
+}
+
+double expAccurate(double x, bool* decided) {
+    assert(x >= -0x1.6232bdd7abcd2p+9 && x <= 0x1.62e42fefa39efp+9 && (x == 0.0 || std::fabs(x) >= 0x1p-200));
+    // x = m ln 2 + r, |r| <= ln 2/2 (a hair more where the rounded x/ln 2 picks the other
+    // neighbour). x - m head is exact (Sterbenz's lemma, or m = 0) and a multiple of 2^-253;
+    // m (ln 2 - head) is exact but for the constant's half unit.
+    const double m = nearestInteger(x * kInverseLn2);
+    const double head = x - m * kLn2Head;
+    const Fixed headMagnitude = fromDouble(std::fabs(head));
+    const Fixed correction = multiplySmall(kLn2Rest, static_cast<std::uint64_t>(std::fabs(m)));
+    const bool headNegative = head < 0.0;
+    const bool correctionNegative = m > 0.0;  // r = head - m (ln 2 - head)
+    Fixed r{};
+    bool rNegative = headNegative;
+    if (headNegative == correctionNegative) {
+        r = add(headMagnitude, correction);
+    } else if (less(headMagnitude, correction)) {
+        r = subtract(correction, headMagnitude);
+        rNegative = correctionNegative;
+    } else {
+        r = subtract(headMagnitude, correction);
+    }
+    // Taylor series in Horner's scheme; for a negative r with subtractions, whose partial sums
+    // stay positive (|r| times a partial sum from 1/(n + 1)! on is below 1/n!).
+    Fixed sum = kInverseFactorials.inverse[kExpTerms - 1];
+    for (int n = kExpTerms - 2; n >= 0; --n) {
+        const Fixed product = multiply(r, sum);
+        const Fixed& term = kInverseFactorials.inverse[n];
+        sum = rNegative ? subtract(term, product) : add(term, product);
+    }
+    bool roundingDecided = false;
+    const double mantissa = roundFixed(sum, kExpBound, roundingDecided);
+    if (decided != nullptr) *decided = roundingDecided;
+    // Exact: the rounded mantissa times 2^m is exp x rounded, a normal double.
+    return std::ldexp(mantissa, static_cast<int>(m));
 }
 
 }  // namespace morvex

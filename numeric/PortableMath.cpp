@@ -3,8 +3,8 @@
 // with Knuth's and Dekker's error-free transformations. log10Float rounds such a sum (relative
 // error near 2^-60) once to float; atanFloat rounds a plain double sum (within 2^-51) and takes
 // the double-double path for the one argument where that is not enough. The exhaustive sweeps
-// of the tests find both correctly rounded for every float. sinDouble and atan2Double take a
-// double-double fast path with an error bound (numeric/DoubleKernels) and, where it cannot
+// of the tests find both correctly rounded for every float. sinDouble, atan2Double and expDouble
+// take a double-double fast path with an error bound (numeric/DoubleKernels) and, where it cannot
 // decide the rounding, the fixed-point accurate path (numeric/AccurateMath); the sine tries a
 // refined double-double path between the two.
 #include "numeric/PortableMath.h"
@@ -121,6 +121,28 @@ inline DoubleDouble atanBeyondBreakpoint(const DoubleDouble& base, DoubleDouble 
 constexpr double kLargestSineArgument = 0x1p+20;
 // Below this quotient, pi/2 or pi plus or less atan q rounds as pi/2 or pi.
 constexpr double kNegligibleQuotient = 0x1p-300;
+
+// --- exp ---
+
+// Below 2^-53, exp x = 1 + x + x^2/2 + ... rounds as 1 + x: for 0 <= x < 2^-53 both lie below
+// 1 + 2^-53, the midpoint above 1 (x^2/2 < 2^-106 and x <= 2^-53 - 2^-106); for -2^-54 <= x < 0
+// both lie on 1's side of 1 - 2^-54, the midpoint below it (1 + x reaches it at x = -2^-54 and
+// its tie goes to the even 1); for -2^-53 < x < -2^-54 both lie below that midpoint, exp x by
+// at least 2^-106 - x^2/2 (the doubles there are multiples of 2^-106). The shortcut is quicker
+// than the fast path, which would leave the arguments next to 2^-53 and -2^-54 to the accurate
+// path.
+constexpr double kExpTinyArgument = 0x1p-53;
+
+// y 2^exponent, exact where the product is a normal double (exponent in [-1023, 1024]): one
+// product by a power of two built from its bits, or two at either end of the range.
+inline double scaleByPowerOfTwo(double y, int exponent) {
+    if (exponent >= -1022 && exponent <= 1023) {
+        return y * std::bit_cast<double>(static_cast<std::uint64_t>(exponent + 1023) << 52);
+    }
+    const int first = exponent / 2;
+    return (y * std::bit_cast<double>(static_cast<std::uint64_t>(first + 1023) << 52)) *
+           std::bit_cast<double>(static_cast<std::uint64_t>(exponent - first + 1023) << 52);
+}
 
 // atan(numerator/denominator) correctly rounded for a quotient Q below 2^-54, given its
 // correctly rounded quotient q. atan Q lies below Q by less than Q^3/3, under 2^-109 of Q, while
@@ -300,16 +322,13 @@ double atan2Double(double y, double x) {
 }
 
 double expDouble(double x) {
-    if (x != x) return x;
-    if (x < -708.0) return 0.0;
-    if (x > 709.78) return std::numeric_limits<double>::infinity();
-    constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;  // ln 2 to 42 bits: k ln2Hi is exact
-    constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
-    const double k = nearestInteger(x * 0x1.71547652b82fep0);
-    const double r = (x - k * kLn2Hi) - k * kLn2Lo;
-    double sum = 1.0;  // 1 + r/1 (1 + r/2 (1 + ... (1 + r/13)))
-    for (int n = 13; n >= 1; --n) sum = 1.0 + (r / static_cast<double>(n)) * sum;
-    return std::ldexp(sum, static_cast<int>(k));
+    if (!(x >= kExpSmallestArgument)) return x != x ? x + x : 0.0;  // NaN, -inf, the flush
+    if (x > kExpLargestArgument) return std::numeric_limits<double>::infinity();
+    if (std::fabs(x) < kExpTinyArgument) return 1.0 + x;  // exp(+-0) = 1 exactly
+    const ScaledSum scaled = expFastPath(x);
+    double mantissa = 0.0;
+    if (!roundsToOneDouble(scaled.mantissa, mantissa)) return expAccurate(x);
+    return scaleByPowerOfTwo(mantissa, scaled.exponent);
 }
 
 }  // namespace morvex

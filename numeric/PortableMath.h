@@ -1,6 +1,6 @@
 // The engine's own elementary functions. The C libraries of the supported platforms round
-// log10f, atanf, sin and atan2 differently in the last bits, and results that depend on those
-// bits must be the same everywhere; these are built from correctly rounded IEEE operations
+// log10f, atanf, sin, atan2 and exp differently in the last bits, and results that depend on
+// those bits must be the same everywhere; these are built from correctly rounded IEEE operations
 // only (+, -, *, /, exact scaling, sign-bit operations and comparisons), so every platform
 // computes the same bits.
 // They assume the default rounding mode (to nearest, ties to even), as the whole engine does.
@@ -29,9 +29,19 @@ double sinDouble(double x);
 // subnormal results, rounded like every other.
 double atan2Double(double y, double x);
 
-// e^x for the time analysis's decay factors: k = nearest(x / ln 2), r = x - k ln 2 with a
-// two-part ln 2, a degree-13 Taylor polynomial of e^r, scaled by 2^k; within about an ulp.
-// Below -708 (a subnormal or smaller result) it gives +0; above 709.78 +inf.
+// exp x correctly rounded to double (to nearest, ties to even) wherever the result is a normal
+// double: kExpSmallestArgument <= x <= kExpLargestArgument (about -708.40 to 709.78). Below,
+// where the true value is subnormal or smaller, the result is +0 (flushed, not rounded to a
+// subnormal); above, +inf. exp(+-0) = 1, exp(-inf) = +0, exp(+inf) = +inf, exp(NaN) = NaN.
+// Some ten nanoseconds; about one argument in ten million lies too near a midpoint for the
+// fast path and takes the accurate path, a few microseconds.
 double expDouble(double x);
+
+// The smallest double whose exp is at least 2^-1022 (-1022 ln 2 = -708.3964185322641062...
+// lies just below it), and the largest whose exp rounds to a finite double, below the midpoint
+// 2^1024 - 2^970 past the largest (ln(2^1024 - 2^970) = 709.7827128933839967... lies just above
+// it), from a 600-bit evaluation (mpmath).
+inline constexpr double kExpSmallestArgument = -0x1.6232bdd7abcd2p+9;
+inline constexpr double kExpLargestArgument = 0x1.62e42fefa39efp+9;
 
 }  // namespace morvex

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 
+#include "support/MpfrExpReference.h"
 #include "support/MpfrReference.h"
 
 namespace morvex {
@@ -91,6 +92,40 @@ TEST(AccurateMath, Atan2AccurateIsCorrectlyRoundedInEveryQuadrant) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(undecided, 0);
+#endif
+}
+
+// Over the whole domain (about -708.40 to 709.78, results from 2^-1022 to the largest double),
+// and in log scale from 2^-200 (the path's smallest magnitude) up, either sign.
+TEST(AccurateMath, ExpAccurateIsCorrectlyRoundedOverItsDomain) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    constexpr double kSmallest = -0x1.6232bdd7abcd2p+9;  // kExpSmallestArgument
+    constexpr double kLargest = 0x1.62e42fefa39efp+9;    // kExpLargestArgument
+    std::mt19937_64 random(23u);
+    int wrong = 0;
+    int undecided = 0;
+    for (int i = 0; i < 30000; ++i) {
+        double x = kSmallest + (kLargest - kSmallest) * unitDouble(random);
+        if (i % 2 == 1) {
+            x = std::ldexp(1.0 + unitDouble(random), static_cast<int>(random() % 210) - 200);
+            if ((random() & 1u) != 0) x = -x;
+            if (!(x >= kSmallest && x <= kLargest)) continue;
+        }
+        bool decided = false;
+        const double result = expAccurate(x, &decided);
+        undecided += decided ? 0 : 1;
+        wrong += std::bit_cast<std::uint64_t>(result) == std::bit_cast<std::uint64_t>(testing::referenceExp(x)) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(undecided, 0);
+    // The ends of the domain, where 2^m is 2^-1022 and 2^1024.
+    for (const double x : {kSmallest, kLargest}) {
+        bool decided = false;
+        EXPECT_EQ(expAccurate(x, &decided), testing::referenceExp(x));
+        EXPECT_TRUE(decided);
+    }
 #endif
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
+#include "support/MpfrExpReference.h"
 #include "support/MpfrReference.h"
 
 namespace morvex {
@@ -149,6 +151,49 @@ TEST(DoubleKernels, Atan2FastPathErrorIsWithinItsBound) {
         }
     }
     EXPECT_LE(worst, 1.0) << "at y = " << worstY << ", x = " << worstX;
+    ::testing::Test::RecordProperty("worstErrorOverBound", std::to_string(worst));
+#endif
+}
+
+// Arguments of five kinds: the consolidation range [-60, 0]; the whole domain; log scale
+// from 2^-53 up, either sign; next to multiples k ln 2/128 (r smallest) and halfway between
+// them (r largest).
+TEST(DoubleKernels, ExpFastPathErrorIsWithinItsBound) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the references";
+#else
+    constexpr double kSmallest = -0x1.6232bdd7abcd2p+9;  // kExpSmallestArgument
+    constexpr double kLargest = 0x1.62e42fefa39efp+9;    // kExpLargestArgument
+    constexpr double kStep = 0x1.62e42fefa39efp-8;       // ln 2/128 rounded
+    std::mt19937_64 random(15u);
+    double worst = 0.0;
+    double worstAt = 0.0;
+    for (int i = 0; i < 200000; ++i) {
+        const double unit = unitDouble(random);
+        const double k = static_cast<double>(static_cast<std::int64_t>(random() % 261633) - 130816);
+        double x = 0.0;
+        switch (i % 5) {
+            case 0: x = -60.0 * unit; break;
+            case 1: x = kSmallest + (kLargest - kSmallest) * unit; break;
+            case 2: {
+                const int exponent = static_cast<int>(random() % 63) - 53;
+                x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, exponent);
+                break;
+            }
+            case 3: x = k * kStep + (unit - 0.5) * std::ldexp(std::fabs(k * kStep), -50); break;
+            default: x = (k + 0.5) * kStep;
+        }
+        if (!(x >= kSmallest && x <= kLargest && std::fabs(x) >= 0x1p-53)) continue;
+        const ScaledSum scaled = expFastPath(x);
+        const double ratio =
+            testing::expRelativeErrorOf(x, scaled.mantissa.hi, scaled.mantissa.lo, scaled.exponent) /
+            (scaled.mantissa.bound / scaled.mantissa.hi);
+        if (ratio > worst) {
+            worst = ratio;
+            worstAt = x;
+        }
+    }
+    EXPECT_LE(worst, 1.0) << "at x = " << worstAt;
     ::testing::Test::RecordProperty("worstErrorOverBound", std::to_string(worst));
 #endif
 }

@@ -19,6 +19,7 @@
 
 #include "numeric/AccurateMath.h"
 #include "numeric/DoubleKernels.h"
+#include "support/MpfrExpReference.h"
 #include "support/MpfrReference.h"
 
 #ifdef MORVEX_HAVE_MPFR
@@ -476,6 +477,141 @@ TEST(PortableMath, Atan2DoubleRoundsSubnormalMidpointsDown) {
     }
 }
 
+// --- expDouble ---------------------------------------------------------------------------
+
+struct ExpCase { double x, expected; };
+// The special values; the domain's ends, kExpLargestArgument and kExpSmallestArgument, and the
+// doubles beyond them (the result below 2^-1022 is flushed to +0, not rounded to the subnormal
+// 0x0.ffffffffffe7cp-1022); ln 2, 2 ln 2 and -2 ln 2 rounded, whose results round to powers of
+// two; the tiny arguments whose 1 + x lies at or next to a midpoint beside 1 (2^-53 is one the
+// fast path leaves). Expected values from MPFR, correctly rounded, but for the flushed +0.
+constexpr ExpCase kExpCases[] = {
+    //   x                          expected
+    { 0.0,                       1.0                       },
+    { -0.0,                      1.0                       },
+    { 0x1p-1074,                 1.0                       },
+    { -0x1p-1074,                1.0                       },
+    { kInfinity,                 kInfinity                 },
+    { -kInfinity,                0.0                       },
+    { 1e300,                     kInfinity                 },
+    { -1e300,                    0.0                       },
+    { kExpLargestArgument,       0x1.fffffffffff2ap+1023   },
+    { 0x1.62e42fefa39f0p+9,      kInfinity                 },  // the double above it
+    { kExpSmallestArgument,      0x1.000000000007cp-1022   },
+    { -0x1.6232bdd7abcd3p+9,     0.0                       },  // the double below it: flushed
+    { -745.2,                    0.0                       },  // below 2^-1075: 0 anyway
+    { 1.0,                       0x1.5bf0a8b145769p+1      },
+    { -1.0,                      0x1.78b56362cef38p-2      },
+    { -60.0,                     0x1.5ae191a99585ap-87     },
+    { 700.0,                     0x1.d945df4f8ec8ep+1009   },
+    { 0x1.62e42fefa39efp-1,      2.0                       },
+    { 0x1.62e42fefa39efp+0,      4.0                       },
+    { -0x1.62e42fefa39efp+0,     0.25                      },
+    { 0x1p-53,                   0x1.0000000000001p+0      },  // 1 + 2^-53 + 2^-107
+    { 0x1.fffffffffffffp-54,     1.0                       },
+    { -0x1p-54,                  1.0                       },  // 1 - 2^-54 + 2^-109
+    { -0x1.0000000000001p-54,    0x1.fffffffffffffp-1      },
+    { -0x1p-53,                  0x1.fffffffffffffp-1      },
+};
+
+TEST(PortableMath, ExpDoubleSpecialValuesAndDomainEnds) {
+    for (const ExpCase& c : kExpCases) {
+        SCOPED_TRACE(hex(c.x));
+        const double result = expDouble(c.x);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(result), std::bit_cast<std::uint64_t>(c.expected)) << hex(result);
+#ifdef MORVEX_HAVE_MPFR
+        if (!std::isfinite(c.x)) continue;
+        // The table as transcribed; a flushed result's true value is subnormal or smaller.
+        if (c.expected == 0.0) {
+            EXPECT_TRUE(testing::expIsBelowSmallestNormal(c.x));
+        } else {
+            EXPECT_EQ(testing::referenceExp(c.x), c.expected);
+        }
+#endif
+    }
+    for (const double x : {kNaN, -kNaN}) EXPECT_TRUE(std::isnan(expDouble(x)));
+#ifdef MORVEX_HAVE_MPFR
+    // The ends are the last arguments of their kind: one double further, exp x leaves the range.
+    EXPECT_FALSE(testing::expIsBelowSmallestNormal(kExpSmallestArgument));
+    EXPECT_TRUE(testing::expIsBelowSmallestNormal(std::nextafter(kExpSmallestArgument, -kInfinity)));
+    EXPECT_TRUE(std::isfinite(testing::referenceExp(kExpLargestArgument)));
+    EXPECT_FALSE(std::isfinite(testing::referenceExp(std::nextafter(kExpLargestArgument, kInfinity))));
+#endif
+}
+
+// Random arguments of six kinds: the consolidation series' range [-60, 0]; the whole domain;
+// log scale from 2^-60 to 2^9, either sign; the doubles next to multiples k ln 2/128 (the
+// reduced argument r smallest, down to 2^-60) and halfway between them (r largest); and the
+// last units of the domain at both ends (results next to 2^-1022 and to the largest double).
+TEST(PortableMath, ExpDoubleIsCorrectlyRounded) {
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
+    std::mt19937_64 random(20240611u);
+    struct ExpKind { const char* name; int count; };
+    constexpr ExpKind kKinds[] = {
+        { "consolidation range", 1200000 }, { "whole domain", 1000000 },    { "log scale", 400000 },
+        { "next to k ln 2/128", 200000 },   { "between them", 100000 },     { "domain ends", 100000 },
+    };
+    constexpr double kStep = 0x1.62e42fefa39efp-8;  // ln 2/128 rounded
+    for (int kind = 0; kind < 6; ++kind) {
+        SCOPED_TRACE(kKinds[kind].name);
+        DoubleTally tally;
+        for (int i = 0; i < kKinds[kind].count; ++i) {
+            const double unit = unitDouble(random);
+            const double k = static_cast<double>(static_cast<std::int64_t>(random() % 261633) - 130816);
+            double x = 0.0;
+            switch (kind) {
+                case 0: x = -60.0 * unit; break;
+                case 1: x = kExpSmallestArgument + (kExpLargestArgument - kExpSmallestArgument) * unit; break;
+                case 2: {
+                    const int exponent = static_cast<int>(random() % 70) - 60;
+                    x = std::ldexp((random() & 1u) != 0 ? -1.0 - unit : 1.0 + unit, exponent);
+                    break;
+                }
+                case 3: {
+                    x = k * kStep;
+                    const double direction = (i & 1) != 0 ? kInfinity : -kInfinity;
+                    for (std::uint64_t steps = random() % 8; steps > 0; --steps) x = std::nextafter(x, direction);
+                    break;
+                }
+                case 4: x = (k + 0.5) * kStep; break;
+                default: x = (i & 1) != 0 ? kExpSmallestArgument + unit : kExpLargestArgument - unit;
+            }
+            if (!(x >= kExpSmallestArgument && x <= kExpLargestArgument)) continue;
+            tally.judge(expDouble(x), testing::referenceExp(x), x);
+        }
+        EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
+        EXPECT_GT(tally.checked, static_cast<std::uint64_t>(kKinds[kind].count) * 9 / 10);
+    }
+#endif
+}
+
+// 1 + m 2^-53 for odd m is a midpoint between two doubles, and exp(m 2^-53) lies above it by
+// about m^2 2^-107, too close for the fast path's bound (2^-77 of the result) while m < 2^15:
+// these arguments, and their kin below 1, 1 - m 2^-54, are decided by the accurate path.
+// Expected values by hand: exp x lies above the midpoint (the square term exceeds the cubic),
+// so it rounds up, to 1 + (m + 1) 2^-53 and to 1 - (m - 1) 2^-54.
+TEST(PortableMath, ExpDoubleRoundsTheMidpointsBesideOne) {
+    int deferred = 0;
+    for (int m = 1; m < 4096; m += 2) {
+        const double step = static_cast<double>(m);
+        const double above = step * 0x1p-53;
+        const double below = -step * 0x1p-54;
+        SCOPED_TRACE(m);
+        EXPECT_EQ(expDouble(above), 1.0 + (step + 1.0) * 0x1p-53);
+        EXPECT_EQ(expDouble(below), 1.0 - (step - 1.0) * 0x1p-54);
+        double result = 0.0;
+        deferred += roundsToOneDouble(expFastPath(above).mantissa, result) ? 0 : 1;
+        if (m > 1) deferred += roundsToOneDouble(expFastPath(below).mantissa, result) ? 0 : 1;  // -2^-54: tiny
+#ifdef MORVEX_HAVE_MPFR
+        EXPECT_EQ(testing::referenceExp(above), 1.0 + (step + 1.0) * 0x1p-53);  // the reasoning checked
+        EXPECT_EQ(testing::referenceExp(below), 1.0 - (step - 1.0) * 0x1p-54);
+#endif
+    }
+    EXPECT_EQ(deferred, 2 * 2048 - 1);  // every one of them reached the accurate path
+}
+
 // --- the results nearest a midpoint (doubles) --------------------------------------------
 
 struct HardDoubleCase { bool sine; double y, x, expected; };
@@ -521,6 +657,40 @@ TEST(PortableMath, DoubleResultsNearestAMidpointAreCorrectlyRounded) {
     }
 }
 
+struct HardExpCase { double x, expected; };
+// The arguments whose exp lies nearest a midpoint between two doubles among those known or
+// searched: 0x1.9e9cbbfd6080bp-31 from the published searches for hard cases of exp (Lefevre and
+// Muller), and the nearest among the arguments the fast path left of 10^9 random ones over
+// [-60, 0] and the whole domain. Every one is left by the fast path, whose bound reaches past the
+// midpoint. Distances from the midpoint in ulps of the result; expected values from MPFR.
+constexpr HardExpCase kHardExpCases[] = {
+    //   x                          expected
+    { 0x1.9e9cbbfd6080bp-31,     0x1.000000033d398p+0      },  // 2^-58.6
+    { -0x1.a8476f664db8ep+2,     0x1.5a4b5bd843d38p-10     },  // 2^-31.4
+    { -0x1.5c830f3ad35fcp+4,     0x1.7d6a75cf1f144p-32     },  // 2^-29.7
+    { -0x1.34da17b339ed2p+3,     0x1.0dc844e9939acp-14     },  // 2^-29.1
+    { -0x1.cb51dece95f93p+4,     0x1.7fb4328e687a7p-42     },  // 2^-28.8
+    { -0x1.06f2ed619952dp+9,     0x1.38f12d73d77d7p-759    },  // 2^-28.2
+    { 0x1.3b4a42613ee54p+8,      0x1.d30c628972891p+454    },  // 2^-27.4
+};
+
+TEST(PortableMath, ExpResultsNearestAMidpointAreCorrectlyRounded) {
+    for (const HardExpCase& c : kHardExpCases) {
+        SCOPED_TRACE(hex(c.x));
+        EXPECT_EQ(expDouble(c.x), c.expected) << hex(expDouble(c.x));
+        double fast = 0.0;
+        EXPECT_FALSE(roundsToOneDouble(expFastPath(c.x).mantissa, fast));
+        bool decided = false;
+        const double accurate = expAccurate(c.x, &decided);
+        EXPECT_TRUE(decided);
+        EXPECT_EQ(accurate, c.expected) << hex(accurate);
+#ifdef MORVEX_HAVE_MPFR
+        EXPECT_EQ(testing::referenceExp(c.x), c.expected);
+        EXPECT_LT(testing::expMidpointDistance(c.x), 0x1p-27);  // the table as searched
+#endif
+    }
+}
+
 // --- the same bits everywhere ------------------------------------------------------------
 
 // FNV-1a over the result bits of a fixed sample. The expected digests were recorded on x86-64
@@ -551,10 +721,17 @@ TEST(PortableMath, ResultBitsMatchTheRecordedDigests) {
         atan2Digest = fnv1a(atan2Digest, std::bit_cast<std::uint64_t>(atan2Double(unit, other)));
         atan2Digest = fnv1a(atan2Digest, std::bit_cast<std::uint64_t>(atan2Double(unit - 0.5, other - 0.5)));
     }
+    std::uint64_t expDigest = 0xcbf29ce484222325u;
+    for (int i = 0; i < 100000; ++i) {
+        const double unit = static_cast<double>(random() >> 11) * 0x1p-53;
+        expDigest = fnv1a(expDigest, std::bit_cast<std::uint64_t>(expDouble(-60.0 * unit)));
+        expDigest = fnv1a(expDigest, std::bit_cast<std::uint64_t>(expDouble((unit - 0.5) * 1500.0)));
+    }
     EXPECT_EQ(log10Digest, 0xa5cc44e11e76917bu);
     EXPECT_EQ(atanDigest, 0x0d15b070fd6b0e72u);
     EXPECT_EQ(sinDigest, 0xf1635749919ccc5cu);
     EXPECT_EQ(atan2Digest, 0xd6b57d7cd62cf6c0u);
+    EXPECT_EQ(expDigest, 0x70add527096b0cd1u);
 }
 
 // --- exhaustive sweeps -------------------------------------------------------------------
@@ -632,7 +809,8 @@ TEST(PortableMath, ExhaustiveAtanFloatOverAllFloats) {
 
 // Long random sweeps of the double functions against MPFR on all cores: 2 x 10^8 arguments each
 // (sin over the engine's [0, pi/2] and its fast path's [2^-26, 1.625]; atan2 over (sine,
-// cosine) pairs, the unit square and random bit patterns), a few minutes on 8 cores. Out of
+// cosine) pairs, the unit square and random bit patterns; exp over [-60, 0] and its whole
+// domain), a few minutes on 8 cores. Out of
 // the default run with the float sweeps (ctest -L exhaustive).
 template <typename Draw>
 DoubleTally sweepDoubles(std::uint64_t count, Draw draw) {
@@ -704,6 +882,26 @@ TEST(PortableMath, ExhaustiveSinRefinedPathAgainstMpfr) {
     std::printf("sinRefinedPath: %llu arguments decided, %llu misrounded, %llu left to the accurate path\n",
                 static_cast<unsigned long long>(tally.checked), static_cast<unsigned long long>(tally.wrong),
                 static_cast<unsigned long long>(undecided.load()));
+#endif
+}
+
+// exp over the consolidation range [-60, 0] and over its whole domain, against MPFR.
+TEST(PortableMath, ExhaustiveExpDoubleAgainstMpfr) {
+    if (!exhaustiveRequested()) GTEST_SKIP() << "set MORVEX_EXHAUSTIVE=1 for the long sweeps";
+#ifndef MORVEX_HAVE_MPFR
+    GTEST_SKIP() << "this build has no MPFR for the correctly rounded references";
+#else
+    ASSERT_TRUE(mpfr_buildopt_tls_p()) << "MPFR's exponent range must be per thread";
+    const DoubleTally tally = sweepDoubles(kSweepCount, [](std::mt19937_64& random, DoubleTally& t) {
+        const double unit = unitDouble(random);
+        const double span = kExpLargestArgument - kExpSmallestArgument;
+        const double x = (random() & 1u) != 0 ? -60.0 * unit : kExpSmallestArgument + span * unit;
+        if (!(x >= kExpSmallestArgument && x <= kExpLargestArgument)) return;
+        t.judge(expDouble(x), testing::referenceExp(x), x);
+    });
+    EXPECT_EQ(tally.wrong, 0u) << "first at x = " << hex(tally.firstY);
+    std::printf("expDouble: %llu arguments, %llu misrounded\n", static_cast<unsigned long long>(tally.checked),
+                static_cast<unsigned long long>(tally.wrong));
 #endif
 }
 
