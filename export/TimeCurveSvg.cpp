@@ -96,6 +96,7 @@ public:
           settlementDecimals_(problem.unitSystem == kUnitSystemSI ? 1 : 2),
           haveTimes_(results.completed() && results.hasTimes() && results.pointCount() == results.points.size()),
           stages_(loadStages(problem)) {
+        for (const LoadStage& stage : stages_) stageNames_.push_back(stageLoadNames(problem, stage));
         if (haveTimes_) curves_ = timeCurvePoints(results_);
         std::vector<double> times;
         if (haveTimes_) {
@@ -371,12 +372,12 @@ private:
     }
 
     // The loads of a stage, as many as fit in the panel, then how many more.
-    static std::string stageLoads(const LoadStage& stage) {
+    static std::string stageLoads(const std::vector<std::string>& loads) {
         std::string text;
-        for (std::size_t i = 0; i < stage.loads.size(); ++i) {
-            const std::string next = (i == 0 ? "" : ", ") + stage.loads[i];
+        for (std::size_t i = 0; i < loads.size(); ++i) {
+            const std::string next = (i == 0 ? "" : ", ") + loads[i];
             if (text.size() + next.size() > 30) {
-                text += " and " + std::to_string(stage.loads.size() - i) + " more";
+                text += " and " + std::to_string(loads.size() - i) + " more";
                 break;
             }
             text += next;
@@ -420,7 +421,7 @@ private:
                 svg += "<rect" + attribute("x", kPanelLeft) + attribute("y", entry - 8.0) + attribute("width", "28") +
                        attribute("height", "16") + attribute("fill", kStageFill) + attribute("stroke", kStageStroke) +
                        attribute("stroke-width", "1") + attribute("stroke-dasharray", "5 3") + "/>\n";
-                entryText(svg, entry, "S" + std::to_string(s + 1) + ": " + stageTimes(stages_[s]), stageLoads(stages_[s]));
+                entryText(svg, entry, "S" + std::to_string(s + 1) + ": " + stageTimes(stages_[s]), stageLoads(stageNames_[s]));
                 y += kStageEntryHeight;
             }
             if (stages_.size() > listed) {
@@ -451,6 +452,7 @@ private:
     const int settlementDecimals_;
     const bool haveTimes_;
     const std::vector<LoadStage> stages_;
+    std::vector<std::vector<std::string>> stageNames_;  // each stage's loads, by name
     std::vector<std::size_t> curves_;
     DecadeRange decades_;
     double step_ = 1.0;

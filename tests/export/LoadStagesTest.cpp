@@ -1,4 +1,5 @@
 #include "export/LoadStages.h"
+#include "model/LoadStages.h"
 
 #include <cmath>
 #include <string>
@@ -32,12 +33,14 @@ TEST(LoadStages, LoadsPlacedTogetherAreOneStageInTimeOrder) {
     ASSERT_EQ(stages.size(), 3u);
     EXPECT_EQ(stages[0].start, 0.0f);
     EXPECT_EQ(stages[0].end, 0.0f);
-    EXPECT_EQ(stages[0].loads, (std::vector<std::string>{"A1", "PG1"}));
+    const auto names = [&](std::size_t s) { return stageLoadNames(problem, stages[s]); };
+    EXPECT_EQ(names(0), (std::vector<std::string>{"A1", "PG1"}));
     EXPECT_EQ(stages[1].start, 30.0f);
     EXPECT_EQ(stages[1].end, 30.0f);
-    EXPECT_EQ(stages[1].loads, (std::vector<std::string>{"C3"}));
+    EXPECT_EQ(names(1), (std::vector<std::string>{"C3"}));
     EXPECT_EQ(stages[2].end, 40.0f);
-    EXPECT_EQ(stages[2].loads, (std::vector<std::string>{"B2", "D4", "PG2"}));
+    EXPECT_EQ(names(2), (std::vector<std::string>{"B2", "D4", "PG2"}));
+    EXPECT_EQ(stages[2].areas, (std::vector<std::size_t>{0, 3}));
     EXPECT_TRUE(loadStages(Problem{}).empty());
 }
 
