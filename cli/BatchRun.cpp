@@ -1,6 +1,7 @@
 #include "cli/BatchRun.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -9,15 +10,23 @@
 #include <utility>
 
 #include "analysis/Analysis.h"
+#include "check/CheckListing.h"
+#include "cli/JsonProblemFile.h"
 #include "cli/OutputCommit.h"
+#include "cli/ProblemReport.h"
+#include "engine/ChannelTable.h"
 #include "engine/RunSequence.h"
 #include "platform/FileAccess.h"
+#include "platform/LocalClock.h"
 #include "platform/ParallelFor.h"
+#include "platform/SameFile.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
 #include "export/ResultsCsv.h"
 #include "export/ResultsJson.h"
+#include "export/TimeCurveSvg.h"
 #include "export/UnitNames.h"
+#include "morvex/problem_io.hpp"
 #include "textio/RecordSink.h"
 
 namespace morvex {
@@ -34,29 +43,41 @@ InputOutcome refused(const InputJob& job, RunStatus status, std::string message)
     return outcome;
 }
 
-// The final names of the job's outputs, standard output ("-") left out.
-std::vector<std::string> outputNames(const InputJob& job, const CommandLine& line) {
+// The results document of a JSON problem gets a name of its own: NAME.json is the problem.
+std::string resultsJsonName(const InputJob& job) { return job.stem + (job.jsonProblem ? ".results.json" : ".json"); }
+
+// The final names of the job's outputs, standard output ("-") left out; `times`: those of a
+// time analysis too.
+std::vector<std::string> outputNames(const InputJob& job, const CommandLine& line, bool times) {
     std::vector<std::string> names = {job.report, job.plot, job.log};
     if (line.csv) {
         names.push_back(job.stem + ".points.csv");
         names.push_back(job.stem + ".sublayers.csv");
+        if (times) names.push_back(job.stem + ".time.csv");
     }
-    if (line.json) names.push_back(job.stem + ".json");
-    if (line.svg) names.push_back(job.stem + ".svg");
+    if (line.json) names.push_back(resultsJsonName(job));
+    if (line.svg) {
+        names.push_back(job.stem + ".svg");
+        if (times) names.push_back(job.stem + ".time.svg");
+    }
     names.erase(std::remove(names.begin(), names.end(), std::string("-")), names.end());
     return names;
 }
 
-// What stops a run before any file is made: an input that is not a file (the run sequence
-// would write the report's preamble first), an output path that is not a file, a folder for
-// the outputs that cannot be made. Two names of one file are refused by the run sequence
-// itself, before it opens anything.
-std::optional<InputOutcome> refusal(const InputJob& job, const CommandLine& line) {
+// What stops every run before anything is read: a folder that could not be read, an input
+// that is not a file (the run sequence would write the report's preamble first).
+std::optional<InputOutcome> inputRefused(const InputJob& job) {
     if (job.unreadable) return refused(job, job.unreadable->status, job.unreadable->message);
     if (const std::optional<InputRefusal> input = inputRefusal(job.input)) {
         return refused(job, input->status, input->message);
     }
-    const std::vector<std::string> names = outputNames(job, line);
+    return std::nullopt;
+}
+
+// What stops a run before any file is made: an output path that is not a file, a folder for
+// the outputs that cannot be made. (Two names of one file are refused before this: by the run
+// sequence for an input data file, by the JSON problem's run for a JSON problem.)
+std::optional<InputOutcome> outputsRefused(const InputJob& job, const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (std::optional<std::string> message = notAFileToWrite(name)) {
             return refused(job, RunStatus::FileOpenFailed, std::move(*message));
@@ -76,16 +97,16 @@ std::optional<InputOutcome> refusal(const InputJob& job, const CommandLine& line
     return std::nullopt;
 }
 
-void summarise(const LegacyRunOutcome& run, InputOutcome& outcome) {
-    const std::span<const float> totals = run.results.totalSettlements();
-    outcome.points = run.problem.points.size();
-    outcome.unit = std::string(unitNames(run.problem.unitSystem).settlement);
-    outcome.warnings = run.results.warnings.size();
+void summarise(const Problem& problem, const Results& results, InputOutcome& outcome) {
+    const std::span<const float> totals = results.totalSettlements();
+    outcome.points = problem.points.size();
+    outcome.unit = std::string(unitNames(problem.unitSystem).settlement);
+    outcome.warnings = results.warnings.size();
     for (std::size_t p = 0; p < totals.size(); ++p) {
         if (std::isfinite(totals[p]) && (!outcome.largest || totals[p] > outcome.largestTotal)) {
             outcome.largest = p;
             outcome.largestTotal = totals[p];
-            outcome.largestPoint = run.problem.points[p].number;
+            outcome.largestPoint = problem.points[p].number;
         }
     }
 }
@@ -105,15 +126,17 @@ void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
     }
 }
 
-// The outputs made from the results in memory (CSV, JSON, SVG), under temporary names with
-// the legacy ones.
-void writeDataOutputs(const InputJob& job, const CommandLine& line, const LegacyRunOutcome& run, const Options& options,
-                      PendingOutputs& outputs, const std::atomic<bool>& stop) {
+// The outputs made from the results in memory (CSV, JSON, SVG; those of the time analysis
+// when there is one), under temporary names with the legacy ones.
+void writeDataOutputs(const InputJob& job, const CommandLine& line, const Problem& problem, const Results& results,
+                      const Options& options, PendingOutputs& outputs, const std::atomic<bool>& stop) {
+    const bool times = results.hasTimes();
     if (line.csv) {
-        writeMade(outputs, job.stem + ".points.csv", [&] { return pointsCsv(run.problem, run.results); });
-        writeMade(outputs, job.stem + ".sublayers.csv", [&] { return sublayersCsv(run.problem, run.results); });
+        writeMade(outputs, job.stem + ".points.csv", [&] { return pointsCsv(problem, results); });
+        writeMade(outputs, job.stem + ".sublayers.csv", [&] { return sublayersCsv(problem, results); });
+        if (times) writeMade(outputs, job.stem + ".time.csv", [&] { return timeCsv(problem, results); });
     }
-    if (line.json) writeMade(outputs, job.stem + ".json", [&] { return resultsJson(run.problem, run.results); });
+    if (line.json) writeMade(outputs, resultsJsonName(job), [&] { return resultsJson(problem, results); });
     if (line.svg) {
         writeMade(outputs, job.stem + ".svg", [&] {
             PlanOptions plan;
@@ -122,13 +145,14 @@ void writeDataOutputs(const InputJob& job, const CommandLine& line, const Legacy
                 Options gridOptions = options;
                 gridOptions.progress = nullptr;
                 gridOptions.memoryLimit = line.maxMemory;  // the input's own points are few
-                grid = analyse(gridOverLoads(run.problem, line.gridColumns, line.gridRows), gridOptions);
+                grid = analyse(gridOverLoads(problem, line.gridColumns, line.gridRows), gridOptions);
                 if (stop) return std::string();  // thrown away: the run was interrupted
                 if (grid.completed()) plan.contourResults = &grid;
                 plan.cancel = &stop;
             }
-            return planSvg(run.problem, &run.results, plan);
+            return planSvg(problem, &results, plan);
         });
+        if (times) writeMade(outputs, job.stem + ".time.svg", [&] { return timeCurveSvg(problem, results); });
     }
 }
 
@@ -142,14 +166,49 @@ std::string unwrittenMessage(const std::vector<OutputFailure>& failures) {
     return message;
 }
 
-InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNumber, const CommandLine& line,
-                    std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
-    if (std::optional<InputOutcome> early = refusal(job, line)) return *early;
+Options runOptions(const CommandLine& line, std::uint32_t threads, std::size_t index, ProgressBar& progress,
+                   const std::atomic<bool>& stop) {
+    Options options;
+    options.threads = threads;
+    options.instructionSet = line.instructionSet;
+    options.cancel = &stop;
+    options.progress = [&progress, index](std::size_t done, std::size_t total) { progress.update(index, done, total); };
+    return options;
+}
+
+// A run stopped by a signal: its temporary files go with its PendingOutputs.
+InputOutcome interrupted(InputOutcome outcome) {
+    outcome.interrupted = true;
+    outcome.status = RunStatus::InternalFailure;
+    outcome.message = "INTERRUPTED: NO OUTPUT WRITTEN";
+    return outcome;
+}
+
+// Gives the outputs written whole their names; those that were not make the run end 28.
+void commitOutputs(PendingOutputs& outputs, InputOutcome& outcome) {
+    outcome.written = outputs.commit(outcome.unwritten);
+    if (!outcome.unwritten.empty()) {
+        // A data error's message stays first: it says why the run stopped.
+        const bool dataError = outcome.status != RunStatus::Done && outcome.status != RunStatus::WriteFailed;
+        if (!dataError) outcome.status = RunStatus::WriteFailed;
+        outcome.message = dataError ? outcome.message + "; " + unwrittenMessage(outcome.unwritten)
+                                    : unwrittenMessage(outcome.unwritten);
+    }
+}
+
+std::string versionLabel() {
+    std::string label(MORVEX_VERSION_TEXT);
+    label.resize(12, ' ');
+    return label;
+}
+
+InputOutcome runInputDataFile(const InputJob& job, std::size_t index, std::uint32_t runNumber, const CommandLine& line,
+                              std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
+    if (std::optional<InputOutcome> early = outputsRefused(job, outputNames(job, line, false))) return *early;
 
     LegacyState state;
     RunManifest& manifest = state.manifest;
-    manifest.versionLabel = std::string(MORVEX_VERSION_TEXT);
-    manifest.versionLabel.resize(12, ' ');
+    manifest.versionLabel = versionLabel();
     manifest.inputPath = job.input;
     manifest.outputPath = job.report;
     manifest.plotPath = job.plot;
@@ -168,12 +227,7 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
         *target = std::move(*temporary);
     }
 
-    Options options;
-    options.threads = threads;
-    options.instructionSet = line.instructionSet;
-    options.cancel = &stop;
-    options.progress = [&progress, index](std::size_t done, std::size_t total) { progress.update(index, done, total); };
-
+    const Options options = runOptions(line, threads, index, progress, stop);
     StringSink echo;
     DiscardSink quiet;
     InputOutcome outcome;
@@ -182,32 +236,108 @@ InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNum
         runLegacyAnalysis(state, line.echo ? static_cast<RecordSink&>(echo) : quiet, ManifestSource::Given, options,
                           &targets);
     outcome.echo = echo.bytes();
-    if (stop) {
-        outcome.interrupted = true;
-        outcome.status = RunStatus::InternalFailure;
-        outcome.message = "INTERRUPTED: NO OUTPUT WRITTEN";
-        return outcome;  // the temporary files go with `outputs`
-    }
+    if (stop) return interrupted(std::move(outcome));
     outcome.status = run.status;
     outcome.message = run.message;
-    summarise(run, outcome);
+    if (run.status == RunStatus::InputReadError) {
+        const FileRead text = readFile(job.input);
+        if (text.bytes && looksLikeJson(*text.bytes)) {
+            outcome.message += "; THE FILE LOOKS LIKE A JSON PROBLEM: NAME IT *.json TO RUN IT AS ONE";
+        }
+    }
+    summarise(run.problem, run.results, outcome);
     for (const OutputFault& fault : run.outputFaults) outputs.fail(fault.path, systemReason(fault.error));
-    if (run.status == RunStatus::Done) writeDataOutputs(job, line, run, options, outputs, stop);
-    if (stop) {
-        outcome.interrupted = true;
-        outcome.status = RunStatus::InternalFailure;
-        outcome.message = "INTERRUPTED: NO OUTPUT WRITTEN";
-        return outcome;
-    }
-    outcome.written = outputs.commit(outcome.unwritten);
-    if (!outcome.unwritten.empty()) {
-        // A data error's message stays first: it says why the run stopped.
-        const bool dataError = outcome.status != RunStatus::Done && outcome.status != RunStatus::WriteFailed;
-        if (!dataError) outcome.status = RunStatus::WriteFailed;
-        outcome.message = dataError ? outcome.message + "; " + unwrittenMessage(outcome.unwritten)
-                                    : unwrittenMessage(outcome.unwritten);
-    }
+    if (run.status == RunStatus::Done) writeDataOutputs(job, line, run.problem, run.results, options, outputs, stop);
+    if (stop) return interrupted(std::move(outcome));
+    commitOutputs(outputs, outcome);
     return outcome;
+}
+
+// Data errors of a JSON problem: the run's status for the first, every one with its pointer;
+// nothing is written.
+InputOutcome refusedProblem(const InputJob& job, const std::vector<Diagnostic>& errors) {
+    InputOutcome outcome = refused(job, runStatusOf(errors.front().kind), printable(jsonErrorLine(errors.front())));
+    outcome.jsonProblem = true;
+    for (std::size_t e = 1; e < errors.size(); ++e) outcome.moreErrors.push_back(printable(jsonErrorLine(errors[e])));
+    return outcome;
+}
+
+// A JSON problem: read (its data errors refused before any file is made), analysed, then the
+// legacy files rendered from the problem and its results as the legacy run renders them, and
+// the outputs asked for.
+InputOutcome runJsonProblem(const InputJob& job, std::size_t index, std::uint32_t runNumber, const CommandLine& line,
+                            std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
+    const ProblemRead read = readProblemJsonFile(job.input);
+    if (!read.ok()) return refusedProblem(job, read.errors);
+    const Problem& problem = read.problem;
+    const std::vector<std::string> names = outputNames(job, line, problem.consolidation.has_value());
+    for (const std::string& name : names) {
+        if (namesOneFile(job.input, name)) {
+            return refused(job, RunStatus::SameFileTwice, "THE RUN NAMES ONE FILE FOR TWO PURPOSES: '" + name + "'");
+        }
+    }
+    for (std::size_t a = 0; a < names.size(); ++a) {
+        for (std::size_t b = a + 1; b < names.size(); ++b) {
+            if (namesOneFile(names[a], names[b])) {
+                return refused(job, RunStatus::SameFileTwice,
+                               "THE RUN NAMES ONE FILE FOR TWO PURPOSES: '" + names[b] + "'");
+            }
+        }
+    }
+    if (std::optional<InputOutcome> early = outputsRefused(job, names)) return *early;
+
+    Options options = runOptions(line, threads, index, progress, stop);
+    options.memoryLimit = line.maxMemory;
+    InputOutcome outcome;
+    outcome.input = job.input;
+    outcome.jsonProblem = true;
+    Results results;
+    try {
+        results = analyse(problem, options);
+    } catch (const ResultsTooLarge& e) {
+        return refused(job, RunStatus::WriteFailed, std::string("NOTHING WRITTEN: ") + e.what() + " (--max-memory)");
+    }
+    if (stop) return interrupted(std::move(outcome));
+    if (!results.completed()) {
+        // The reader holds the problem to every rule the analysis checks; a cancellation is a stop.
+        if (!results.errors.empty()) return refusedProblem(job, results.errors);
+        return refused(job, RunStatus::InternalFailure, "THE ANALYSIS DID NOT RUN");
+    }
+    summarise(problem, results, outcome);
+
+    PendingOutputs outputs(runNumber);
+    {
+        OutputFile files[3];
+        const std::string* finalNames[3] = {&job.report, &job.plot, &job.log};
+        OutputFailure failure;
+        for (std::size_t f = 0; f < 3; ++f) {
+            const std::optional<std::string> temporary = outputs.create(*finalNames[f], failure);
+            if (!temporary || !files[f].open(*temporary)) {
+                const std::string what = *finalNames[f] == "-" ? "STANDARD OUTPUT" : "'" + *finalNames[f] + "'";
+                const std::string reason = temporary ? systemReason(errno) : failure.reason;
+                return refused(job, RunStatus::FileOpenFailed, "CANNOT WRITE " + what + ": " + reason);
+            }
+        }
+        const std::string version = versionLabel();
+        writeProblemReport(files[0], files[1], files[2], problem, results,
+                           {.versionLabel = version, .inputPath = job.input, .outputPath = job.report,
+                            .plotPath = job.plot},
+                           localDateTime());
+        for (std::size_t f = 0; f < 3; ++f) {
+            if (!files[f].close()) outputs.fail(*finalNames[f], systemReason(files[f].error()));
+        }
+    }
+    writeDataOutputs(job, line, problem, results, options, outputs, stop);
+    if (stop) return interrupted(std::move(outcome));
+    commitOutputs(outputs, outcome);
+    return outcome;
+}
+
+InputOutcome runOne(const InputJob& job, std::size_t index, std::uint32_t runNumber, const CommandLine& line,
+                    std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
+    if (std::optional<InputOutcome> early = inputRefused(job)) return *early;
+    if (job.jsonProblem) return runJsonProblem(job, index, runNumber, line, threads, progress, stop);
+    return runInputDataFile(job, index, runNumber, line, threads, progress, stop);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The `run` command: every input through the legacy run sequence (inputs in parallel, each
-// with its own state), outputs under temporary names until complete, and what each run gave.
+// The `run` command: every input data file through the legacy run sequence, every JSON problem
+// through the analysis and the same renderers (inputs in parallel, each with its own state),
+// outputs under temporary names until complete, and what each run gave.
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,8 @@ struct InputOutcome {
     std::vector<OutputFailure> unwritten;  // outputs not written whole, an earlier file kept
     std::string echo;                    // the console echo, when asked for
     bool interrupted = false;
+    bool jsonProblem = false;            // the input is a JSON problem: its messages name their items
+    std::vector<std::string> moreErrors;  // a JSON problem's data errors after the first (in `message`)
 };
 
 // Why `name` cannot take an output: a device, FIFO, socket, symbolic link or folder stands

@@ -20,17 +20,19 @@ constexpr const char* kFooter =
     "docs/cli.md has more.";
 
 constexpr const char* kRunFooter =
-    "Analyses each input data file (a folder stands for the *.dat files in it and its subfolders),\n"
-    "inputs in parallel, and writes beside each input (or into --outdir) its report (.out), plot\n"
-    "file (.plt) and run log (.log), plus the outputs asked for; each under a temporary name until\n"
-    "it is complete. Prints one summary row per input. The exit status is the worst (highest) run\n"
-    "status met: 0 when every run completed; 2 for a command line it cannot take; 128 + the\n"
-    "signal's number when interrupted (130 for Ctrl-C).";
+    "Analyses each input data file (a folder stands for the *.dat files in it and its subfolders)\n"
+    "and each JSON problem (named *.json; docs/problem-json.md), inputs in parallel, and writes\n"
+    "beside each input (or into --outdir) its report (.out), plot file (.plt) and run log (.log),\n"
+    "plus the outputs asked for (with a time analysis, also NAME.time.csv and NAME.time.svg); each\n"
+    "under a temporary name until it is complete. Prints one summary row per input. The exit\n"
+    "status is the worst (highest) run status met: 0 when every run completed; 2 for a command\n"
+    "line it cannot take; 128 + the signal's number when interrupted (130 for Ctrl-C).";
 
 constexpr const char* kCheckFooter =
     "Reads and checks each input data file without writing anything: every data error with the\n"
-    "offending text quoted, and warnings for legal but suspicious input. The exit status is 0\n"
-    "when every input would run (warnings allowed), otherwise the worst data-error status.";
+    "offending text quoted, and warnings for legal but suspicious input; each JSON problem\n"
+    "(*.json) with every data error at its JSON pointer. The exit status is 0 when every input\n"
+    "would run (warnings allowed), otherwise the worst data-error status.";
 
 constexpr const char* kConvertFooter =
     "Reads the input data file as the run does and writes its problem in the JSON problem format\n"
@@ -99,7 +101,7 @@ const CLI::Validator kOptionValue(
 
 void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::string& instructionSet,
                    std::vector<std::uint32_t>& grid, std::string& maxMemory) {
-    run.add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
+    run.add_option("inputs", line.inputs, "input data files, JSON problems (*.json), or folders searched for *.dat files")
         ->required()
         ->type_name("INPUT");
     run.add_option("--outdir", line.outdir, "write every output into DIR (created when missing)")
@@ -114,9 +116,12 @@ void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::
     run.add_option("--log", line.logPath, "the run log's name, or - for standard output (one input)")
         ->type_name("FILE")
         ->check(kOptionValue);
-    run.add_flag("--csv", line.csv, "also write NAME.points.csv and NAME.sublayers.csv");
-    run.add_flag("--json", line.json, "also write NAME.json: the problem and its results");
-    run.add_flag("--svg", line.svg, "also write NAME.svg: a plan view of the loads and points");
+    run.add_flag("--csv", line.csv, "also write NAME.points.csv and NAME.sublayers.csv (and NAME.time.csv)");
+    run.add_flag("--json", line.json,
+                 "also write NAME.json (NAME.results.json for a JSON problem): the problem and its results");
+    run.add_flag("--svg", line.svg,
+                 "also write NAME.svg: a plan view of the loads and points (and NAME.time.svg: settlement "
+                 "against time)");
     run.add_option("--grid", grid, "with --svg: contours from an extra NX x NY grid over the loads")
         ->expected(2)
         ->type_name("NX NY");
@@ -162,7 +167,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     addRunOptions(*run, line, threads, instructionSet, grid, maxMemory);
     CLI::App* check = app.add_subcommand("check", "check input data files without writing anything");
     check->footer(kCheckFooter);
-    check->add_option("inputs", line.inputs, "input data files, or folders searched for *.dat files")
+    check->add_option("inputs", line.inputs, "input data files, JSON problems (*.json), or folders searched for *.dat files")
         ->required()
         ->type_name("INPUT");
     check->add_flag("-q,--quiet", line.quiet, "print errors and warnings only, no summary");

@@ -21,7 +21,7 @@ enum class Command : std::uint8_t { Run, Check, Convert, Help, Version };
 
 struct CommandLine {
     Command command = Command::Run;
-    std::vector<std::string> inputs;  // files or folders, as given; convert: the input file
+    std::vector<std::string> inputs;  // files (input data files, JSON problems) or folders, as given; convert: the input file
     std::string convertOutput;        // convert: the JSON problem file to write ("-": standard output)
     std::string outdir;               // empty: beside each input
     // With one input only: names of the legacy outputs ("-": standard output); empty: the

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cli/JsonProblemFile.h"
 #include "platform/FileAccess.h"
 
 namespace morvex {
@@ -71,7 +72,7 @@ std::vector<InputJob> listInputs(const CommandLine& line, InputListError& error)
         if (fs::is_directory(given, fault)) {
             FolderInputs found = inputFilesIn(given);
             if (found.files.empty() && found.unreadable.empty()) {
-                error.message = given + ": no input data files (*.dat) in this folder";
+                error.message = given + ": no input data files (*.dat) in this folder (JSON problems are named one by one)";
                 return {};
             }
             inputs.insert(inputs.end(), found.files.begin(), found.files.end());
@@ -87,6 +88,7 @@ std::vector<InputJob> listInputs(const CommandLine& line, InputListError& error)
         InputJob job;
         job.input = input;
         job.stem = withExtension(input, "");
+        job.jsonProblem = isJsonProblemName(input);
         if (!line.outdir.empty()) job.stem = (fs::path(line.outdir) / fs::path(job.stem).filename()).string();
         const auto [at, fresh] = stems.emplace(job.stem, input);
         if (!fresh) {

@@ -26,6 +26,7 @@ struct InputJob {
     std::string plot;
     std::string log;
     std::string stem;  // the outputs' common name without extension: DIR/NAME
+    bool jsonProblem = false;  // a JSON problem (named *.json), not an input data file
     // Set for a folder inside a folder input that could not be read: `input` names it, and
     // the job fails with this without running.
     std::optional<InputRefusal> unreadable;
@@ -50,7 +51,8 @@ struct FolderInputs {
 // are not followed.
 FolderInputs inputFilesIn(const std::string& folder);
 
-// The jobs of the command line's inputs, in the order given (a folder's files sorted). Output
+// The jobs of the command line's inputs, in the order given (a folder's files sorted: input
+// data files only; JSON problems are named one by one). Output
 // names come from the input's (its extension replaced), in --outdir when given. Fails for a
 // folder holding no input data file, or two inputs whose outputs would share names. Folders
 // that could not be read come last, as jobs that fail.

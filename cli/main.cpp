@@ -1,7 +1,8 @@
 // morvex: settlement analyses from the shell. `run` takes input data files (or folders of them)
 // through the same run sequence as the library's IMORVEX, each on a problem instance of its
-// own and without names.dat; `check` reads and checks them without writing anything; `convert`
-// writes one's problem in the JSON problem format.
+// own and without names.dat, and JSON problems through the analysis and the same renderers;
+// `check` reads and checks both without writing anything; `convert` writes an input data
+// file's problem in the JSON problem format.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "cli/BatchRun.h"
 #include "cli/CommandLine.h"
 #include "cli/InputList.h"
+#include "cli/JsonProblemFile.h"
 #include "cli/Interrupt.h"
 #include "cli/OutputCommit.h"
 #include "cli/ProgressBar.h"
@@ -64,6 +66,12 @@ int checkInputs(const CommandLine& line) {
             continue;
         }
         const std::optional<std::string>& text = read.bytes;
+        if (isJsonProblemName(job.input)) {
+            const ProblemRead problem = readProblemJson(*text);
+            if (!line.quiet || !problem.ok()) std::fputs(formatJsonCheck(job.input, problem.errors).c_str(), stdout);
+            if (!problem.ok()) worst = std::max(worst, toInt(runStatusOf(problem.errors.front().kind)));
+            continue;
+        }
         const InputCheck check = checkInputFile(*text);
         std::string listing = formatCheck(job.input, *text, check);
         if (line.quiet && check.errors.empty() && check.warnings.empty()) listing.clear();
@@ -149,7 +157,11 @@ int runInputs(const CommandLine& line) {
         if (outcome.status != RunStatus::Done && !outcome.interrupted) {
             std::fprintf(stderr, "morvex: %s: run status %d: %s\n", outcome.input.c_str(), toInt(outcome.status),
                          outcome.message.c_str());
-            if (isDataError(outcome.status)) {
+            for (const std::string& error : outcome.moreErrors) {
+                std::fprintf(stderr, "morvex: %s: %s\n", outcome.input.c_str(), error.c_str());
+            }
+            // A JSON problem's errors name their items already.
+            if (isDataError(outcome.status) && !outcome.jsonProblem) {
                 std::fprintf(stderr, "morvex: `morvex check %s` shows where, with the text quoted\n",
                              outcome.input.c_str());
             }

@@ -104,7 +104,8 @@ ConsolidationPlan planConsolidation(const Problem& problem, const SoilProfile& p
     double shortest = std::numeric_limits<double>::infinity();
     for (double t : plan.outputTimes) {
         for (const LoadStage& stage : plan.stages.stages) {
-            if (t > stage.start) shortest = std::min(shortest, t - stage.start);
+            const auto start = static_cast<double>(stage.start);
+            if (t > start) shortest = std::min(shortest, t - start);
         }
     }
     const double fastestRate = std::isfinite(shortest) ? kDecayReach / shortest : kDecayReach;
@@ -132,7 +133,7 @@ TimeFactors timeFactors(const ConsolidationPlan& plan, double t) {
     factors.justPlaced.assign(stages, 0);
     for (std::size_t g = 0; g < stages; ++g) {
         const LoadStage& stage = plan.stages.stages[g];
-        factors.justPlaced[g] = (t == stage.start && stage.ramp <= 0.0) ? 1 : 0;
+        factors.justPlaced[g] = (t == static_cast<double>(stage.start) && !(stage.ramp > 0.0f)) ? 1 : 0;
     }
     for (std::size_t z = 0; z < plan.zones.size(); ++z) {
         const DrainageZone& zone = plan.zones[z];

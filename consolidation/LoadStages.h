@@ -1,31 +1,24 @@
-// When the loads are placed: the problem's loads grouped into stages, each placed at its
-// start and grown linearly to its full value over its ramp, and how a stage's excess pore
-// pressure builds up and decays.
+// How a load stage's excess pore pressure builds up and decays, and which stage each load
+// belongs to.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "model/LoadStages.h"
 #include "morvex/problem.hpp"
 
 namespace morvex {
 
-// Loads that share a start and a ramp, days.
-struct LoadStage {
-    double start = 0.0;
-    double ramp = 0.0;  // 0: placed at once
-
-    double end() const { return start + ramp; }
-};
-
-// The stages in order of their start (then ramp), and the stage of each area and pile group.
+// The stages (model/LoadStages) with each load's stage.
 struct StagePlan {
     std::vector<LoadStage> stages;
     std::vector<std::size_t> areaStage;  // one per loaded area
     std::vector<std::size_t> pileStage;  // one per pile group
-    double end = 0.0;                    // when the last stage is fully placed
+    double end = 0.0;                    // days: when the last stage is fully placed
 };
 
+// Precondition: every load's times are finite (the problem's rules).
 StagePlan planStages(const Problem& problem);
 
 // The part of the stage's load in place at time t: 0 before its start, 1 from its end.

@@ -196,7 +196,7 @@ double between(double a, double b, double f) { return a * expDouble(naturalLog(b
 // last, tenfold at a time), then found in log time by regula falsi with the Illinois
 // modification (the bracket always holds the crossing). Infinity when not within kLatestTime.
 float timeToDegree(PointEvaluator& point, const ConsolidationPlan& plan, std::span<const float> degrees, float target) {
-    double low = plan.stages.stages.empty() ? 0.0 : plan.stages.stages.front().start;
+    double low = plan.stages.stages.empty() ? 0.0 : static_cast<double>(plan.stages.stages.front().start);
     double high = -1.0;
     double highDegree = 0.0;
     double lowDegree = 0.0;

@@ -87,6 +87,8 @@ void haloText(std::string& svg, double x, double y, std::string_view anchor, std
 struct PointLabel {
     std::size_t point;
     double x, y;  // start of the text's baseline
+    // For a label stacked away from its point: the end of the line drawn to it from the point.
+    std::optional<PlanXY> leaderEnd;
 };
 
 struct AreaLabel {
@@ -281,13 +283,18 @@ private:
                 if (!isLargest(p)) order.push_back(p);
             }
         }
-        // Right above, right below, left above, left below, above, below: the first free, else
-        // the least crowded (an overlapping label is better than an unlabelled total).
+        // Right above, right below, left above, left below, above, below; then, for points too
+        // close together for those, rows stacked farther above and below, joined to their
+        // point by a line: the first free, else the least crowded (an overlapping label is
+        // better than an unlabelled total).
         struct Place {
             double dx, dy, anchorShare;  // anchorShare: the part of the width left of x
         };
-        constexpr Place kPlaces[] = {{6.0, -6.0, 0.0},  {6.0, 14.0, 0.0}, {-6.0, -6.0, 1.0},
-                                     {-6.0, 14.0, 1.0}, {0.0, -9.0, 0.5}, {0.0, 18.0, 0.5}};
+        constexpr Place kPlaces[] = {
+            {6.0, -6.0, 0.0},  {6.0, 14.0, 0.0},  {-6.0, -6.0, 1.0},  {-6.0, 14.0, 1.0},  {0.0, -9.0, 0.5},
+            {0.0, 18.0, 0.5},  {6.0, -22.0, 0.0}, {6.0, 30.0, 0.0},   {-6.0, -22.0, 1.0}, {-6.0, 30.0, 1.0},
+            {6.0, -38.0, 0.0}, {6.0, 46.0, 0.0},  {-6.0, -38.0, 1.0}, {-6.0, 46.0, 1.0}};
+        constexpr std::size_t kNearPlaces = 6;
         for (const std::size_t p : order) {
             if (!hasPlace(points_[p])) continue;
             const double x = view_.sx(points_[p].x);
@@ -299,7 +306,12 @@ private:
                 candidates.push_back({left - 1.0, y + place.dy - 11.0, left + width + 1.0, y + place.dy + 3.0});
             }
             const std::size_t chosen = space_.claim(candidates);
-            pointLabels_.push_back({p, candidates[chosen].left + 1.0, y + kPlaces[chosen].dy});
+            const Place& place = kPlaces[chosen];
+            std::optional<PlanXY> leaderEnd;
+            if (chosen >= kNearPlaces) {  // to the box's edge nearest the point
+                leaderEnd = PlanXY{x + place.dx, place.dy < 0.0 ? candidates[chosen].bottom : candidates[chosen].top};
+            }
+            pointLabels_.push_back({p, candidates[chosen].left + 1.0, y + place.dy, leaderEnd});
         }
     }
 
@@ -531,6 +543,13 @@ private:
             haloText(svg, label.x, label.y + 3.5, "middle", smallFont, label.colour, label.text, kWhite, turn);
         }
         const std::string pointFont = attribute("font-size", "11");
+        for (const PointLabel& label : pointLabels_) {
+            if (!label.leaderEnd) continue;
+            svg += "<line" + attribute("class", "leader") + attribute("x1", view_.sx(points_[label.point].x)) +
+                   attribute("y1", view_.sy(points_[label.point].y)) + attribute("x2", label.leaderEnd->x) +
+                   attribute("y2", label.leaderEnd->y) + attribute("stroke", kMutedInk) + attribute("stroke-width", "0.8") +
+                   "/>\n";
+        }
         for (const PointLabel& label : pointLabels_) {
             const bool largest = isLargest(label.point);
             haloText(svg, label.x, label.y, "start", largest ? pointFont + attribute("font-weight", "bold") : pointFont,

@@ -49,8 +49,16 @@ std::string withUnit(std::string_view name, std::string_view unit) {
 std::string pointsCsv(const Problem& problem, const Results& results) {
     const UnitNames& units = unitNames(problem.unitSystem);
     std::string csv;
-    appendRecord(csv, {"point", withUnit("x", units.length), withUnit("y", units.length), "start layer",
-                       withUnit("total settlement", units.settlement), "unit"});
+    // The time columns only where there is a time analysis: the table of a problem without
+    // one stays as it always was.
+    const bool times = results.hasTimes();
+    if (times) {
+        appendRecord(csv, {"point", withUnit("x", units.length), withUnit("y", units.length), "start layer",
+                           withUnit("total settlement", units.settlement), "t50 [days]", "t90 [days]", "unit"});
+    } else {
+        appendRecord(csv, {"point", withUnit("x", units.length), withUnit("y", units.length), "start layer",
+                           withUnit("total settlement", units.settlement), "unit"});
+    }
     const std::string unit = csvField(units.settlement);
     for (std::size_t p = 0; p < results.pointCount(); ++p) {
         const SettlementPoint& point = results.points[p];
@@ -63,6 +71,12 @@ std::string pointsCsv(const Problem& problem, const Results& results) {
         appendInteger(csv, point.startLayer);
         csv += ',';
         appendFloat(csv, results.totalSettlement(p));
+        if (times) {
+            csv += ',';
+            appendFloat(csv, results.time50(p));
+            csv += ',';
+            appendFloat(csv, results.time90(p));
+        }
         csv += ',';
         csv += unit;
         csv += '\n';
@@ -95,6 +109,27 @@ std::string sublayersCsv(const Problem& problem, const Results& results) {
             for (const float value : {profile.levelDepth[2 * k], sublayer.bottomDepth, profile.midpointDepth(k),
                                       sublayer.overburden, average[k], sublayer.initialStrain, strain[k],
                                       settlement[k]}) {
+                csv += ',';
+                appendFloat(csv, value);
+            }
+            csv += '\n';
+        }
+    }
+    return csv;
+}
+
+std::string timeCsv(const Problem& problem, const Results& results) {
+    const UnitNames& units = unitNames(problem.unitSystem);
+    std::string csv;
+    appendRecord(csv, {"point", withUnit("x", units.length), withUnit("y", units.length), "time [days]",
+                       withUnit("settlement", units.settlement), "degree [-]"});
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const SettlementPoint& point = results.points[p];
+        const std::span<const float> settlement = results.settlementAt(p);
+        const std::span<const float> degree = results.degreeAt(p);
+        for (std::size_t i = 0; i < results.times.size(); ++i) {
+            appendInteger(csv, point.number);
+            for (const float value : {point.x, point.y, results.times[i], settlement[i], degree[i]}) {
                 csv += ',';
                 appendFloat(csv, value);
             }

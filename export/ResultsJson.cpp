@@ -48,6 +48,13 @@ Json diagnosticJson(const Diagnostic& diagnostic, std::string_view pressureUnit)
     return item;
 }
 
+// An array of floats, each as jsonNumber writes it (null for no number).
+Json numbers(std::span<const float> values) {
+    Json array = Json::array();
+    for (const float value : values) array.push_back(jsonNumber(value));
+    return array;
+}
+
 }  // namespace
 
 std::string resultsJson(const Problem& problem, const Results& results) {
@@ -58,6 +65,10 @@ std::string resultsJson(const Problem& problem, const Results& results) {
                     {"settlement", std::string(units.settlement)},
                     {"force", std::string(units.force)},
                     {"strain", "fraction"}};
+    // The time items only where there is a time analysis: the document of a problem without
+    // one stays as it always was.
+    const bool times = results.hasTimes();
+    if (times) out["units"]["time"] = "days";
     out["outcome"] = outcomeName(results.outcome);
     out["computed"] = results.completed();
     out["cancelled"] = results.outcome == Outcome::Cancelled;
@@ -74,6 +85,8 @@ std::string resultsJson(const Problem& problem, const Results& results) {
                              {"initialStrain", jsonNumber(sublayer.initialStrain)}});
     }
 
+    if (times) out["times"] = numbers(results.times);
+
     Json& points = out["points"] = Json::array();
     for (std::size_t p = 0; p < results.pointCount(); ++p) {
         const SettlementPoint& point = results.points[p];
@@ -82,16 +95,29 @@ std::string resultsJson(const Problem& problem, const Results& results) {
                      {"y", jsonNumber(point.y)},
                      {"startLayer", point.startLayer},
                      {"total", jsonNumber(results.totalSettlement(p))}};
+        if (times) {
+            item["settlementAt"] = numbers(results.settlementAt(p));
+            item["degreeAt"] = numbers(results.degreeAt(p));
+            item["t50"] = jsonNumber(results.time50(p));
+            item["t90"] = jsonNumber(results.time90(p));
+        }
         const std::int32_t first = profile.startSublayer(point.startLayer);
         const std::span<const float> average = results.averageIncrease(p);
         const std::span<const float> strain = results.finalStrain(p);
         const std::span<const float> settlement = results.sublayerSettlement(p);
         Json& rows = item["sublayers"] = Json::array();
         for (std::size_t k = first < 0 ? 0 : static_cast<std::size_t>(first); k < results.sublayerCount(); ++k) {
-            rows.push_back({{"sublayer", k + 1},
-                            {"stressIncrease", jsonNumber(average[k])},
-                            {"finalStrain", jsonNumber(strain[k])},
-                            {"settlement", jsonNumber(settlement[k])}});
+            Json row = {{"sublayer", k + 1},
+                        {"stressIncrease", jsonNumber(average[k])},
+                        {"finalStrain", jsonNumber(strain[k])},
+                        {"settlement", jsonNumber(settlement[k])}};
+            if (results.hasPorePressures()) {
+                Json& pressures = row["porePressure"] = Json::array();
+                for (std::size_t i = 0; i < results.times.size(); ++i) {
+                    pressures.push_back(jsonNumber(results.porePressure(p, i)[k]));
+                }
+            }
+            rows.push_back(std::move(row));
         }
         points.push_back(std::move(item));
     }

@@ -13,7 +13,9 @@ namespace morvex {
 
 // {"problem": <the JSON problem format>, "results": {units, computed, cancelled, profile,
 // points (number, x, y, startLayer, total, sublayers from the point's first one down),
-// warnings, errors}}; docs/outputs.md lists every item.
+// warnings, errors}}; with a time analysis also the times, each point's settlement and degree
+// at them, its t50 and t90 (null when never reached) and, when kept, each sublayer's pore
+// pressures. docs/outputs.md lists every item.
 std::string resultsJson(const Problem& problem, const Results& results);
 
 }  // namespace morvex

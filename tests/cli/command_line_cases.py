@@ -5,6 +5,7 @@ standard output; then Ctrl-C in the middle of a long run.
 
 usage: command_line_cases.py MORVEX SOURCE_DIR WORK_DIR
 """
+import json
 import os
 import shutil
 import signal
@@ -16,11 +17,36 @@ MORVEX, SOURCE, WORK = sys.argv[1:4]
 sys.path.insert(0, os.path.join(SOURCE, "bench"))
 
 
+def pier_problem():
+    """The pier example as a JSON problem, as `morvex convert` writes it."""
+    done = subprocess.run([MORVEX, "convert", os.path.join(SOURCE, "examples", "pier-us", "pier.dat"), "-"],
+                          capture_output=True, text=True, timeout=120, check=True)
+    return json.loads(done.stdout)
+
+
+PIER = pier_problem()
+
+
+def write_json(name, document):
+    with open(os.path.join(WORK, name), "w") as out:
+        json.dump(document, out, indent=2)
+
+
 def fresh_folder():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     shutil.copytree(os.path.join(SOURCE, "examples"), os.path.join(WORK, "examples"))
     shutil.copy(os.path.join(SOURCE, "examples", "pier-us", "pier.dat"), os.path.join(WORK, "pier.dat"))
+    write_json("pier.json", PIER)
+    bad = json.loads(json.dumps(PIER))  # two broken references: a curve and a starting layer
+    bad["layers"][0]["curve"] = 7
+    bad["points"][0]["startLayer"] = 9
+    write_json("bad.json", bad)
+    with open(os.path.join(WORK, "broken.json"), "w") as out:  # ends inside the document
+        out.write('{"format": "morvex-problem",\n')
+    os.makedirs(os.path.join(WORK, "jobs"))
+    write_json("jobs/pier.json", PIER)
+    write_json("pj.dat", PIER)  # a JSON problem under an input data file's name
     with open(os.path.join(WORK, "short.dat"), "w") as out:  # ends inside the first layer record
         out.write("T\nT\n1\n1 1 0 0\n1 10.0\n")
     layers = "T\nT\n1\n2 1 1 0\n1 10.0 120 1 1\n2 {} 120 1 1\n1 1\nC\n0.5\n1 0 0 1\n0\n0\n"
@@ -84,6 +110,32 @@ CASES = [
      ["convert", "short.dat", "short.json"], 23, [], ["short.json"], "run status 23", None),
     ("convert refuses to write over its own input",
      ["convert", "pier.dat", "pier.dat"], 29, [], [], "THE INPUT AND THE OUTPUT ARE ONE FILE", None),
+    ("a JSON problem writes the legacy files and the outputs asked for; its results document is NAME.results.json",
+     ["pier.json", "--csv", "--json", "--svg"], 0,
+     ["pier.out", "pier.plt", "pier.log", "pier.points.csv", "pier.results.json", "pier.svg"],
+     ["pier.time.csv", "pier.time.svg"],
+     None, "pier.json       0       3    3.233         1    in         0"),
+    ("a JSON problem's data errors are printed each with its JSON pointer, and nothing is written",
+     ["bad.json", "--csv"], 25, [], ["bad.out", "bad.plt", "bad.log", "bad.points.csv"],
+     "bad.json: run status 25: /layers/0/curve: SOIL LAYER 1: CURVE NUMBER = 7", None),
+    ("every data error of a JSON problem is printed, not only the one that sets the status",
+     ["bad.json"], 25, [], [], "morvex: bad.json: /points/0/startLayer: SETTLEMENT POINT 1: STARTING LAYER = 9", None),
+    ("a JSON problem that is not valid JSON says on which line",
+     ["broken.json"], 23, [], ["broken.out"], "run status 23: line 2: not valid JSON", None),
+    ("an output named as the JSON problem itself is refused before anything is written",
+     ["pier.json", "--report", "pier.json"], 29, [], ["pier.plt", "pier.log"],
+     "THE RUN NAMES ONE FILE FOR TWO PURPOSES: 'pier.json'", None),
+    ("a folder stands for its input data files alone: JSON problems are named one by one",
+     ["jobs"], 2, [], ["jobs/pier.out"], "JSON problems are named one by one", None),
+    ("an input data file that holds a JSON problem fails as before, and says how to run it",
+     ["pj.dat"], 23, ["pj.out"], [], "THE FILE LOOKS LIKE A JSON PROBLEM: NAME IT *.json", None),
+    ("a JSON problem whose results would pass --max-memory writes nothing",
+     ["pier.json", "--max-memory", "1K"], 28, [], ["pier.out", "pier.plt", "pier.log"],
+     "run status 28: NOTHING WRITTEN: THE RESULTS OF 3 POINTS WOULD NEED", None),
+    ("check lists every data error of a JSON problem at its pointer",
+     ["check", "bad.json", "pier.json"], 25, [], ["bad.out"], None,
+     "bad.json: error: /points/0/startLayer: SETTLEMENT POINT 1: STARTING LAYER = 9 IS OUTSIDE 1 TO 3\n"
+     "bad.json: 2 data errors, no warnings\npier.json: no data errors, no warnings"),
     ("an unknown option is a usage error and runs nothing",
      ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
     ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
@@ -123,6 +175,7 @@ def interrupted_run():
     fresh_folder()
     with open(os.path.join(WORK, "circles.dat"), "w") as out:
         out.write(capacity.problem("circles"))
+    before = listing()
     child = subprocess.Popen([MORVEX, "circles.dat", "--threads", "1"], cwd=WORK,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     # Wait until the run has made its temporary files, so the signal lands mid-run.
@@ -135,8 +188,7 @@ def interrupted_run():
     problems = []
     if child.returncode != 130:
         problems.append(f"exit status {child.returncode}, expected 130")
-    left = listing() - {"circles.dat", "pier.dat", "short.dat", "comma.dat", "order.dat"}
-    left = {name for name in left if not name.startswith("examples/")}
+    left = listing() - before
     if left:
         problems.append(f"files left: {sorted(left)}")
     if "interrupted" not in err:
@@ -179,17 +231,94 @@ def converted_examples():
     return ["convert of the examples: " + "; ".join(problems)] if problems else []
 
 
+def json_runs_match():
+    """Each bundled example converted to a JSON problem and run writes what its input data file's
+    run writes: the same report after the preamble (which names the input), the same plot file,
+    run log, CSV, plan view and results document (NAME.results.json for NAME.json)."""
+    problems = []
+    fresh_folder()
+    for folder in sorted(os.listdir(os.path.join(WORK, "examples"))):
+        for name in sorted(os.listdir(os.path.join(WORK, "examples", folder))):
+            if not name.endswith(".dat"):
+                continue
+            stem = os.path.join(WORK, "examples", folder, name[:-4])
+            shutil.copy(stem + ".dat", stem + "-json.dat")  # the same input, its outputs apart
+            runs = [
+                [MORVEX, "convert", stem + ".dat", stem + ".json"],
+                [MORVEX, "run", stem + "-json.dat", "--csv", "--json", "--svg", "-q"],
+                [MORVEX, "run", stem + ".json", "--csv", "--json", "--svg", "-q"],
+            ]
+            statuses = [subprocess.run(run, capture_output=True, timeout=120).returncode for run in runs]
+            if statuses != [0, 0, 0]:
+                problems.append(f"{name}: exit statuses {statuses}")
+                continue
+            for dat_suffix, json_suffix in ((".out", ".out"), (".plt", ".plt"), (".log", ".log"),
+                                            (".points.csv", ".points.csv"), (".sublayers.csv", ".sublayers.csv"),
+                                            (".svg", ".svg"), (".json", ".results.json")):
+                with open(stem + "-json" + dat_suffix, "rb") as a, open(stem + json_suffix, "rb") as b:
+                    expected, got = a.read(), b.read()
+                if dat_suffix == ".out":  # the preamble names the input; the pages start at a form feed
+                    expected, got = expected[expected.index(b"\f"):], got[got.index(b"\f"):]
+                if expected != got or not expected:
+                    problems.append(f"{name}: {json_suffix} differs from the input data file's run")
+    return ["JSON problems against their input data files: " + "; ".join(problems)] if problems else []
+
+
+def time_outputs():
+    """The embankment example, a JSON problem with a time analysis, run with every output: the
+    time table holds a row per point and output time, the points table and the results document
+    agree on t50 and t90, and the drawing has a curve per point and a tag per load stage."""
+    import csv
+    import xml.dom.minidom
+    fresh_folder()
+    stem = os.path.join(WORK, "examples", "embankment-si", "embankment")
+    done = subprocess.run([MORVEX, stem + ".json", "--csv", "--json", "--svg"], capture_output=True, text=True,
+                          timeout=300)
+    if done.returncode != 0:
+        return [f"time outputs: exit status {done.returncode}: {done.stderr!r}"]
+    problems = []
+    with open(stem + ".json") as text:
+        problem = json.load(text)
+    times = problem["consolidation"]["times"]
+    numbers = [point["number"] for point in problem["points"]]
+    with open(stem + ".time.csv", newline="") as text:
+        rows = list(csv.reader(text))
+    if rows[0] != ["point", "x [m]", "y [m]", "time [days]", "settlement [mm]", "degree [-]"]:
+        problems.append(f"time table header {rows[0]}")
+    if [(int(r[0]), float(r[3])) for r in rows[1:]] != [(n, float(t)) for n in numbers for t in times]:
+        problems.append("the time table is not a row per point and output time")
+    with open(stem + ".results.json") as text:
+        results = json.load(text)["results"]
+    with open(stem + ".points.csv", newline="") as text:
+        points = list(csv.DictReader(text))
+    for point, row in zip(results["points"], points):
+        for mark in ("t50", "t90"):
+            if point[mark] is None or float(row[mark + " [days]"]) != point[mark]:
+                problems.append(f"point {point['number']}: {mark} {row[mark + ' [days]']} against {point[mark]}")
+        settled = [float(r[4]) for r in rows[1:] if int(r[0]) == point["number"]]
+        if settled != point["settlementAt"] or settled != sorted(settled):
+            problems.append(f"point {point['number']}: the time table and the results document differ")
+    drawing = xml.dom.minidom.parse(stem + ".time.svg").documentElement
+    curves = [g for g in drawing.getElementsByTagName("g") if g.getAttribute("class") == "curve"]
+    tags = [t.firstChild.data for t in drawing.getElementsByTagName("text") if t.getAttribute("class") == "stage-tag"]
+    if sorted(int(g.getAttribute("data-point")) for g in curves) != sorted(numbers) or tags != ["S1", "S2"]:
+        problems.append(f"the drawing has curves {[g.getAttribute('data-point') for g in curves]}, stage tags {tags}")
+    return ["time outputs: " + "; ".join(problems)] if problems else []
+
+
 def main():
     failures = []
     for case in CASES:
         failures += run_case(*case)
     failures += converted_examples()
+    failures += json_runs_match()
+    failures += time_outputs()
     failures += interrupted_run()
     failures += full_standard_output()
     shutil.rmtree(WORK, ignore_errors=True)
     for failure in failures:
         print("FAILED", failure)
-    print(f"{len(CASES) + 3 - len(failures)} of {len(CASES) + 3} command-line cases passed")
+    print(f"{len(CASES) + 5 - len(failures)} of {len(CASES) + 5} command-line cases passed")
     return 1 if failures else 0
 
 

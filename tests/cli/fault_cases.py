@@ -137,30 +137,39 @@ def expect(problems, done, status, stderr_text=None, stdout_text=None):
 def full_disk_run(work, problems):
     """A full disk: status 28 naming each output and the reason; the earlier report kept
     byte for byte, nothing zero-filled or cut under a final name, nothing listed as written
-    that was not."""
-    reference = work.folder("reference")
-    done = work.run(["circles.dat", "--outdir", reference, "-q"])
+    that was not. The same for the input as a JSON problem, whose report, plot file and run
+    log the command line renders itself."""
+    converted = work.run(["convert", "circles.dat", "circles.json", "-q"])
+    expect(problems, converted, 0)
+    for name in ("circles.dat", "circles.json"):
+        full_disk_input(work, problems, name)
+
+
+def full_disk_input(work, problems, input_name):
+    stem = input_name.split(".")[0]
+    reference = work.folder("reference-" + input_name)
+    done = work.run([input_name, "--outdir", reference, "-q"])
     expect(problems, done, 0)
-    disk = full_disk(work, "disk", "the command line on a full 64 kB tmpfs")
+    disk = full_disk(work, "disk-" + input_name, f"the command line on a full 64 kB tmpfs ({input_name})")
     if disk is None:
         return
     try:
-        with open(os.path.join(disk, "circles.out"), "wb") as out:
+        with open(os.path.join(disk, stem + ".out"), "wb") as out:
             out.write(b"OLD\r\n")
-        done = work.run(["circles.dat", "--outdir", disk])
+        done = work.run([input_name, "--outdir", disk])
         expect(problems, done, 28, "No space left on device")
-        if "wrote" in done.stdout and "circles.out" in done.stdout:
-            problems.append(f"the summary claims the report was written: {done.stdout!r}")
+        if "wrote" in done.stdout and stem + ".out" in done.stdout:
+            problems.append(f"{input_name}: the summary claims the report was written: {done.stdout!r}")
         for name in sorted(os.listdir(disk)):
             with open(os.path.join(disk, name), "rb") as kept:
                 data = kept.read()
-            if name == "circles.out":
+            if name == stem + ".out":
                 if data != b"OLD\r\n":
-                    problems.append(f"the earlier report was not kept: {len(data)} bytes")
+                    problems.append(f"{input_name}: the earlier report was not kept: {len(data)} bytes")
                 continue
             with open(os.path.join(reference, name), "rb") as whole:
                 if data != whole.read():
-                    problems.append(f"{name} is under its final name but not whole ({len(data)} bytes)")
+                    problems.append(f"{input_name}: {name} is under its final name but not whole ({len(data)} bytes)")
     finally:
         subprocess.run(["umount", disk])
 

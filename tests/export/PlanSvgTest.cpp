@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "export/LabelPlacement.h"
 #include "export/PlanGeometry.h"
 #include "morvex/morvex.hpp"
 
@@ -157,6 +158,44 @@ TEST(PlanSvg, WithoutResultsShowsTheLoadsAndThePoints) {
     EXPECT_NE(svg.find(">P9</tspan></text>"), std::string::npos);
     EXPECT_NE(svg.find("Plan view: loaded areas and settlement points"), std::string::npos);
     EXPECT_EQ(count(svg, "<polygon"), 3u);
+}
+
+// Points a few units apart on a plan a hundred times wider: the labels that find no room beside
+// their points stack above and below, each joined to its point by a line, none on another.
+TEST(PlanSvg, LabelsOfCrowdedPointsStackWithLeaders) {
+    Problem problem;
+    problem.areas.push_back({"A", kShapeRectangle, 0.0f, 0.0f, 10.0f, 400.0f, 0.0f, 1.0f, 0.0f});
+    Results results(6, 0, 1);
+    for (int p = 0; p < 6; ++p) problem.points.push_back({p + 1, 3.0f * static_cast<float>(p), 0.0f, 1});
+    results.points = problem.points;
+    for (std::size_t p = 0; p < 6; ++p) results.totalSettlement(p) = 100.0f + static_cast<float>(p);
+    const std::string svg = planSvg(problem, &results);
+
+    struct Label { double left, baseline, right; };
+    std::vector<Label> labels;
+    const std::regex text("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" text-anchor=\"start\"[^>]*fill=\"#[0-9a-f]+\">"
+                          "<tspan[^>]*>(P[0-9]+)</tspan>( [0-9.]+ in)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it) {
+        const double left = std::stod((*it)[1].str());
+        const double width = textWidth((*it)[3].str(), 10.0) + textWidth((*it)[4].str(), 11.0);
+        labels.push_back({left, std::stod((*it)[2].str()), left + width});
+    }
+    ASSERT_EQ(labels.size(), 6u);
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+        for (std::size_t b = a + 1; b < labels.size(); ++b) {
+            const bool sideBySide = labels[a].right <= labels[b].left || labels[b].right <= labels[a].left;
+            EXPECT_TRUE(sideBySide || std::fabs(labels[a].baseline - labels[b].baseline) >= 14.0) << a << " " << b;
+        }
+    }
+    // Each leader runs from a point's marker (all on one row) to its label's edge.
+    const std::regex leader("<line class=\"leader\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"[-0-9.]+\" y2=\"([-0-9.]+)\"");
+    std::size_t leaders = 0;
+    const double row = markers(svg).front().y;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), leader); it != std::sregex_iterator(); ++it, ++leaders) {
+        EXPECT_NEAR(std::stod((*it)[2].str()), row, 0.01);
+        EXPECT_GE(std::fabs(std::stod((*it)[3].str()) - row), 10.0);
+    }
+    EXPECT_GE(leaders, 1u);
 }
 
 // Problem texts reach the drawing as XML text: markup escaped, UTF-8, no control characters;

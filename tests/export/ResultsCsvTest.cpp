@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "support/BundledInputs.h"
+#include "support/TimedProblem.h"
 
 namespace morvex {
 namespace {
@@ -121,6 +123,47 @@ TEST(ResultsCsv, SublayersRunFromEachPointsStartingLayerDown) {
     EXPECT_EQ(table.front()[9], "settlement [mm]");
 }
 
+// The small run with a time analysis at three output times: point 8 never reaches 90 %.
+void addTimes(SmallRun& run) {
+    run.results.allocateTimes({0.5f, 10.0f, 1000.0f}, false);
+    const float settlement[2][3] = {{0.01f, 0.06f, 0.125f}, {0.0f, 2.5e-08f, 5e-08f}};
+    const float degree[2][3] = {{0.0625f, 0.5f, 1.0f}, {0.0f, 0.25f, 0.5f}};
+    for (std::size_t p = 0; p < 2; ++p) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            run.results.settlementAt(p)[i] = settlement[p][i];
+            run.results.degreeAt(p)[i] = degree[p][i];
+        }
+    }
+    run.results.time50(0) = 10.0f;
+    run.results.time90(0) = 212.5f;
+    run.results.time50(1) = 1000.0f;
+    run.results.time90(1) = std::numeric_limits<float>::infinity();
+}
+
+TEST(ResultsCsv, TimesGiveARowPerPointAndTimeAndTheirMarksInThePointsTable) {
+    SmallRun us = smallRun(kUnitSystemUS);
+    addTimes(us);
+    EXPECT_EQ(timeCsv(us.problem, us.results),
+              "point,x [ft],y [ft],time [days],settlement [in],degree [-]\n"
+              "7,10.5,-2.25,0.5,0.01,0.0625\n"
+              "7,10.5,-2.25,10,0.06,0.5\n"
+              "7,10.5,-2.25,1000,0.125,1\n"
+              "8,0.1,3,0.5,0,0\n"
+              "8,0.1,3,10,2.5e-08,0.25\n"
+              "8,0.1,3,1000,5e-08,0.5\n");
+    EXPECT_EQ(pointsCsv(us.problem, us.results),
+              "point,x [ft],y [ft],start layer,total settlement [in],t50 [days],t90 [days],unit\n"
+              "7,10.5,-2.25,1,0.12,10,212.5,in\n"
+              "8,0.1,3,2,1e-07,1000,inf,in\n");
+    SmallRun si = smallRun(kUnitSystemSI);
+    addTimes(si);
+    EXPECT_EQ(readCsv(timeCsv(si.problem, si.results)).front(),
+              (std::vector<std::string>{"point", "x [m]", "y [m]", "time [days]", "settlement [mm]", "degree [-]"}));
+    // Without times: the header alone.
+    const SmallRun plain = smallRun(kUnitSystemUS);
+    EXPECT_EQ(readCsv(timeCsv(plain.problem, plain.results)).size(), 1u);
+}
+
 TEST(ResultsCsv, NothingComputedLeavesTheHeadersAlone) {
     SmallRun run = smallRun(kUnitSystemUS);
     run.results = Results();
@@ -164,6 +207,32 @@ TEST(ResultsCsv, EveryBundledRunReadsBackToTheSameBits) {
             }
         }
         EXPECT_EQ(row, sublayers.size());
+    }
+}
+
+// The time analysis of a problem, written and read back: every row the computed bits.
+TEST(ResultsCsv, AnAnalysedTimeSeriesReadsBackToTheSameBits) {
+    const Problem problem = testing::timedProblem(false);
+    const Results results = analyse(problem);
+    ASSERT_TRUE(results.completed() && results.hasTimes());
+    const Table rows = readCsv(timeCsv(problem, results));
+    ASSERT_EQ(rows.size(), 1 + results.pointCount() * results.times.size());
+    std::size_t row = 1;
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        for (std::size_t i = 0; i < results.times.size(); ++i, ++row) {
+            ASSERT_EQ(rows[row].size(), 6u);
+            EXPECT_EQ(rows[row][0], std::to_string(problem.points[p].number));
+            EXPECT_EQ(floatBits(rows[row][3]), bits(results.times[i]));
+            EXPECT_EQ(floatBits(rows[row][4]), bits(results.settlementAt(p)[i]));
+            EXPECT_EQ(floatBits(rows[row][5]), bits(results.degreeAt(p)[i]));
+        }
+    }
+    const Table points = readCsv(pointsCsv(problem, results));
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        ASSERT_EQ(points[p + 1].size(), 8u);
+        EXPECT_EQ(floatBits(points[p + 1][5]), bits(results.time50(p)));
+        EXPECT_EQ(floatBits(points[p + 1][6]), bits(results.time90(p)));
+        EXPECT_EQ(points[p + 1][7], "mm");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/BundledInputs.h"
+#include "support/TimedProblem.h"
 
 namespace morvex {
 namespace {
@@ -109,6 +110,66 @@ TEST(ResultsJson, WarningsAreWordedAndErrorsNameWhatApplies) {
     EXPECT_FALSE(error.contains("stress"));
 }
 
+// Two points over three sublayers at two output times, the second point starting at the
+// third sublayer; values exact in float.
+Results timedResults(bool porePressures) {
+    Results results(2, 3, 7);
+    results.points = {{4, 0.0f, 0.0f, 1}, {9, 5.0f, 0.0f, 2}};
+    results.outcome = Outcome::Completed;
+    results.profile.firstSublayer = {0, 2};
+    results.allocateTimes({1.0f, 100.0f}, porePressures);
+    for (std::size_t p = 0; p < 2; ++p) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            results.settlementAt(p)[i] = 0.25f * static_cast<float>(p + 1) * static_cast<float>(i + 1);
+            results.degreeAt(p)[i] = 0.5f * static_cast<float>(i + 1);
+            if (!porePressures) continue;
+            for (std::size_t k = 0; k < 3; ++k) {
+                results.porePressure(p, i)[k] = static_cast<float>(100 * p + 10 * i + k);
+            }
+        }
+    }
+    results.time50(0) = 1.0f;
+    results.time90(0) = 62.5f;
+    results.time50(1) = 1.0f;
+    results.time90(1) = std::numeric_limits<float>::infinity();
+    return results;
+}
+
+TEST(ResultsJson, TimesGiveEachPointItsSeriesAndMarksNullWhenNeverReached) {
+    Problem problem;
+    problem.unitSystem = kUnitSystemSI;
+    const Json results = Json::parse(resultsJson(problem, timedResults(false))).at("results");
+    EXPECT_EQ(results.at("units").at("time"), "days");
+    EXPECT_EQ(results.at("times").dump(), "[1.0,100.0]");
+    const Json& first = results.at("points").at(0);
+    EXPECT_EQ(first.at("settlementAt").dump(), "[0.25,0.5]");
+    EXPECT_EQ(first.at("degreeAt").dump(), "[0.5,1.0]");
+    EXPECT_EQ(first.at("t50"), 1.0);
+    EXPECT_EQ(first.at("t90"), 62.5);
+    const Json& second = results.at("points").at(1);
+    EXPECT_EQ(second.at("settlementAt").dump(), "[0.5,1.0]");
+    EXPECT_TRUE(second.at("t90").is_null());
+    EXPECT_FALSE(second.at("sublayers").at(0).contains("porePressure"));
+
+    // Pore pressures kept: each of a point's sublayer rows, from its first sublayer down,
+    // holds its pressure at every output time.
+    const Json kept = Json::parse(resultsJson(problem, timedResults(true))).at("results").at("points");
+    EXPECT_EQ(kept.at(0).at("sublayers").at(0).at("porePressure").dump(), "[0.0,10.0]");
+    EXPECT_EQ(kept.at(0).at("sublayers").at(2).at("porePressure").dump(), "[2.0,12.0]");
+    ASSERT_EQ(kept.at(1).at("sublayers").size(), 1u);
+    EXPECT_EQ(kept.at(1).at("sublayers").at(0).at("sublayer"), 3);
+    EXPECT_EQ(kept.at(1).at("sublayers").at(0).at("porePressure").dump(), "[102.0,112.0]");
+
+    // Without a time analysis none of these items is written.
+    Results plain(1, 0, 1);
+    plain.points = {{1, 0.0f, 0.0f, 1}};
+    const Json untimed = Json::parse(resultsJson(problem, plain)).at("results");
+    EXPECT_FALSE(untimed.contains("times"));
+    EXPECT_FALSE(untimed.at("units").contains("time"));
+    EXPECT_FALSE(untimed.at("points").at(0).contains("settlementAt"));
+    EXPECT_FALSE(untimed.at("points").at(0).contains("t50"));
+}
+
 TEST(ResultsJson, ANumberThatIsNoNumberIsNull) {
     Problem problem;
     problem.points.push_back({1, 0.0f, 0.0f, 1});
@@ -118,6 +179,43 @@ TEST(ResultsJson, ANumberThatIsNoNumberIsNull) {
     results.totalSettlement(0) = std::numeric_limits<float>::quiet_NaN();
     const Json point = Json::parse(resultsJson(problem, results)).at("results").at("points").at(0);
     EXPECT_TRUE(point.at("total").is_null());
+}
+
+// The time analysis of a problem, written and read back: every series and pressure the
+// computed bits, each sublayer row's pressures its own sublayer's.
+TEST(ResultsJson, AnAnalysedTimeSeriesReadsBackToTheSameBits) {
+    const Problem problem = testing::timedProblem(true);
+    const Results results = analyse(problem);
+    ASSERT_TRUE(results.completed() && results.hasPorePressures());
+    const Json document = Json::parse(resultsJson(problem, results)).at("results");
+    ASSERT_EQ(document.at("times").size(), results.times.size());
+    for (std::size_t i = 0; i < results.times.size(); ++i) {
+        EXPECT_EQ(floatBits(document.at("times")[i]), bits(results.times[i]));
+    }
+    const Json& points = document.at("points");
+    ASSERT_EQ(points.size(), results.pointCount());
+    for (std::size_t p = 0; p < results.pointCount(); ++p) {
+        const Json& point = points[p];
+        for (std::size_t i = 0; i < results.times.size(); ++i) {
+            EXPECT_EQ(floatBits(point.at("settlementAt")[i]), bits(results.settlementAt(p)[i]));
+            EXPECT_EQ(floatBits(point.at("degreeAt")[i]), bits(results.degreeAt(p)[i]));
+        }
+        for (const char* mark : {"t50", "t90"}) {
+            const float expected = mark[1] == '5' ? results.time50(p) : results.time90(p);
+            if (std::isfinite(expected)) {
+                EXPECT_EQ(floatBits(point.at(mark)), bits(expected));
+            } else {
+                EXPECT_TRUE(point.at(mark).is_null());
+            }
+        }
+        for (const Json& row : point.at("sublayers")) {
+            const std::size_t k = row.at("sublayer").get<std::size_t>() - 1;
+            ASSERT_EQ(row.at("porePressure").size(), results.times.size());
+            for (std::size_t i = 0; i < results.times.size(); ++i) {
+                EXPECT_EQ(floatBits(row.at("porePressure")[i]), bits(results.porePressure(p, i)[k]));
+            }
+        }
+    }
 }
 
 }  // namespace
