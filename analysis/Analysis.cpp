@@ -100,6 +100,9 @@ std::vector<Diagnostic> inChunkOrder(std::vector<WorkerWarnings>& workers) {
 // order, so in point order. Returns false when cancelled.
 bool computePoints(const Problem& problem, const SoilProfile& profile, const PreparedLoads& loads,
                    const Options& options, Results& results) {
+    // With a time analysis each point is computed twice (its final settlement, then over time):
+    // progress counts both passes.
+    const std::size_t progressTotal = problem.points.size() * (problem.consolidation ? 2 : 1);
     const std::size_t points = problem.points.size();
     const std::size_t chunkSize = chunkPoints(points, threadCount(options.threads));
     const std::size_t chunks = (points + chunkSize - 1) / chunkSize;
@@ -126,7 +129,7 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
             }
             mine.chunks.resize(mine.warnings.size(), chunk);
             const std::size_t finished = done += end - chunk * chunkSize;
-            if (worker == 0 && options.progress) options.progress(finished, points);
+            if (worker == 0 && options.progress) options.progress(finished, progressTotal);
         }
     };
     // A worker that throws (memory, or the progress callback) stops the others at their next
@@ -136,7 +139,7 @@ bool computePoints(const Problem& problem, const SoilProfile& profile, const Pre
     // leaves a finished analysis.
     if (stopped) return false;
     results.warnings = inChunkOrder(found);
-    if (options.progress) options.progress(points, points);
+    if (options.progress && progressTotal == points) options.progress(points, points);
     return true;
 }
 
@@ -174,8 +177,9 @@ bool computeTimes(const Problem& problem, const PreparedLoads& loads, const Opti
     const std::size_t points = problem.points.size();
     const std::size_t workers = std::max<std::size_t>(1, std::min<std::size_t>(threadCount(options.threads), points));
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
     std::atomic<bool> stopped{false};
-    const auto work = [&](std::size_t) {
+    const auto work = [&](std::size_t worker) {
         const PinnedFloatEnvironment pinned;
         const SoilProfile& profile = results.profile;
         std::vector<float> column(profile.levelDepth.size());
@@ -206,10 +210,14 @@ bool computeTimes(const Problem& problem, const PreparedLoads& loads, const Opti
                 .time50 = &results.time50(p),
                 .time90 = &results.time90(p)};
             computePointTimes(problem, profile, plan, loading, rows, loads.instructionSet);
+            const std::size_t finished = ++done;
+            if (worker == 0 && options.progress) options.progress(points + finished, 2 * points);
         }
     };
     parallelFor(workers, work, [&] { next = points; });
-    return !stopped;
+    if (stopped) return false;
+    if (options.progress) options.progress(2 * points, 2 * points);
+    return true;
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ struct Options {
     std::optional<InstructionSet> instructionSet;
     // Called on the thread that called analyse(), never on two threads at once: after each
     // point that thread finishes (with the count of points finished by every thread) and
-    // once at the end with done == total. Exceptions it throws stop the analysis and are
-    // rethrown by analyse().
+    // once at the end with done == total. With consolidation data every point counts twice
+    // (total = 2 x points: its final settlement, then its settlement over time). Exceptions it
+    // throws stop the analysis and are rethrown by analyse().
     std::function<void(std::size_t done, std::size_t total)> progress;
     // When set and it becomes true, the threads stop before their next point and analyse()
     // returns with `cancelled` set and nothing computed.

@@ -126,7 +126,8 @@ typedef struct morvex_results morvex_results;
 
 /* Called by morvex_analyse on the thread that called it, never on two threads at once:
    after each point that thread finishes (`done`: the points finished by every thread so far,
-   of `total`) and once at the end with done == total. `user` is the pointer given to
+   of `total`; with consolidation data each point counts twice, once for its final settlement
+   and once over time) and once at the end with done == total. `user` is the pointer given to
    morvex_analyse. Returns 0 to go on; any other value asks the analysis to stop: the threads
    stop before their next point and morvex_analyse returns MORVEX_STATUS_CANCELLED (or
    MORVEX_STATUS_OK when the request came after the last point: the status says which). It

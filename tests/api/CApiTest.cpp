@@ -1125,19 +1125,20 @@ TEST(CApi, AStopRequestedAtTheLastPointKeepsTheTimeRows) {
     for (const uint32_t threads : {1u, 4u}) {
         SCOPED_TRACE(threads);
         ProgressRecord record;
-        record.stopAt = points;
+        // Each point counts twice with a time analysis: its final settlement, then over time.
+        record.stopAt = 2 * points;
         const ResultsHandle results = analyseHandle(problem.get(), threads, MORVEX_STATUS_OK, recordProgress, &record);
         ASSERT_TRUE(results);
         ASSERT_FALSE(record.calls.empty());
-        EXPECT_EQ(record.calls.back(), std::make_pair(points, points));
+        EXPECT_EQ(record.calls.back(), std::make_pair(2 * points, 2 * points));
         std::vector<float> at(points * times);
         ASSERT_EQ(morvex_results_settlement_at(results.get(), MORVEX_ALL_POINTS, at.data(), at.size(), nullptr),
                   MORVEX_STATUS_OK);
         EXPECT_EQ(bits(at), bits(settlement));
     }
-    // A stop before the last point still cancels.
+    // A stop before the last point, in either pass, still cancels.
     ProgressRecord record;
-    record.stopAt = 1;
+    record.stopAt = points + 1;
     const ResultsHandle cancelled = analyseHandle(problem.get(), 1, MORVEX_STATUS_CANCELLED, recordProgress, &record);
     ASSERT_TRUE(cancelled);
     float value = 0.0f;

@@ -1,5 +1,7 @@
 // Settlement over time against closed forms and an independent solution.
 #include <algorithm>
+#include <atomic>
+#include <utility>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -302,6 +304,32 @@ TEST(Consolidation, SameBitsOnEveryInstructionSetAndThreadCount) {
             EXPECT_EQ(results.time50(p), expected.time50(p));
         }
     }
+}
+
+// Progress counts each point twice, and a stop during the time pass cancels the analysis.
+TEST(Consolidation, ProgressCoversTheTimePassWhichCanBeStopped) {
+    Problem problem = uniformLayer(10.0f, 1.0f, Drainage::Drained, {1.0f, 10.0f, 100.0f});
+    for (int p = 0; p < 7; ++p) problem.points.push_back({p + 2, static_cast<float>(p), 0.0f, 1});
+    const std::size_t points = problem.points.size();
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    Options options;
+    options.threads = 1;
+    options.progress = [&](std::size_t done, std::size_t total) { calls.emplace_back(done, total); };
+    ASSERT_TRUE(analyse(problem, options).completed());
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(2 * points, 2 * points));
+    for (std::size_t c = 0; c < calls.size(); ++c) {
+        EXPECT_EQ(calls[c].second, 2 * points);
+        if (c > 0) {
+            EXPECT_GE(calls[c].first, calls[c - 1].first);
+        }
+    }
+    std::atomic<bool> stop{false};
+    options.cancel = &stop;
+    options.progress = [&](std::size_t done, std::size_t) {
+        if (done > points) stop = true;  // during the time pass
+    };
+    EXPECT_EQ(analyse(problem, options).outcome, Outcome::Cancelled);
 }
 
 // Vertical drains alone (both ends sealed): Hansbo's Ur = 1 - exp(-8 Th / mu), Th = ch t / de^2.
