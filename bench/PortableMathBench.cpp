@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numeric/DoubleLanes.h"
+#include "numeric/FloatLanes.h"
 #include "numeric/PortableMath.h"
 #include "platform/InstructionSet.h"
 
@@ -154,8 +155,25 @@ void BM_Atan2DoubleLanes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kArgumentCount);
 }
+void BM_Log10FloatLanes(benchmark::State& state) {
+    const auto set = static_cast<InstructionSet>(state.range(0));
+    state.SetLabel(std::string(instructionSetName(set)));
+    if (!isSupported(set)) {
+        state.SkipWithError("not supported by this processor");
+        return;
+    }
+    const std::array<float, kArgumentCount> arguments = log10Arguments();
+    std::array<float, kArgumentCount> results{};
+    for (auto _ : state) {
+        log10FloatLanes(set, arguments, results);
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kArgumentCount);
+}
 BENCHMARK(BM_SinDoubleLanes)->DenseRange(0, 3);
 BENCHMARK(BM_Atan2DoubleLanes)->DenseRange(0, 3);
+BENCHMARK(BM_Log10FloatLanes)->DenseRange(0, 3);
 
 }  // namespace
 }  // namespace morvex

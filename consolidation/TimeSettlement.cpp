@@ -6,6 +6,7 @@
 
 #include "consolidation/ModeSums.h"
 #include "consolidation/RadialDrainage.h"
+#include "numeric/FloatLanes.h"
 #include "numeric/PortableMath.h"
 #include "settlement/Settlement.h"
 
@@ -20,12 +21,6 @@ constexpr double kEarliestSecondaryStart = 1.0;
 // at most so many steps.
 constexpr double kSearchPrecision = 1e-9;
 constexpr int kSearchSteps = 100;
-
-// log10Float of every value.
-void log10Many(InstructionSet set, std::span<const float> x, std::span<float> result) {
-    (void)set;
-    for (std::size_t i = 0; i < x.size(); ++i) result[i] = log10Float(x[i]);
-}
 
 class PointEvaluator {
 public:
@@ -147,7 +142,7 @@ public:
             }
         }
         logs_.resize(ratios_.size());
-        log10Many(set_, ratios_, logs_);
+        log10FloatLanes(set_, ratios_, logs_);
         for (std::size_t j = 0; j < logCells_.size(); ++j) {
             const Sublayer& sub = profile_.sublayers[logCells_[j]];
             const CompressibilityCurve& curve = problem_.curves[static_cast<std::size_t>(sub.curveNumber - 1)];

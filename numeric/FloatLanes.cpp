@@ -3,10 +3,12 @@
 #include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "numeric/AtanTable.h"
 #include "numeric/Lanes.h"
+#include "numeric/LogSeries.h"
 #include "numeric/PortableMath.h"
 
 #if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
@@ -53,6 +55,20 @@ void atanFloatLanes(InstructionSet set, std::span<const float> x, std::span<floa
 #endif
         default:
             for (std::size_t i = 0; i < x.size(); ++i) result[i] = atanFloat(x[i]);
+    }
+}
+
+void log10FloatLanes(InstructionSet set, std::span<const float> x, std::span<float> result) {
+    assert(x.size() == result.size());
+    assert(isSupported(set));
+    switch (set) {
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+        case InstructionSet::SSE2: return sse2::log10FloatArray(x.data(), result.data(), x.size());
+        case InstructionSet::AVX2: return avx2::log10FloatArray(x.data(), result.data(), x.size());
+        case InstructionSet::AVX512: return avx512::log10FloatArray(x.data(), result.data(), x.size());
+#endif
+        default:
+            for (std::size_t i = 0; i < x.size(); ++i) result[i] = log10Float(x[i]);
     }
 }
 

@@ -12,4 +12,9 @@ namespace morvex {
 // itself; the other sets run 4, 8 or 16 lanes at a time. Precondition: `set` is supported.
 void atanFloatLanes(InstructionSet set, std::span<const float> x, std::span<float> result);
 
+// result[i] = log10Float(x[i]) for every i (the spans have one size), zeros, negatives, NaN,
+// infinities and subnormals included. Scalar calls log10Float itself; the other sets run 4, 8
+// or 16 lanes at a time. Precondition: `set` is supported.
+void log10FloatLanes(InstructionSet set, std::span<const float> x, std::span<float> result);
+
 }  // namespace morvex

@@ -40,6 +40,7 @@ struct Lanes {
     using Doubles = __m128d;
     using FloatMask = __m128;
     using DoubleMask = __m128d;
+    using Ints = __m128i;
     static constexpr unsigned kWidth = 4;
 
     static Floats floats(float value) { return _mm_set1_ps(value); }
@@ -97,6 +98,17 @@ struct Lanes {
         return _mm_or_ps(_mm_and_ps(mask, ifTrue), _mm_andnot_ps(mask, ifFalse));
     }
 
+    // 32-bit integers, for reading a float's exponent and mantissa off its bits.
+    static Ints ints(std::int32_t value) { return _mm_set1_epi32(value); }
+    static Ints asInts(Floats a) { return _mm_castps_si128(a); }
+    static Floats asFloats(Ints a) { return _mm_castsi128_ps(a); }
+    static Floats toFloats(Ints a) { return _mm_cvtepi32_ps(a); }
+    static Ints sub(Ints a, Ints b) { return _mm_sub_epi32(a, b); }
+    template <int Count>
+    static Ints shiftLeft(Ints a) { return _mm_slli_epi32(a, Count); }
+    template <int Count>
+    static Ints shiftRightSigned(Ints a) { return _mm_srai_epi32(a, Count); }
+
     static Doubles doubles(double value) { return _mm_set1_pd(value); }
     static Doubles lowerHalf(Floats a) { return _mm_cvtps_pd(a); }
     static Doubles upperHalf(Floats a) { return _mm_cvtps_pd(_mm_movehl_ps(a, a)); }
@@ -108,7 +120,13 @@ struct Lanes {
     static Doubles sub(Doubles a, Doubles b) { return _mm_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm_mul_pd(a, b); }
     static Doubles div(Doubles a, Doubles b) { return _mm_div_pd(a, b); }
+    // Each double rounded to float and widened back, as static_cast<double>(static_cast<float>(a)).
+    static Doubles throughFloat(Doubles a) { return _mm_cvtps_pd(_mm_cvtpd_ps(a)); }
+    static DoubleMask less(Doubles a, Doubles b) { return _mm_cmplt_pd(a, b); }
     static DoubleMask lessOrEqual(Doubles a, Doubles b) { return _mm_cmple_pd(a, b); }
+    static DoubleMask equal(Doubles a, Doubles b) { return _mm_cmpeq_pd(a, b); }
+    static DoubleMask maskOr(DoubleMask a, DoubleMask b) { return _mm_or_pd(a, b); }
+    static DoubleMask maskAnd(DoubleMask a, DoubleMask b) { return _mm_and_pd(a, b); }
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm_or_pd(_mm_and_pd(mask, ifTrue), _mm_andnot_pd(mask, ifFalse));
     }
@@ -136,6 +154,7 @@ struct Lanes {
     using Doubles = __m256d;
     using FloatMask = __m256;
     using DoubleMask = __m256d;
+    using Ints = __m256i;
     static constexpr unsigned kWidth = 8;
 
     static Floats floats(float value) { return _mm256_set1_ps(value); }
@@ -179,6 +198,16 @@ struct Lanes {
         return _mm256_blendv_ps(ifFalse, ifTrue, mask);
     }
 
+    static Ints ints(std::int32_t value) { return _mm256_set1_epi32(value); }
+    static Ints asInts(Floats a) { return _mm256_castps_si256(a); }
+    static Floats asFloats(Ints a) { return _mm256_castsi256_ps(a); }
+    static Floats toFloats(Ints a) { return _mm256_cvtepi32_ps(a); }
+    static Ints sub(Ints a, Ints b) { return _mm256_sub_epi32(a, b); }
+    template <int Count>
+    static Ints shiftLeft(Ints a) { return _mm256_slli_epi32(a, Count); }
+    template <int Count>
+    static Ints shiftRightSigned(Ints a) { return _mm256_srai_epi32(a, Count); }
+
     static Doubles doubles(double value) { return _mm256_set1_pd(value); }
     static Doubles lowerHalf(Floats a) { return _mm256_cvtps_pd(_mm256_castps256_ps128(a)); }
     static Doubles upperHalf(Floats a) { return _mm256_cvtps_pd(_mm256_extractf128_ps(a, 1)); }
@@ -189,7 +218,12 @@ struct Lanes {
     static Doubles sub(Doubles a, Doubles b) { return _mm256_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm256_mul_pd(a, b); }
     static Doubles div(Doubles a, Doubles b) { return _mm256_div_pd(a, b); }
+    static Doubles throughFloat(Doubles a) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(a)); }
+    static DoubleMask less(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
     static DoubleMask lessOrEqual(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
+    static DoubleMask equal(Doubles a, Doubles b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+    static DoubleMask maskOr(DoubleMask a, DoubleMask b) { return _mm256_or_pd(a, b); }
+    static DoubleMask maskAnd(DoubleMask a, DoubleMask b) { return _mm256_and_pd(a, b); }
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm256_blendv_pd(ifFalse, ifTrue, mask);
     }
@@ -213,6 +247,7 @@ struct Lanes {
     using Doubles = __m512d;
     using FloatMask = __mmask16;
     using DoubleMask = __mmask8;
+    using Ints = __m512i;
     static constexpr unsigned kWidth = 16;
     // GCC 12 reports the undefined sources of the unmasked forms of some of these intrinsics
     // as maybe uninitialized; the zero-masking forms with every lane set are the same
@@ -257,6 +292,16 @@ struct Lanes {
         return _mm512_mask_blend_ps(mask, ifFalse, ifTrue);
     }
 
+    static Ints ints(std::int32_t value) { return _mm512_set1_epi32(value); }
+    static Ints asInts(Floats a) { return _mm512_castps_si512(a); }
+    static Floats asFloats(Ints a) { return _mm512_castsi512_ps(a); }
+    static Floats toFloats(Ints a) { return _mm512_maskz_cvtepi32_ps(kAll16, a); }
+    static Ints sub(Ints a, Ints b) { return _mm512_sub_epi32(a, b); }
+    template <int Count>
+    static Ints shiftLeft(Ints a) { return _mm512_maskz_slli_epi32(kAll16, a, Count); }
+    template <int Count>
+    static Ints shiftRightSigned(Ints a) { return _mm512_maskz_srai_epi32(kAll16, a, Count); }
+
     static Doubles doubles(double value) { return _mm512_set1_pd(value); }
     static Doubles lowerHalf(Floats a) { return _mm512_maskz_cvtps_pd(kAll8, _mm512_maskz_extractf32x8_ps(kAll8, a, 0)); }
     static Doubles upperHalf(Floats a) {
@@ -270,7 +315,14 @@ struct Lanes {
     static Doubles sub(Doubles a, Doubles b) { return _mm512_sub_pd(a, b); }
     static Doubles mul(Doubles a, Doubles b) { return _mm512_mul_pd(a, b); }
     static Doubles div(Doubles a, Doubles b) { return _mm512_div_pd(a, b); }
+    static Doubles throughFloat(Doubles a) {
+        return _mm512_maskz_cvtps_pd(kAll8, _mm512_maskz_cvtpd_ps(kAll8, a));
+    }
+    static DoubleMask less(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
     static DoubleMask lessOrEqual(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+    static DoubleMask equal(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
+    static DoubleMask maskOr(DoubleMask a, DoubleMask b) { return _kor_mask8(a, b); }
+    static DoubleMask maskAnd(DoubleMask a, DoubleMask b) { return _kand_mask8(a, b); }
     static Doubles select(DoubleMask mask, Doubles ifTrue, Doubles ifFalse) {
         return _mm512_mask_blend_pd(mask, ifFalse, ifTrue);
     }

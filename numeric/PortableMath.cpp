@@ -19,6 +19,7 @@
 #include "numeric/AccurateMath.h"
 #include "numeric/AtanTable.h"
 #include "numeric/DoubleKernels.h"
+#include "numeric/LogSeries.h"
 
 namespace morvex {
 
@@ -41,35 +42,22 @@ inline float roundToFloat(DoubleDouble v) {
     return (v.lo > 0.0) == (offset > 0.0) ? other : nearest;
 }
 
-// c[0] + z (c[1] + z (c[2] + ...)), Horner's scheme from the highest coefficient down.
-template <std::size_t N>
-inline double horner(const std::array<double, N>& c, double z) {
-    double sum = c[N - 1];
-    for (std::size_t k = N - 1; k-- > 0;) sum = c[k] + z * sum;
-    return sum;
-}
-
 // --- log10 ---
 
-// log x = e ln 2 + log m, with ln 2 in two parts: the first has 42 significant bits, so e times
-// it is exact for every exponent a float can have. Digits of ln 2 from a 300-bit evaluation
-// (mpmath); the second part is the double nearest the remainder (the rest is below 2e-31).
-constexpr double kLn2Hi = 0x1.62e42fefa3800p-1;
-constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
-// 1/ln 10 as the nearest double and the double nearest the remainder (same source).
-constexpr double kInvLn10Hi = 0x1.bcb7b1526e50ep-2;
-constexpr double kInvLn10Lo = 0x1.95355baaafad3p-57;
-// sqrt(1/2) rounded to double: only the split point of the mantissa range; any nearby value
-// would do, as the series converges on both sides.
-constexpr double kSqrtHalf = 0x1.6a09e667f3bcdp-1;
-
-// log m = 2 atanh s = 2 (s + s^3/3 + s^5/5 + ...), s = (m - 1)/(m + 1): Taylor coefficients
-// 1/(2k + 3) for k = 0..10, the doubles nearest the exact rationals. With |s| <= 0.1716
-// (s^2 <= 0.0295) the first omitted term, 2s (s^2)^12/25, is below 2^-65 of 2s.
-constexpr std::array<double, 11> kAtanhSeries = {
-    1.0 / 3.0,  1.0 / 5.0,  1.0 / 7.0,  1.0 / 9.0,  1.0 / 11.0, 1.0 / 13.0,
-    1.0 / 15.0, 1.0 / 17.0, 1.0 / 19.0, 1.0 / 21.0, 1.0 / 23.0,
-};
+// P(z) of log m = 2 s + 2 s z P(z) (numeric/LogSeries.h), in Estrin's scheme: its chain of
+// dependent operations is half as long as Horner's. The term 2 s z P(z) is below 2^-6 of 2 s,
+// so the order of P's roundings moves the sum by some 2^-60 at most, within the error the
+// exhaustive sweep finds every result correctly rounded with.
+inline double atanhSeries(double z) {
+    const std::array<double, 11>& c = kLogAtanhSeries;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    const double z8 = z4 * z4;
+    const double low = (c[0] + z * c[1]) + z2 * (c[2] + z * c[3]);
+    const double middle = (c[4] + z * c[5]) + z2 * (c[6] + z * c[7]);
+    const double high = (c[8] + z * c[9]) + z2 * c[10];
+    return (low + z4 * middle) + z8 * high;
+}
 
 // --- atan ---
 
@@ -173,37 +161,51 @@ double smallQuotientAngle(double numerator, double denominator, double q) {
 }  // namespace
 
 float log10Float(float x) {
-    if (x != x) return x + x;  // NaN in, NaN out (quietened)
-    if (x < 0.0f) return std::numeric_limits<float>::quiet_NaN();
-    if (x == 0.0f) return -std::numeric_limits<float>::infinity();
-    if (x == std::numeric_limits<float>::infinity()) return x;
-
-    // x = m 2^e with sqrt(1/2) <= m < sqrt(2); frexp and the doubling are exact.
-    int e = 0;
-    double m = std::frexp(static_cast<double>(x), &e);
-    if (m < kSqrtHalf) {
-        m = m + m;
-        e = e - 1;
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    // Every positive finite float passes this one unsigned comparison; zeros, negatives,
+    // infinities and NaN fail it.
+    if (bits - 1u >= 0x7f7fffffu) {
+        if (x != x) return x + x;  // NaN in, NaN out (quietened)
+        if (x < 0.0f) return std::numeric_limits<float>::quiet_NaN();
+        if (x == 0.0f) return -std::numeric_limits<float>::infinity();
+        return x;  // +inf
     }
-    // m has at most 24 significant bits, so m - 1 and m + 1 are exact; s carries its remainder.
+
+    // x = m 2^e with sqrt(1/2) <= m < sqrt(2), read off the bits (numeric/LogSeries.h): a
+    // subnormal is first scaled by 2^23 (exact) to a normal float.
+    int e = 0;
+    if (bits < 0x00800000u) {
+        bits = std::bit_cast<std::uint32_t>(x * 0x1p+23f);
+        e = -23;
+    }
+    const std::int32_t exponentField = std::bit_cast<std::int32_t>(bits - kLogSqrtHalfBits) >> 23;
+    e = e + exponentField;
+    const double m =
+        static_cast<double>(std::bit_cast<float>(bits - (static_cast<std::uint32_t>(exponentField) << 23)));
+    // m has at most 24 significant bits, so m - 1 and m + 1 are exact (d has at most 25, so
+    // twoProductShort forms s d exactly); sLo carries the quotient's remainder. It is some 2^-53
+    // of s, so scaling it by the reciprocal, whose division runs beside the quotient's, rather
+    // than dividing once more, moves it by 2^-105 of s at most.
     const double f = m - 1.0;
     const double d = m + 1.0;
     const double s = f / d;
-    const DoubleDouble sd = twoProduct(s, d);
-    const double sLo = ((f - sd.hi) - sd.lo) / d;
+    const double reciprocal = 1.0 / d;
+    const DoubleDouble sd = twoProductShort(d, s);
+    const double sLo = ((f - sd.hi) - sd.lo) * reciprocal;
     const double z = s * s;
     const double twoS = s + s;
 
-    // ln x = e ln2 + 2 s + 2 sLo + 2 s z P(z), the leading sum formed exactly.
+    // ln x = e ln2 + 2 s + 2 sLo + 2 s z P(z), the leading sum formed exactly: |2 s| <= 0.35 is
+    // below |e ln2| unless e is 0, so Fast2Sum serves.
     const double exponent = static_cast<double>(e);
-    const DoubleDouble head = twoSum(exponent * kLn2Hi, twoS);
+    const DoubleDouble head = fastTwoSum(exponent * kLogLn2Hi, twoS);
     const double tail =
-        head.lo + ((exponent * kLn2Lo + (sLo + sLo)) + (twoS * z) * horner(kAtanhSeries, z));
+        head.lo + ((exponent * kLogLn2Lo + (sLo + sLo)) + (twoS * z) * atanhSeries(z));
     const DoubleDouble lnX = fastTwoSum(head.hi, tail);
 
     // log10 x = ln x / ln 10, the leading product formed exactly.
-    const DoubleDouble product = twoProduct(lnX.hi, kInvLn10Hi);
-    const double productLo = product.lo + (lnX.hi * kInvLn10Lo + lnX.lo * kInvLn10Hi);
+    const DoubleDouble product = twoProduct(lnX.hi, kLogInvLn10Hi);
+    const double productLo = product.lo + (lnX.hi * kLogInvLn10Lo + lnX.lo * kLogInvLn10Hi);
     return roundToFloat(fastTwoSum(product.hi, productLo));
 }
 

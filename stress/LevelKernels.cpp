@@ -9,6 +9,7 @@
 
 #include "numeric/AtanTable.h"
 #include "numeric/Lanes.h"
+#include "numeric/LogSeries.h"
 #include "numeric/PortableMath.h"
 #include "stress/InfluenceKernels.h"
 #include "stress/PileGroup.h"

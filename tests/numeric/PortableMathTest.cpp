@@ -255,6 +255,32 @@ TEST(PortableMath, Log10FloatIsCorrectlyRounded) {
     expectCorrectlyRounded(tally, FloatFunction::Log10);
 }
 
+// Where log10Float reads x = m 2^e off the bits: in every binade, the first and last mantissas
+// and the two on either side of the split at sqrt(1/2) (fields 0x3504f3 and 0x3504f4), where e
+// and m change together; and the subnormals, scaled to normal floats first: for each leading
+// bit, that bit alone, all ones, and the two patterns on either side of the split.
+TEST(PortableMath, Log10FloatIsCorrectlyRoundedWhereTheExponentIsReadOff) {
+    if (!kWideLongDouble) GTEST_SKIP() << "long double is no wider than double here";
+    std::vector<std::uint32_t> patterns;
+    for (std::uint32_t exponentField = 1; exponentField <= 254; ++exponentField) {
+        for (const std::uint32_t mantissa : {0x000000u, 0x000001u, 0x3504f3u, 0x3504f4u, 0x7fffffu}) {
+            patterns.push_back((exponentField << 23) | mantissa);
+        }
+    }
+    for (std::uint32_t bit = 0; bit < 23; ++bit) {
+        const std::uint32_t split = 0xb504f4u >> (23 - bit);  // the leading 1 and 0x3504f4, cut short
+        for (const std::uint32_t subnormal : {1u << bit, (2u << bit) - 1u, split, split + 1u}) {
+            patterns.push_back(subnormal);
+        }
+    }
+    FloatTally tally;
+    for (const std::uint32_t bits : patterns) {
+        const auto x = std::bit_cast<float>(bits);
+        judgeFloat(tally, x, log10Float(x), std::log10(static_cast<long double>(x)));
+    }
+    expectCorrectlyRounded(tally, FloatFunction::Log10);
+}
+
 // --- atanFloat ---------------------------------------------------------------------------
 
 TEST(PortableMath, AtanFloatSpecialValues) {
