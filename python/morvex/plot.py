@@ -3,10 +3,15 @@ labels with units, equal plan scale, colour bars.
 
 ``plan(problem, results)`` draws the loads to scale, the settlement points and, when the
 points form a grid, filled contours of total settlement. ``profile(results, point)`` draws
-the stress increase and the settlement below one point against depth.
+the stress increase and the settlement below one point against depth. For a problem with a
+time analysis, ``settlement_time(results)`` draws settlement against log time with the 50 %
+and 90 % marks and the load stages, and ``isochrones(results, point)`` the excess pore
+pressure against depth at the output times.
 """
 
 from __future__ import annotations
+
+import math
 
 from typing import Sequence
 
@@ -22,7 +27,7 @@ from ._footprints import footprints
 from ._morvex import Problem, Results
 from ._records import units_of
 
-__all__ = ["grid_of", "plan", "profile"]
+__all__ = ["grid_of", "isochrones", "plan", "profile", "settlement_time"]
 
 # Above this many grid points a plan outlines the grid: markers would hide the contours.
 _MARKED_POINTS = 400
@@ -260,3 +265,153 @@ def profile(
         title = problem.title[0].strip() + "\n" + title
     figure.suptitle(title, fontsize=10)
     return figure
+
+
+# At most this many curves in one time plot: the least and the most settling point and
+# points evenly spread by rank between them.
+_TIME_CURVES = 8
+
+
+def _spread(count: int, order: npt.NDArray[np.int64], most: int) -> list[int]:
+    """``most`` entries of ``order`` (or all of them), its ends included, evenly by rank."""
+    if count <= most:
+        return [int(i) for i in order]
+    ranks = np.unique(np.round(np.linspace(0, count - 1, most)).astype(np.int64))
+    return [int(order[r]) for r in ranks]
+
+
+def _load_stages(problem: Problem) -> list[tuple[float, float]]:
+    """The distinct (start, end) days of the loads, ordered by start."""
+    loads = list(problem.areas) + list(problem.pile_groups)
+    stages = {(float(load.applied_at), float(load.applied_at) + max(float(load.ramp_days), 0.0)) for load in loads}
+    return sorted(stages)
+
+
+def _need_times(results: Results) -> None:
+    if results.times.size == 0:
+        raise ValueError("the results have no time analysis: give the problem consolidation data")
+
+
+def settlement_time(
+    results: Results,
+    points: Sequence[int] | None = None,
+    problem: Problem | None = None,
+    ax: Axes | None = None,
+) -> Axes:
+    """Settlement (downwards) against time (days, log scale) for points of a time analysis.
+
+    ``points``: 0-based indices into the results, as for ``profile``; by default every point
+    when there are at most eight, else eight spread by their settlement at the last time (the
+    least, the most and evenly by rank between). Each curve carries a circle where it reaches
+    50 % of its primary consolidation (t50) and a square at 90 % (t90). With ``problem`` the
+    load stages are drawn: a dashed line where each starts, a band while it is ramped.
+    ``ax``: the axes to draw on (a new figure when None). Returns the axes. Raises ValueError
+    for results without output times.
+    """
+    _need_times(results)
+    units = results.units
+    times = np.asarray(results.times, dtype=np.float64)
+    shown = times > 0.0  # a log axis has no day 0
+    if points is None:
+        last = np.asarray(results.total_at[:, -1], dtype=np.float64)
+        points = _spread(results.point_count, np.argsort(last, kind="stable"), _TIME_CURVES)
+    for p in points:
+        if not 0 <= p < results.point_count:
+            raise IndexError(f"point index {p} outside 0..{results.point_count - 1}")
+    if ax is None:
+        _, ax = plt.subplots(figsize=(9.0, 5.5), layout="constrained")
+
+    if problem is not None:
+        for number, (start, end) in enumerate(_load_stages(problem), start=1):
+            if end > start:
+                ax.axvspan(max(start, times[shown].min() if shown.any() else start), end, color="tan", alpha=0.3,
+                           linewidth=0)
+            if start > 0.0:
+                ax.axvline(start, color="saddlebrown", linestyle="--", linewidth=0.9)
+            ax.annotate(f"S{number}", (max(start, times[shown].min()) if shown.any() else start, 1.0),
+                        xycoords=("data", "axes fraction"), xytext=(2, -10), textcoords="offset points",
+                        fontsize=8, color="saddlebrown")
+    colours = plt.get_cmap("tab10")
+    for n, p in enumerate(points):
+        settlement = np.asarray(results.total_at[p], dtype=np.float64)
+        colour = colours(n % 10)
+        label = f"point {int(results.number[p])}"
+        ax.plot(times[shown], settlement[shown], marker="o", markersize=2.5, linewidth=1.3, color=colour, label=label)
+        for when, marker in ((float(results.t50[p]), "o"), (float(results.t90[p]), "s")):
+            if math.isfinite(when) and shown.any() and times[shown][0] <= when <= times[shown][-1]:
+                at = float(np.interp(np.log(when), np.log(times[shown]), settlement[shown]))
+                ax.plot([when], [at], marker=marker, markersize=7, markerfacecolor="white", markeredgecolor=colour,
+                        markeredgewidth=1.5, linestyle="none")
+    ax.plot([], [], marker="o", markerfacecolor="white", markeredgecolor="black", linestyle="none", label="t50")
+    ax.plot([], [], marker="s", markerfacecolor="white", markeredgecolor="black", linestyle="none", label="t90")
+    ax.set_xscale("log")
+    ax.set_xlabel("time (days, log scale)")
+    ax.set_ylabel(f"settlement ({units.settlement})")
+    ax.set_ylim(bottom=0.0)
+    ax.invert_yaxis()  # settlement downwards
+    ax.grid(True, which="major", linewidth=0.3, alpha=0.5)
+    ax.legend(loc="lower left", fontsize=8)
+    if problem is not None:
+        ax.set_title(_title(problem), fontsize=10)
+    return ax
+
+
+def isochrones(
+    results: Results,
+    point: int,
+    times: Sequence[float] | None = None,
+    problem: Problem | None = None,
+    ax: Axes | None = None,
+) -> Axes:
+    """Excess pore pressure against depth (downwards) below one point, one line per output time.
+
+    Needs results whose problem asked for pore pressures (``Consolidation.pore_pressures``).
+    ``point``: the 0-based index into the results, as for ``profile``. ``times``: output times
+    (days) to draw, each the nearest output time; by default up to eight spread over the
+    output times. Each sublayer's average pressure is drawn over its thickness, beside the
+    final stress increase (dashed). With ``problem`` the layer boundaries are drawn. Returns
+    the axes. Raises ValueError without pore pressures, IndexError for a point outside the
+    results.
+    """
+    _need_times(results)
+    pressures = results.pore_pressure
+    if pressures is None:
+        raise ValueError("the results keep no pore pressures: set Consolidation.pore_pressures")
+    if not 0 <= point < results.point_count:
+        raise IndexError(f"point index {point} outside 0..{results.point_count - 1}")
+    units = results.units
+    all_times = np.asarray(results.times, dtype=np.float64)
+    if times is None:
+        chosen = _spread(all_times.size, np.arange(all_times.size), _TIME_CURVES)
+    else:
+        chosen = sorted({int(np.argmin(np.abs(all_times - float(t)))) for t in times})
+    if ax is None:
+        _, ax = plt.subplots(figsize=(8.5, 7.0), layout="constrained")
+
+    tops = results.depth - results.thickness / 2
+    bottoms = results.depth + results.thickness / 2
+    edges = np.append(tops, bottoms[-1:]) if results.sublayer_count else np.zeros(1)
+
+    def steps(values: npt.NDArray[np.float32]) -> tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+        return np.repeat(np.asarray(values, dtype=np.float64), 2), np.column_stack((tops, bottoms)).ravel()
+
+    if results.sublayer_count:
+        x, y = steps(results.stress[point])
+        ax.plot(x, y, color="black", linestyle="--", linewidth=1.0, label="stress increase, end of loading")
+    colours = plt.get_cmap("viridis")
+    for n, i in enumerate(chosen):
+        if results.sublayer_count:
+            x, y = steps(pressures[point, i])
+            ax.plot(x, y, color=colours(n / max(1, len(chosen) - 1)), linewidth=1.3, label=f"{all_times[i]:g} days")
+    if problem is not None:
+        for layer in problem.layers:
+            ax.axhline(layer.bottom_depth, color="saddlebrown", linewidth=0.8, linestyle=":")
+    ax.set_xlabel(f"excess pore pressure ({units.stress})")
+    ax.set_ylabel(f"depth ({units.length})")
+    ax.set_xlim(left=0.0)
+    ax.set_ylim(float(edges[-1]), 0.0)  # depth downwards
+    ax.grid(True, linewidth=0.3, alpha=0.5)
+    ax.legend(loc="upper left", bbox_to_anchor=(1.02, 1.0), fontsize=8)  # beside the lines, never on them
+    ax.set_title(f"point {int(results.number[point])}" + (f": {_title(problem)}" if problem is not None else ""),
+                 fontsize=10)
+    return ax

@@ -13,7 +13,7 @@ from matplotlib.patches import Polygon
 
 import morvex
 import morvex.plot
-from conftest import WAREHOUSE
+from conftest import EMBANKMENT, WAREHOUSE
 
 
 @pytest.fixture(scope="module")
@@ -125,3 +125,58 @@ def test_profile_draws_stress_and_settlement_downwards(warehouse):
     assert "total settlement" in figure._suptitle.get_text()
     with pytest.raises(IndexError):
         morvex.plot.profile(results, 9)
+
+
+@pytest.fixture(scope="module")
+def embankment() -> tuple[morvex.Problem, morvex.Results]:
+    problem = morvex.read_json(EMBANKMENT)
+    consolidation = problem.consolidation
+    consolidation.pore_pressures = True
+    problem.consolidation = consolidation
+    return problem, morvex.analyse(problem)
+
+
+def test_settlement_time_draws_each_point_downwards_on_log_time_with_its_marks(embankment):
+    problem, results = embankment
+    ax = morvex.plot.settlement_time(results, problem=problem)
+    curves = [line for line in ax.lines if line.get_label().startswith("point")]
+    assert [line.get_label() for line in curves] == [f"point {n}" for n in (4, 3, 2, 1)]  # least to most
+    for line, p in zip(curves, (3, 2, 1, 0)):
+        np.testing.assert_array_equal(line.get_ydata(), results.total_at[p].astype(np.float64))
+    assert ax.get_xscale() == "log"
+    bottom, top = ax.get_ylim()
+    assert bottom > top  # settlement grows downwards
+    # A t50 and a t90 mark per point, each on its curve's level between the output times.
+    marks = [line for line in ax.lines if line.get_label().startswith("_") and len(line.get_xdata()) == 1]
+    assert len(marks) == 2 * results.point_count
+    assert {float(line.get_xdata()[0]) for line in marks} == {float(t) for t in (*results.t50, *results.t90)}
+    # The two stages: S1 ramped from day 0, S2 from day 150.
+    assert [text.get_text() for text in ax.texts] == ["S1", "S2"]
+    assert any(line.get_xdata()[0] == 150.0 for line in ax.lines if line.get_linestyle() == "--")
+
+
+def test_settlement_time_picks_eight_of_many_points_and_refuses_results_without_times(embankment, warehouse):
+    problem, _ = embankment
+    many = morvex.with_grid(problem, np.linspace(-30.0, 30.0, 5), np.linspace(-10.0, 10.0, 4))
+    results = morvex.analyse(many)
+    ax = morvex.plot.settlement_time(results)
+    assert len([line for line in ax.lines if line.get_label().startswith("point")]) == 8
+    with pytest.raises(ValueError, match="no time analysis"):
+        morvex.plot.settlement_time(morvex.analyse(warehouse))
+    with pytest.raises(IndexError):
+        morvex.plot.settlement_time(results, points=[results.point_count])
+
+
+def test_isochrones_draw_each_sublayers_pore_pressure_at_the_chosen_times(embankment):
+    problem, results = embankment
+    ax = morvex.plot.isochrones(results, 0, times=[10.0, 240.0, 1e9], problem=problem)
+    labels = [line.get_label() for line in ax.lines if line.get_label().endswith("days")]
+    assert labels == ["10 days", "240 days", "18250 days"]  # 1e9: the nearest output time
+    at240 = [line for line in ax.lines if line.get_label() == "240 days"][0]
+    index = int(np.flatnonzero(results.times == 240.0)[0])
+    np.testing.assert_array_equal(at240.get_xdata()[::2], results.pore_pressure[0, index].astype(np.float64))
+    bottom, top = ax.get_ylim()
+    assert top == 0.0 and bottom == pytest.approx(16.0)
+    plain = morvex.analyse(morvex.read_json(EMBANKMENT))
+    with pytest.raises(ValueError, match="pore pressures"):
+        morvex.plot.isochrones(plain, 0)
