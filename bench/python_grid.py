@@ -2,11 +2,14 @@
 """A 10,000-point grid under a bundled example, analysed from Python on all cores.
 
     PYTHONPATH=build/python /usr/bin/time -v /usr/bin/python3 bench/python_grid.py \\
-        [examples/tanks-si/tanks.dat] [--size 100] [--threads 0] [--repeat 5]
+        [examples/tanks-si/tanks.dat] [--size 100] [--threads 0] [--repeat 5] [--times N]
 
-Reads the example, puts size x size points on a grid over its loads (15 length units of
-margin) and times morvex.analyse on it: the first run and the best of --repeat. The peak
-memory is the process's (what /usr/bin/time -v reports as its maximum resident set).
+Reads the example (an input data file, or a JSON problem: *.json), puts size x size points on
+a grid over its loads (15 length units of margin) and times morvex.analyse on it: the first
+run and the best of --repeat. --times N: the time analysis at N output times from 1 to
+100,000 days, logarithmically spaced (the problem's own consolidation data, or, for a problem
+without, every layer with cv 1 length unit^2 a day, the surface drained). The peak memory is
+the process's (what /usr/bin/time -v reports as its maximum resident set).
 """
 
 from __future__ import annotations
@@ -30,9 +33,15 @@ def main() -> None:
     parser.add_argument("--size", type=int, default=100, help="points along each side of the grid")
     parser.add_argument("--threads", type=int, default=0, help="0: one per core")
     parser.add_argument("--repeat", type=int, default=5)
+    parser.add_argument("--times", type=int, default=0, help="output times of a time analysis (0: none)")
     args = parser.parse_args()
 
-    problem = morvex.read_legacy(args.input)
+    problem = morvex.read_json(args.input) if args.input.suffix.lower() == ".json" else morvex.read_legacy(args.input)
+    if args.times > 0:
+        consolidation = problem.consolidation or morvex.Consolidation(
+            times=[1.0], layers=[morvex.ConsolidationLayer(layer=i + 1, cv=1.0) for i in range(len(problem.layers))])
+        consolidation.times = [float(t) for t in np.geomspace(1.0, 1e5, args.times)]
+        problem.consolidation = consolidation
     x_min, x_max, y_min, y_max = morvex.load_extent(problem, margin=15.0)
     grid = morvex.with_grid(problem, np.linspace(x_min, x_max, args.size), np.linspace(y_min, y_max, args.size))
 
@@ -45,7 +54,7 @@ def main() -> None:
 
     print(f"{args.input.name}: {results.point_count} points, {len(problem.areas)} loaded areas, "
           f"{len(problem.pile_groups)} pile groups, {results.level_count} levels; "
-          f"threads {args.threads or os.cpu_count()}")
+          f"{results.times.size} output times; threads {args.threads or os.cpu_count()}")
     print(f"analyse: first {times[0] * 1000:.1f} ms, best of {len(times)} {min(times) * 1000:.1f} ms "
           f"({results.point_count / min(times):,.0f} points/s)")
     print(f"largest settlement {results.total.max():.3f} {results.units.settlement}; peak RSS {peak_mib:.0f} MiB")

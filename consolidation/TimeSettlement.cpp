@@ -128,26 +128,49 @@ public:
             }
             // The two ends need no lookup: nothing dissipated yet settles nothing, and the final
             // increase settles what the final analysis found (the same function of the same
-            // value). Logarithmic curves are read together below, their logarithms in lanes.
+            // value). Tables and logarithmic curves are read together below, their logarithms in
+            // lanes.
+            const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
             if (effective == loading_.finalIncrease[k]) {
                 settlements_[k] = loading_.finalSettlement[k];
-            } else if (effective != 0.0f) {
-                if (!curve.isTable() && curve.slope >= 0.0f) {
-                    logCells_.push_back(k);
-                    ratios_.push_back((sub.overburden + effective) / sub.overburden);
-                } else {
-                    const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
-                    settlements_[k] = sublayerResponse(curve, sub, height, effective).settlement;
+            } else if (effective == 0.0f) {
+                continue;
+            } else if (curve.isTable()) {
+                // The table's semi-logarithmic interpolation, its two logarithms taken below.
+                const float stressNow = sub.overburden + effective;
+                const TablePlace place = placeOnTable(curve, stressNow);
+                if (!place.interpolate) {
+                    settlements_[k] = tableSettlement(height, place.at.strain, sub.initialStrain);
+                    continue;
                 }
+                const CurvePoint& low = curve.table[place.segment - 1];
+                const CurvePoint& high = curve.table[place.segment];
+                logCells_.push_back({k, place.segment});
+                ratios_.push_back(high.pressure / low.pressure);
+                ratios_.push_back(stressNow / low.pressure);
+            } else if (curve.slope >= 0.0f) {
+                logCells_.push_back({k, 0});
+                ratios_.push_back((sub.overburden + effective) / sub.overburden);
+            } else {
+                settlements_[k] = sublayerResponse(curve, sub, height, effective).settlement;
             }
         }
         logs_.resize(ratios_.size());
         log10FloatLanes(set_, ratios_, logs_);
-        for (std::size_t j = 0; j < logCells_.size(); ++j) {
-            const Sublayer& sub = profile_.sublayers[logCells_[j]];
+        std::size_t at = 0;
+        for (const LogCell& cell : logCells_) {
+            const Sublayer& sub = profile_.sublayers[cell.sublayer];
             const CompressibilityCurve& curve = problem_.curves[static_cast<std::size_t>(sub.curveNumber - 1)];
             const SublayerHeight height{sub.thickness, sub.thicknessFactor, lengthUnits};
-            settlements_[logCells_[j]] = logSlopeSettlement(height, curve.slope, logs_[j]);
+            if (cell.segment > 0) {
+                const float strain = semiLogFromLogs(curve.table[cell.segment - 1].strain,
+                                                     curve.table[cell.segment].strain, logs_[at], logs_[at + 1]);
+                settlements_[cell.sublayer] = tableSettlement(height, strain, sub.initialStrain);
+                at += 2;
+            } else {
+                settlements_[cell.sublayer] = logSlopeSettlement(height, curve.slope, logs_[at]);
+                at += 1;
+            }
         }
         float total = 0.0f;
         for (std::size_t k = first; k < cells; ++k) total = total + settlements_[k];
@@ -176,10 +199,16 @@ private:
     InstructionSet set_;
     std::vector<std::vector<double>> coefficients_;  // per segment: stage x modes
     std::vector<double> excess_;
-    // primary()'s scratch: each sublayer's settlement, and the logarithmic curves' cells,
-    // stress ratios and their logarithms.
+    // primary()'s scratch: each sublayer's settlement, and the cells that need logarithms,
+    // the pressure ratios and their logarithms.
     std::vector<float> settlements_;
-    std::vector<std::size_t> logCells_;
+    // A sublayer whose strain needs logarithms: a table segment's two (segment > 0), or a
+    // logarithmic curve's one.
+    struct LogCell {
+        std::size_t sublayer = 0;
+        std::size_t segment = 0;
+    };
+    std::vector<LogCell> logCells_;
     std::vector<float> ratios_;
     std::vector<float> logs_;
 };
