@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "consolidation/RadialDrainage.h"
+#include "numeric/PortableMath.h"
 #include "settlement/Settlement.h"
 
 namespace morvex {
@@ -16,6 +17,11 @@ constexpr double kNegligible = 1e-13;
 // Modes are kept while rate x (the shortest time since a stage began) is at most this:
 // e^-30 (1e-13) is negligible beside 1.
 constexpr double kDecayReach = 30.0;
+// Secondary compression counts from the time a sublayer reaches 95 % consolidation, found on
+// a grid of this many times a decade from the end of loading, never before one day.
+constexpr double kSecondaryGridPerDecade = 20.0;
+constexpr double kEarliestSecondaryStart = 1.0;
+constexpr double kSecondaryGridEnd = 1e9;
 
 // The largest contact pressure of the loads: an area's loading, a pile group's load over its
 // footprint.
@@ -122,6 +128,12 @@ ConsolidationPlan planConsolidation(const Problem& problem, const SoilProfile& p
         }
     }
     for (double t : plan.outputTimes) plan.outputFactors.push_back(timeFactors(plan, t));
+    if (std::any_of(plan.secondary.begin(), plan.secondary.end(), [](double c) { return c > 0.0; })) {
+        const double step = expDouble(naturalLog(10.0) / kSecondaryGridPerDecade);
+        for (double t = std::max(plan.stages.end, kEarliestSecondaryStart); t <= kSecondaryGridEnd; t = t * step) {
+            plan.secondaryGrid.push_back(timeFactors(plan, t));
+        }
+    }
     return plan;
 }
 

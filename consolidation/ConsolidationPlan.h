@@ -40,6 +40,10 @@ struct ConsolidationPlan {
     std::vector<double> secondary;             // per sublayer: strain per log10 cycle of time
     std::vector<double> outputTimes;           // days
     std::vector<TimeFactors> outputFactors;    // one per output time
+    // Where secondary compression is asked for: the times on which each sublayer's start of
+    // it is looked for (20 a decade from the end of loading, and at least one day, to 1e9
+    // days), the same for every point.
+    std::vector<TimeFactors> secondaryGrid;
 };
 
 // Preconditions: the problem has consolidation data that passed the problem's rules, and

@@ -13,10 +13,6 @@
 namespace morvex {
 namespace {
 
-// Secondary compression counts from the time a sublayer reaches 95 % consolidation, found on
-// a grid of this many times a decade, and never before one day.
-constexpr double kSecondaryGridPerDecade = 20.0;
-constexpr double kEarliestSecondaryStart = 1.0;
 // The times to 50 % and 90 % are found to this relative precision (far below a float's), in
 // at most so many steps.
 constexpr double kSearchPrecision = 1e-9;
@@ -290,12 +286,11 @@ std::vector<double> secondaryStarts(PointEvaluator& point, const ConsolidationPl
         if (plan.secondary[k] > 0.0 && loading.finalIncrease[k] != 0.0f) pending.push_back(k);
     }
     if (pending.empty()) return starts;
-    const double step = expDouble(naturalLog(10.0) / kSecondaryGridPerDecade);
     double previous = 0.0;
     std::vector<double> previousRatio(cells, 1.0);
-    for (double t = std::max(plan.stages.end, kEarliestSecondaryStart); t <= kLatestTime && !pending.empty();
-         t = t * step) {
-        const std::vector<double>& u = point.excess(timeFactors(plan, t));
+    for (std::size_t g = 0; g < plan.secondaryGrid.size() && !pending.empty(); ++g) {
+        const double t = plan.secondaryGrid[g].time;
+        const std::vector<double>& u = point.excess(plan.secondaryGrid[g]);
         std::vector<std::size_t> still;
         for (std::size_t k : pending) {
             const double ratio = u[k] / static_cast<double>(loading.finalIncrease[k]);
