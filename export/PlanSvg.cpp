@@ -378,14 +378,9 @@ private:
 
     void writeHeader(std::string& svg) const {
         const double height = std::max(view_.frame().bottom + 100.0, notesTop() + 70.0);
-        svg += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-        svg += "<svg" + attribute("xmlns", "http://www.w3.org/2000/svg") + attribute("version", "1.1") +
-               attribute("width", kCanvasWidth) + attribute("height", height) +
-               attribute("viewBox", "0 0 " + plainNumber(kCanvasWidth, 2) + " " + plainNumber(height, 2)) +
-               attribute("font-family", "sans-serif") + attribute("fill", kInk) + ">\n";
         const std::string title0 = xmlText(trimmed(problem_.title[0]));
         const std::string title1 = xmlText(trimmed(problem_.title[1]));
-        svg += "<title>" + (title0.empty() ? std::string("Plan view") : title0) + "</title>\n";
+        svg += svgOpening(kCanvasWidth, height, kInk, title0, "Plan view");
         svg += "<defs>\n";
         svg += "<pattern" + attribute("id", "pileHatch") + attribute("patternUnits", "userSpaceOnUse") + attribute("width", "6") +
                attribute("height", "6") + attribute("patternTransform", "rotate(45)") + ">";

@@ -57,4 +57,15 @@ std::string xmlText(std::string_view text) {
     return escaped;
 }
 
+std::string svgOpening(double width, double height, std::string_view ink, std::string_view title,
+                       std::string_view fallback) {
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+    svg += "<svg" + attribute("xmlns", "http://www.w3.org/2000/svg") + attribute("version", "1.1") +
+           attribute("width", width) + attribute("height", height) +
+           attribute("viewBox", "0 0 " + plainNumber(width, 2) + " " + plainNumber(height, 2)) +
+           attribute("font-family", "sans-serif") + attribute("fill", ink) + ">\n";
+    svg += "<title>" + std::string(title.empty() ? fallback : title) + "</title>\n";
+    return svg;
+}
+
 }  // namespace morvex

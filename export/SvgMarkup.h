@@ -1,5 +1,6 @@
-// The pieces of SVG markup the plan view is written with: numbers as short plain text,
-// attributes, and problem texts as XML character data.
+// The pieces of SVG markup the drawings (the plan view, settlement against time) are written
+// with: the document's opening, numbers as short plain text, attributes, and problem texts as
+// XML character data.
 #pragma once
 
 #include <string>
@@ -21,5 +22,11 @@ std::string attribute(std::string_view name, double value);
 // Problem texts as XML character data: UTF-8, the markup characters escaped, and the control
 // characters XML 1.0 forbids left out.
 std::string xmlText(std::string_view text);
+
+// The XML declaration and the opening <svg> element of a `width` x `height` drawing in the
+// house's sans-serif type and `ink`, and its <title>: the text given, or `fallback` when that
+// is empty.
+std::string svgOpening(double width, double height, std::string_view ink, std::string_view title,
+                       std::string_view fallback);
 
 }  // namespace morvex
