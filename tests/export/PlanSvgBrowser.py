@@ -62,6 +62,21 @@ def read_png(path):
     return width, height, rows
 
 
+def screenshot(browser, svg, png, width, height):
+    """Renders `svg` with headless Chromium into `png` at width x height; False (with what
+    Chromium said) when it wrote no screenshot."""
+    with tempfile.TemporaryDirectory(prefix="morvex-chromium-") as profile:
+        command = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--hide-scrollbars", "--user-data-dir=" + profile, "--screenshot=" + str(png),
+                   "--window-size=%d,%d" % (width, height), svg.resolve().as_uri()]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=240)
+    if not png.exists():
+        print("chromium wrote no screenshot (exit %d):\n%s" % (run.returncode, run.stderr[-2000:]))
+        return False
+    return True
+
+
 def main():
     tool, source, work = sys.argv[1], pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[3])
     browser = shutil.which("chromium")
@@ -76,14 +91,7 @@ def main():
                    check=True)
     root = xml.dom.minidom.parse(str(svg)).documentElement
     width, height = round(float(root.getAttribute("width"))), round(float(root.getAttribute("height")))
-    with tempfile.TemporaryDirectory(prefix="morvex-chromium-") as profile:
-        command = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                   "--hide-scrollbars", "--user-data-dir=" + profile, "--screenshot=" + str(png),
-                   "--window-size=%d,%d" % (width, height), svg.resolve().as_uri()]
-        run = subprocess.run(command, capture_output=True, text=True, timeout=240)
-    if not png.exists():
-        print("chromium wrote no screenshot (exit %d):\n%s" % (run.returncode, run.stderr[-2000:]))
+    if not screenshot(browser, svg, png, width, height):
         return 1
 
     shot_width, shot_height, rows = read_png(png)

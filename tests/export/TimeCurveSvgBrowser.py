@@ -10,11 +10,10 @@ import pathlib
 import shutil
 import subprocess
 import sys
-import tempfile
 import xml.dom.minidom
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from PlanSvgBrowser import SKIPPED, read_png  # noqa: E402
+from PlanSvgBrowser import SKIPPED, read_png, screenshot  # noqa: E402
 
 
 def main():
@@ -35,14 +34,7 @@ def main():
         print("SKIP: chromium is not installed (Debian: apt-get install chromium); the drawing was not rendered")
         return SKIPPED
     width, height = round(float(root.getAttribute("width"))), round(float(root.getAttribute("height")))
-    with tempfile.TemporaryDirectory(prefix="morvex-chromium-") as profile:
-        command = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                   "--hide-scrollbars", "--user-data-dir=" + profile, "--screenshot=" + str(png),
-                   "--window-size=%d,%d" % (width, height), svg.resolve().as_uri()]
-        run = subprocess.run(command, capture_output=True, text=True, timeout=240)
-    if not png.exists():
-        print("chromium wrote no screenshot (exit %d):\n%s" % (run.returncode, run.stderr[-2000:]))
+    if not screenshot(browser, svg, png, width, height):
         return 1
 
     shot_width, shot_height, rows = read_png(png)
