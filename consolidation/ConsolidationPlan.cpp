@@ -72,7 +72,6 @@ ConsolidationPlan planConsolidation(const Problem& problem, const SoilProfile& p
     column.bottomDrained = data.bottom == Drainage::Drained;
     column.cellThickness.resize(cells);
     column.cellLayer.resize(cells);
-    plan.drainsAtOnce.assign(cells, 0);
     plan.secondary.assign(cells, 0.0);
     std::vector<double> cellRadial(cells, 0.0);
     const double pressure = referencePressure(problem);
@@ -90,7 +89,6 @@ ConsolidationPlan planConsolidation(const Problem& problem, const SoilProfile& p
         for (std::size_t k = first; k < end; ++k) {
             column.cellThickness[k] = static_cast<double>(profile.sublayers[k].thickness);
             column.cellLayer[k] = i;
-            plan.drainsAtOnce[k] = flow.freeDraining ? 1 : 0;
             if (entry != nullptr) plan.secondary[k] = static_cast<double>(entry->secondaryCompression);
             if (!flow.freeDraining && data.verticalDrains && profile.sublayers[k].bottomDepth - 0.5f * profile.sublayers[k].thickness <
                                                                  data.verticalDrains->depth) {

@@ -36,7 +36,6 @@ struct ConsolidationPlan {
     StagePlan stages;
     ColumnModes modes;
     std::vector<DrainageZone> zones;
-    std::vector<unsigned char> drainsAtOnce;   // per sublayer: free-draining
     std::vector<double> secondary;             // per sublayer: strain per log10 cycle of time
     std::vector<double> outputTimes;           // days
     std::vector<TimeFactors> outputFactors;    // one per output time
