@@ -92,6 +92,7 @@ __all__ = [
     "read_json_text",
     "read_legacy",
     "read_legacy_text",
+    "study",
     "units_of",
     "with_grid",
 ]
@@ -127,8 +128,9 @@ def load_extent(problem: Problem, margin: float = 0.0) -> tuple[float, float, fl
 
 
 def __getattr__(name: str) -> object:
-    # morvex.plot imports matplotlib, which scripts that only compute need not load.
-    if name == "plot":
+    # morvex.plot imports matplotlib, and morvex.study the study machinery, which scripts
+    # that only compute need not load.
+    if name in ("plot", "study"):
         import importlib
 
         return importlib.import_module(".plot", __name__)
