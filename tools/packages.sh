@@ -37,6 +37,7 @@ glob /usr/include/python3*/Python.h python3-dev
 module numpy python3-numpy
 module matplotlib python3-matplotlib
 module pytest python3-pytest
+module distributed python3-distributed
 EOF
       ;;
     bench) cat <<'EOF'

@@ -68,7 +68,8 @@ def _bin_middles(bins: npt.NDArray[np.int64]) -> npt.NDArray[np.float64]:
         return bits.astype(np.uint32).view(np.float32).astype(np.float64)
     low = value_of(bins << _SHIFT)
     high = value_of((bins << _SHIFT) | ((1 << _SHIFT) - 1))
-    return 0.5 * (low + high)
+    # The two bins next to 0 hold 0 and the subnormal floats: 0 stands for them.
+    return np.where((bins == 0) | (bins == -1), 0.0, 0.5 * (low + high))
 
 
 @dataclass
@@ -183,6 +184,8 @@ class Tally:
         if self.keep_values:
             rows = np.stack([self.values[s] for s in sorted(self.values)]).astype(np.float64)
             return np.quantile(rows, q, axis=0)
+        if q in (0.0, 1.0):
+            return (self.minimum if q == 0.0 else self.maximum).astype(np.float64)
         position = (n - 1) * q
         below, above = math.floor(position), math.ceil(position)
         cumulative = np.cumsum(self.sketch_counts)
