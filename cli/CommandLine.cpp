@@ -16,8 +16,8 @@ constexpr const char* kDescription =
 
 constexpr const char* kFooter =
     "`morvex INPUT... [options]` is short for `morvex run INPUT... [options]`.\n"
-    "`morvex run --help`, `morvex check --help` and `morvex convert --help` describe each command;\n"
-    "docs/cli.md has more.";
+    "`morvex run --help`, `morvex check --help`, `morvex convert --help` and `morvex study --help`\n"
+    "describe each command; docs/cli.md has more.";
 
 constexpr const char* kRunFooter =
     "Analyses each input data file (a folder stands for the *.dat files in it and its subfolders)\n"
@@ -179,6 +179,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->required()
         ->type_name("OUTPUT");
     convert->add_flag("-q,--quiet", line.quiet, "print errors only");
+    // Listed in the help; its arguments are the study module's, which parses them itself.
+    app.add_subcommand("study", "run a study of uncertain soil items on a Dask cluster (docs/studies.md)");
+    if (!args.empty() && args[0] == "study") {
+        line.command = Command::Study;
+        line.studyArguments.assign(args.begin() + 1, args.end());
+        return line;
+    }
 
     // The older form, `morvex INPUT [options]`, is a run.
     std::vector<std::string> given = args;

@@ -17,12 +17,13 @@
 
 namespace morvex {
 
-enum class Command : std::uint8_t { Run, Check, Convert, Help, Version };
+enum class Command : std::uint8_t { Run, Check, Convert, Study, Help, Version };
 
 struct CommandLine {
     Command command = Command::Run;
     std::vector<std::string> inputs;  // files (input data files, JSON problems) or folders, as given; convert: the input file
     std::string convertOutput;        // convert: the JSON problem file to write ("-": standard output)
+    std::vector<std::string> studyArguments;  // study: every argument after `study`, for the study module
     std::string outdir;               // empty: beside each input
     // With one input only: names of the legacy outputs ("-": standard output); empty: the
     // input's name with .out, .plt and .log.

@@ -2,7 +2,7 @@
 // through the same run sequence as the library's IMORVEX, each on a problem instance of its
 // own and without names.dat, and JSON problems through the analysis and the same renderers;
 // `check` reads and checks both without writing anything; `convert` writes an input data
-// file's problem in the JSON problem format.
+// file's problem in the JSON problem format; `study` runs the Python package's study module.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +19,7 @@
 #include "cli/Interrupt.h"
 #include "cli/OutputCommit.h"
 #include "cli/ProgressBar.h"
+#include "cli/StudyCommand.h"
 #include "cli/Summary.h"
 #include "engine/RunSequence.h"
 #include "check/CheckListing.h"
@@ -197,6 +198,15 @@ int withStandardOutputWritten(int status) {
     return status != 0 ? status : toInt(RunStatus::WriteFailed);
 }
 
+// The interpreter and the package's folders, set by the build when it builds the package.
+StudyHost studyHost() {
+#if defined(MORVEX_PYTHON_INTERPRETER)
+    return {MORVEX_PYTHON_INTERPRETER, {MORVEX_PYTHON_BUILD_FOLDER, MORVEX_PYTHON_INSTALL_FOLDER}};
+#else
+    return {};
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +226,7 @@ int main(int argc, char** argv) {
             case Command::Check: return withStandardOutputWritten(checkInputs(*line));
             case Command::Convert: return withStandardOutputWritten(convertInput(*line));
             case Command::Run: return withStandardOutputWritten(runInputs(*line));
+            case Command::Study: return runStudyCommand(line->studyArguments, studyHost());
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvex: internal failure: %s\n", e.what());

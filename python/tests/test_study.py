@@ -261,3 +261,35 @@ def test_a_cluster_study_can_be_cancelled(client) -> None:
     with pytest.raises(ms.StudyInterrupted) as raised:
         handle.result()
     assert 0 < raised.value.partial.analysed < 20000
+
+
+def test_the_study_command_writes_the_statistics(cli: Path, tmp_path: Path) -> None:
+    import subprocess
+
+    (tmp_path / "linear.json").write_text(json.dumps(LINEAR))
+    document = study_of("linear.json", [{"item": "/curves/0/slope", "distribution": "normal", "factor": True,
+                                         "mean": 1.0, "sd": 0.1},
+                                        {"item": "/layers/0/unitWeight", "distribution": "normal", "mean": 20,
+                                         "sd": 20}], samples=300, limits=[1.5], quantiles=[0.5])
+    (tmp_path / "linear.study.json").write_text(json.dumps(document))
+    finished = subprocess.run([str(cli), "study", str(tmp_path / "linear.study.json"), "--workers", "1", "--outdir",
+                               str(tmp_path / "out"), "--no-svg"], capture_output=True, text=True, timeout=300)
+    assert finished.returncode == 0, finished.stderr
+    assert "rejected" in finished.stdout
+    written = json.loads((tmp_path / "out" / "linear.study.json").read_text())
+    local = ms.run(ms.load(tmp_path / "linear.study.json"))
+    assert written["count"] == local.count and [r["sample"] for r in written["rejected"]] == [
+        r.sample for r in local.rejected]
+    assert written["mean"] == local.mean.tolist()
+    assert written["exceedance"][0]["probability"] == local.exceedance(1.5).tolist()
+    rows = (tmp_path / "out" / "linear.study.csv").read_text().splitlines()
+    assert rows[0].startswith("point,x [ft],y [ft],mean [in],std [in]") and rows[0].endswith("P(> 1.5 in)")
+    assert len(rows) == 3
+
+    # A study with a fault writes nothing and says where the fault is.
+    document["variations"][0]["sd"] = -1
+    (tmp_path / "bad.study.json").write_text(json.dumps(document))
+    refused = subprocess.run([str(cli), "study", str(tmp_path / "bad.study.json"), "--outdir", str(tmp_path / "bad")],
+                             capture_output=True, text=True, timeout=120)
+    assert refused.returncode == 1 and "/variations/0/sd: must be above 0" in refused.stderr
+    assert not (tmp_path / "bad").exists()
