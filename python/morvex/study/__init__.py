@@ -16,7 +16,8 @@ docs/studies.md describes the study document and the statistics.
 from __future__ import annotations
 
 from ._document import Sensitivity, Study, StudyError, Variation, load
+from ._outputs import write
 from ._run import Rejected, SensitivityEntry, StudyInterrupted, StudyResult, StudyRun, run, start
 
 __all__ = ["Rejected", "Sensitivity", "SensitivityEntry", "Study", "StudyError", "StudyInterrupted", "StudyResult",
-           "StudyRun", "Variation", "load", "run", "start"]
+           "StudyRun", "Variation", "load", "run", "start", "write"]
