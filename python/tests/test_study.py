@@ -293,3 +293,21 @@ def test_the_study_command_writes_the_statistics(cli: Path, tmp_path: Path) -> N
                              capture_output=True, text=True, timeout=120)
     assert refused.returncode == 1 and "/variations/0/sd: must be above 0" in refused.stderr
     assert not (tmp_path / "bad").exists()
+
+
+def test_ctrl_c_stops_the_study_command_and_writes_nothing(cli: Path, tmp_path: Path) -> None:
+    import subprocess
+    import time
+
+    document = study_of(str(WAREHOUSE), [{"item": "/layers/0/unitWeight", "distribution": "normal", "mean": 115,
+                                          "sd": 5}], samples=400000)
+    (tmp_path / "long.study.json").write_text(json.dumps(document))
+    running = subprocess.Popen([str(cli), "study", str(tmp_path / "long.study.json"), "--workers", "1", "--outdir",
+                                str(tmp_path / "out")], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                               start_new_session=True)
+    time.sleep(6)
+    os.killpg(running.pid, signal.SIGINT)  # as a terminal's Ctrl-C: the whole process group
+    _, errors = running.communicate(timeout=120)
+    assert running.returncode == 130, errors
+    assert "interrupted" in errors
+    assert not (tmp_path / "out").exists() or not any((tmp_path / "out").iterdir())

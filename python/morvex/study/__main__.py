@@ -89,6 +89,16 @@ def _summary(result: Any, written: list[Path], stream: TextIO) -> None:
 
 
 def main(argv: list[str] | None = None) -> int:
+    try:
+        return _study(argv)
+    except KeyboardInterrupt:
+        # Before the study started (the cluster starting, say) or while its outputs were
+        # written: each output is renamed into place only when whole.
+        sys.stderr.write("morvex study: interrupted; no output left half-written\n")
+        return EXIT_INTERRUPTED
+
+
+def _study(argv: list[str] | None) -> int:
     arguments = _parser().parse_args(argv)
     err = sys.stderr
     if arguments.scheduler and arguments.workers is not None:
@@ -121,7 +131,8 @@ def main(argv: list[str] | None = None) -> int:
         return EXIT_FAILED
     # Dask's own log lines (workers starting, a worker lost and its batch rerun) stay out of
     # the progress line unless they are errors.
-    logging.getLogger("distributed").setLevel(logging.ERROR)
+    for name in [n for n in logging.root.manager.loggerDict if n.split(".")[0] == "distributed"] + ["distributed"]:
+        logging.getLogger(name).setLevel(logging.ERROR)
     cluster = None
     try:
         if arguments.scheduler:

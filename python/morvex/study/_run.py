@@ -4,6 +4,7 @@ local threads or on a Dask cluster's workers, and their tallies merged as they c
 from __future__ import annotations
 
 import concurrent.futures
+import math
 import os
 import threading
 import time
@@ -23,6 +24,9 @@ from ._variants import Base, BatchResult, Plan, analyse_batch, analyse_variant
 BATCHES_PER_THREAD = 4
 # The most values (samples × points) one batch sends back whole (exact quantiles).
 BATCH_VALUES = 4_000_000
+# About how long a batch should take at most, so that progress and a lost worker's rerun stay
+# short: judged from the time of the reference analysis.
+BATCH_SECONDS = 2.0
 
 Progress = Callable[[int, int], None]
 
@@ -151,22 +155,31 @@ def _plan_of(study: Study) -> Plan:
                 limits=tuple(study.limits), keep_values=study.samples * points <= EXACT_VALUES, points=points)
 
 
-def _batch_bounds(samples: int, threads: int, points: int, keep_values: bool) -> list[tuple[int, int]]:
-    """[start, stop) of each batch (0-based rows): about BATCHES_PER_THREAD per thread."""
+def _batch_bounds(samples: int, threads: int, points: int, keep_values: bool,
+                  seconds_each: float) -> list[tuple[int, int]]:
+    """[start, stop) of each batch (0-based rows): about BATCHES_PER_THREAD per thread, each
+    taking at most about BATCH_SECONDS at `seconds_each` a variant."""
     count = max(1, min(samples, BATCHES_PER_THREAD * max(1, threads)))
     size = -(-samples // count)
+    size = max(1, min(size, math.ceil(BATCH_SECONDS / max(seconds_each, 1e-6))))
     if keep_values:
         size = max(1, min(size, BATCH_VALUES // max(1, points)))
     return [(start, min(samples, start + size)) for start in range(0, samples, size)]
 
 
-def _sensitivity(study: Study, base: Base, plan: Plan, threads: int) -> tuple[list[SensitivityEntry], Any]:
+def _reference(study: Study, base: Base, plan: Plan) -> tuple[npt.NDArray[np.float64] | None, float]:
+    """The settlement with every variation at its median (None if that breaks a rule), and
+    the seconds the variant took on one thread."""
+    started = time.perf_counter()
+    text, broken = base.variant_text(plan, study.medians())
+    row = None
+    if text is not None:
+        row, broken = analyse_variant(text, plan, threads=1)
+    return (row.astype(np.float64) if row is not None else None), time.perf_counter() - started
+
+
+def _sensitivity(study: Study, base: Base, plan: Plan, threads: int) -> list[SensitivityEntry]:
     medians = study.medians()
-    reference_text, broken = base.variant_text(plan, medians)
-    reference = None
-    if reference_text is not None:
-        row, broken = analyse_variant(reference_text, plan, threads)
-        reference = row.astype(np.float64) if row is not None else None
     entries = []
     for j, variation in enumerate(study.variations):
         runs = []
@@ -182,7 +195,7 @@ def _sensitivity(study: Study, base: Base, plan: Plan, threads: int) -> tuple[li
         (low_value, low, low_reason), (high_value, high, high_reason) = runs
         entries.append(SensitivityEntry(variation.name, variation.item, float(low_value), float(high_value), low, high,
                                         low_reason, high_reason))
-    return entries, reference
+    return entries
 
 
 class StudyRun:
@@ -262,19 +275,20 @@ class StudyRun:
             analysed += batch.analysed
             self._report(batch.analysed)
 
+        reference, seconds_each = _reference(study, base, plan)
         if self._client is None:
-            complete = self._run_locally(base, plan, values, take)
+            complete = self._run_locally(base, plan, values, take, seconds_each)
         else:
-            complete = self._run_on_cluster(base, plan, values, take)
-        sensitivity, reference = None, None
+            complete = self._run_on_cluster(base, plan, values, take, seconds_each)
+        sensitivity = None
         if complete and study.sensitivity is not None:
-            sensitivity, reference = _sensitivity(study, base, plan, threads=0)
+            sensitivity = _sensitivity(study, base, plan, threads=0)
         return StudyResult(study, tally, rejected, analysed, complete, sensitivity, reference)
 
     def _run_locally(self, base: Base, plan: Plan, values: npt.NDArray[np.float64],
-                     take: Callable[[BatchResult], None]) -> bool:
+                     take: Callable[[BatchResult], None], seconds_each: float) -> bool:
         threads = self._threads or os.cpu_count() or 1
-        bounds = _batch_bounds(self.study.samples, threads, plan.points, plan.keep_values)
+        bounds = _batch_bounds(self.study.samples, threads, plan.points, plan.keep_values, seconds_each)
         complete = True
         with concurrent.futures.ThreadPoolExecutor(max_workers=threads, thread_name_prefix="morvex-study") as pool:
             futures = [pool.submit(analyse_batch, base, plan, start + 1, values[start:stop], 1, self._cancel)
@@ -288,26 +302,35 @@ class StudyRun:
         return complete and not self._cancel.is_set()
 
     def _run_on_cluster(self, base: Base, plan: Plan, values: npt.NDArray[np.float64],
-                        take: Callable[[BatchResult], None]) -> bool:
+                        take: Callable[[BatchResult], None], seconds_each: float) -> bool:
         from distributed import as_completed
 
         client = self._client
         threads = sum(client.nthreads().values())
-        bounds = _batch_bounds(self.study.samples, threads, plan.points, plan.keep_values)
+        bounds = _batch_bounds(self.study.samples, threads, plan.points, plan.keep_values, seconds_each)
         token = uuid.uuid4().hex[:12]
         shared = client.scatter(base, broadcast=True, hash=False)
         futures = [client.submit(analyse_batch, shared, plan, start + 1, values[start:stop], 1,
                                  key=f"morvex-study-{token}-{start + 1}", retries=2)
                    for start, stop in bounds]
-        pending = as_completed(futures)
+        remaining = set(futures)
+        arriving = as_completed(futures)
         try:
-            for future in pending:
-                if self._cancel.is_set():
-                    break
-                take(future.result())
-                future.release()
+            # Takes the batches finished so far without blocking, so that a cancellation is
+            # seen at once even while none finishes (every worker lost, say).
+            while remaining and not self._cancel.is_set():
+                finished = arriving.next_batch(block=False)
+                if not finished:
+                    self._cancel.wait(0.05)
+                    continue
+                for future in finished:
+                    remaining.discard(future)
+                    if self._cancel.is_set():
+                        break
+                    take(future.result())
+                    future.release()
         finally:
-            client.cancel([f for f in futures if not f.done()])
+            client.cancel(list(remaining))
             client.cancel([shared])
         return not self._cancel.is_set()
 
