@@ -7,27 +7,37 @@ the stress increase and the settlement below one point against depth. For a prob
 time analysis, ``settlement_time(results)`` draws settlement against log time with the 50 %
 and 90 % marks and the load stages, and ``isochrones(results, point)`` the excess pore
 pressure against depth at the output times.
+
+For a study (``morvex.study``), ``exceedance(result, limit)`` maps the probability that the
+settlement exceeds a limit over the plan, on one 0 to 100 % scale for every limit, and
+``tornado(result, point)`` ranks the variations by the swing of the settlement at a point
+from the one-at-a-time runs.
 """
 
 from __future__ import annotations
 
 import math
 
-from typing import Sequence
+from typing import TYPE_CHECKING, Sequence
 
 import matplotlib.pyplot as plt
 import numpy as np
 import numpy.typing as npt
 from matplotlib.axes import Axes
+from matplotlib.colors import BoundaryNorm
 from matplotlib.figure import Figure
 from matplotlib.patches import Polygon
 from matplotlib.ticker import MaxNLocator
+from matplotlib.transforms import ScaledTranslation
 
 from ._footprints import footprints
 from ._morvex import Problem, Results
 from ._records import units_of
 
-__all__ = ["grid_of", "isochrones", "plan", "profile", "settlement_time"]
+if TYPE_CHECKING:
+    from .study import StudyResult
+
+__all__ = ["exceedance", "grid_of", "isochrones", "plan", "profile", "settlement_time", "tornado"]
 
 # Above this many grid points a plan outlines the grid: markers would hide the contours.
 _MARKED_POINTS = 400
@@ -180,12 +190,20 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
         labelled = grid is None and len(x) <= _LABELLED_POINTS  # its value is written beside it already
         _mark_largest(ax, x, y, total, units.settlement, annotate=not labelled)
 
+    _finish_plan(ax, problem, x, y, _title(problem), own_figure)
+    return ax
+
+
+def _finish_plan(ax: Axes, problem: Problem, x: npt.NDArray[np.floating], y: npt.NDArray[np.floating], title: str,
+                 own_figure: bool) -> None:
+    """The loads, equal scale, the frame, axis labels, the title and the legend of a plan."""
+    units = units_of(problem.unit_system)
     _draw_loads(ax, problem)
     ax.set_aspect("equal", adjustable="box")
     _frame(ax, problem, x, y)
     ax.set_xlabel(f"x ({units.length})")
     ax.set_ylabel(f"y ({units.length})")
-    ax.set_title(_title(problem), fontsize=11)
+    ax.set_title(title, fontsize=11)
     ax.grid(True, linewidth=0.3, alpha=0.5)
     if own_figure:
         # Below the plan, in a strip the layout keeps for it, where it covers nothing.
@@ -194,7 +212,6 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
                          fontsize=8, frameon=False)
     else:
         ax.legend(loc="best", fontsize=8, framealpha=0.9)
-    return ax
 
 
 def profile(
@@ -414,4 +431,195 @@ def isochrones(
     ax.legend(loc="upper left", bbox_to_anchor=(1.02, 1.0), fontsize=8)  # beside the lines, never on them
     ax.set_title(f"point {int(results.number[point])}" + (f": {_title(problem)}" if problem is not None else ""),
                  fontsize=10)
+    return ax
+
+
+# Probability steps of an exceedance map: one scale for every limit, so maps compare.
+_PROBABILITY_LEVELS = np.linspace(0.0, 100.0, 11)
+# Pale where exceeding is unlikely, dark red where it is all but certain.
+_PROBABILITY_COLOURS = "YlOrRd"
+
+
+def _study_title(result: StudyResult) -> str:
+    study = result.study
+    return study.title.strip() or _title(study.problem)
+
+
+def _sample_note(result: StudyResult) -> str:
+    """How many samples the statistics hold: '60 samples', '57 of 60 samples, 3 rejected', ..."""
+    note = f"{result.count} samples" if result.count == result.samples else f"{result.count} of {result.samples} samples"
+    if result.rejected:
+        note += f", {len(result.rejected)} rejected"
+    if not result.completed:
+        note += ", study interrupted"
+    return note
+
+
+def exceedance(result: StudyResult, limit: float, ax: Axes | None = None, contours: bool = True) -> Axes:
+    """Plan of the probability (%) that the settlement exceeds ``limit`` (in or mm, the
+    study's settlement unit), on ``ax`` (a new figure when None); returns the axes.
+
+    The loads are drawn to scale as in ``plan``. When the study's points form a grid and
+    ``contours`` is true, the probability is drawn as filled contours in 10 % steps, else
+    each point is coloured by it (and labelled when there are few). The colour scale is
+    always 0 to 100 %, so maps of different limits compare. The title names the limit, the
+    samples and the study's time. Raises ValueError for a result with no samples and for a
+    limit whose probability the study cannot tell (one not among its limits in a study too
+    large to keep every value).
+    """
+    study = result.study
+    units = study.units
+    if result.count == 0:
+        raise ValueError("the study has no samples in its statistics: nothing to map")
+    if not math.isfinite(limit):
+        raise ValueError(f"a settlement limit is a finite number, not {limit}")
+    try:
+        probability = 100.0 * np.asarray(result.exceedance(limit), dtype=np.float64)
+    except ValueError as error:
+        raise ValueError(f"no map of exceeding {limit:g} {units.settlement}: {error}") from None
+    problem = study.problem
+    x, y = result.x, result.y
+    own_figure = ax is None
+    if ax is None:
+        ax = _figure_for(problem, x, y)
+
+    bar_label = f"probability that the settlement exceeds {limit:g} {units.settlement} (%)"
+    grid = grid_of(x, y) if contours else None
+    if grid is not None:
+        xs, ys, index = grid
+        values = probability[index]
+        filled = ax.contourf(xs, ys, values, levels=_PROBABILITY_LEVELS, cmap=_PROBABILITY_COLOURS, vmin=0.0,
+                             vmax=100.0, zorder=1)
+        # One line, where exceeding becomes more likely than not; labels on the steep bands
+        # near the loads would crowd each other, and the colour bar gives every step.
+        even = dict(color="black", linewidth=1.2, linestyle=":")
+        ax.contour(xs, ys, values, levels=[50.0], colors=even["color"], linewidths=even["linewidth"],
+                   linestyles=even["linestyle"], zorder=2)
+        ax.plot([], [], label="50 % probability", **even)  # the contour's legend entry
+        mappable = filled
+        if len(x) > _MARKED_POINTS:
+            outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
+            ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
+                    label=f"settlement points: grid of {len(xs)} × {len(ys)}")
+        else:
+            ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
+                    label="settlement points")
+    else:
+        # The contours' steps, so a map of scattered points reads like one of a grid.
+        steps = BoundaryNorm(_PROBABILITY_LEVELS, plt.get_cmap(_PROBABILITY_COLOURS).N)
+        mappable = ax.scatter(x, y, c=probability, cmap=_PROBABILITY_COLOURS, norm=steps, s=40, edgecolors="black",
+                              linewidths=0.6, zorder=4, label="settlement points")
+        if len(x) <= _LABELLED_POINTS:
+            for px, py, value in zip(x, y, probability):
+                ax.annotate(f"{value:.0f} %", (px, py), xytext=(4, 4), textcoords="offset points", fontsize=7,
+                            zorder=5)
+    ax.figure.colorbar(mappable, ax=ax, label=bar_label, ticks=_PROBABILITY_LEVELS, shrink=0.85, pad=0.02)
+
+    when = f" at {study.time:g} days" if study.time is not None else ""
+    title = (f"{_study_title(result)}\nprobability that the settlement{when} exceeds {limit:g} {units.settlement} "
+             f"({_sample_note(result)})")
+    _finish_plan(ax, problem, x, y, title, own_figure)
+    return ax
+
+
+_LOW_COLOUR = "tab:blue"
+_HIGH_COLOUR = "tab:orange"
+# A variation's row: the low run's bar above its middle, the high run's below.
+_ROW_OFFSETS = (-0.18, 0.18)
+
+
+def _sample_value(value: float, factor: bool) -> str:
+    return f"× {value:.3g}" if factor else f"{value:.4g}"
+
+
+def tornado(result: StudyResult, point: int | None = None, ax: Axes | None = None, top: int | None = None) -> Axes:
+    """The one-at-a-time sensitivity at one point, as a tornado chart; returns the axes.
+
+    ``point`` is a point number as the study numbers its points (``result.numbers``), or
+    None for the point of the largest reference settlement. Each variation is a row: a bar
+    from the reference settlement (every variation at its median) to the settlement with
+    the variation at its low quantile, another to its high quantile; the largest swing on
+    top, each row labelled with the variation's name and its two sample values (a factor
+    shown as × f). ``top`` keeps the N largest swings. A run that broke a rule has no bar:
+    a hatched stub at the reference marked "no result", its rule in the legend. ``ax``: the
+    axes to draw on (a new figure when None). Raises ValueError for a result without
+    sensitivity runs, for a point number the study lacks, and when the reference run itself
+    broke a rule.
+    """
+    study = result.study
+    units = study.units
+    if not result.sensitivity or study.sensitivity is None:
+        raise ValueError("the study ran no sensitivity runs (its document sets \"sensitivity\": false)")
+    numbers = result.numbers
+    if point is None:
+        index = result.sensitivity_point
+    else:
+        found = np.flatnonzero(numbers == point)
+        if found.size == 0:
+            raise ValueError(f"the study has no point numbered {point} (its points are numbered "
+                             f"{int(numbers.min())} to {int(numbers.max())})")
+        index = int(found[0])
+    if top is not None and top < 1:
+        raise ValueError(f"top keeps the N largest swings: N is 1 or more, not {top}")
+    if result.reference is None or not math.isfinite(float(result.reference[index])):
+        raise ValueError("the reference run (every variation at its median) broke a rule: nothing to swing about")
+    reference = float(result.reference[index])
+    entries = result.ranking(index)[:top]
+    factors = {v.item: v.factor for v in study.variations}
+    quantiles = (study.sensitivity.low, study.sensitivity.high)
+    ends = np.array([[e.low[index], e.high[index]] for e in entries], dtype=np.float64).reshape(-1, 2)
+    missing = int(np.isnan(ends).sum())
+
+    if ax is None:
+        _, ax = plt.subplots(figsize=(9.0, 2.6 + 0.62 * len(entries) + 0.2 * missing), layout="constrained")
+    rows = np.arange(len(entries), dtype=np.float64)
+    known = ends[np.isfinite(ends)]
+    span = max(float(np.ptp(np.append(known, reference))), abs(reference) * 0.02, 1e-6)
+    # Enough decimals to tell the bars' ends apart: three significant digits of the span.
+    decimals = max(0, 2 - math.floor(math.log10(span)))
+    stub = 0.04 * span
+    sides = ("low", "high")
+    for column, colour in enumerate((_LOW_COLOUR, _HIGH_COLOUR)):
+        settlement = ends[:, column]
+        drawn = np.isfinite(settlement)
+        ax.barh(rows[drawn] + _ROW_OFFSETS[column], settlement[drawn] - reference, left=reference, height=0.36,
+                color=colour, edgecolor="black", linewidth=0.5, zorder=3,
+                label=f"{sides[column]}: the variation at its {100 * quantiles[column]:g} % quantile")
+        for row, value in zip(rows[drawn], settlement[drawn]):
+            right = value >= reference
+            ax.annotate(f"{value:.{decimals}f}", (value, row + _ROW_OFFSETS[column]), xytext=(3 if right else -3, 0),
+                        textcoords="offset points", ha="left" if right else "right", va="center", fontsize=7,
+                        zorder=4)
+    for row, entry, (low, high) in zip(rows, entries, ends):
+        for column, (value, other, reason) in enumerate(((low, high, entry.low_reason),
+                                                         (high, low, entry.high_reason))):
+            if math.isfinite(value):
+                continue
+            # A hatched stub of the run's colour, on the side away from the other run's bar.
+            side = -1.0 if math.isfinite(other) and other >= reference else 1.0
+            ax.barh([row + _ROW_OFFSETS[column]], [side * stub], left=reference, height=0.36, color="white",
+                    edgecolor=(_LOW_COLOUR, _HIGH_COLOUR)[column], hatch="////", linewidth=0.8, zorder=3,
+                    label=f"no result, {entry.name} {sides[column]}: {reason or 'the run broke a rule'}")
+            ax.annotate("no result", (reference + side * stub, row + _ROW_OFFSETS[column]), xytext=(3 * side, 0),
+                        textcoords="offset points", ha="left" if side > 0 else "right", va="center", fontsize=7,
+                        style="italic", color="dimgray", zorder=4)
+    ax.axvline(reference, color="black", linewidth=1.0, zorder=2,
+               label=f"reference, every variation at its median: {reference:.{decimals}f} {units.settlement}")
+
+    labels = [f"{e.name}\nlow {_sample_value(e.low_value, factors.get(e.item, False))}  |  "
+              f"high {_sample_value(e.high_value, factors.get(e.item, False))}" for e in entries]
+    ax.set_yticks(rows, labels, fontsize=8)
+    ax.set_ylim(len(entries) - 0.4, -0.6)  # the largest swing on top
+    ax.set_xlim(min(known.min(initial=reference), reference) - 0.15 * span,
+                max(known.max(initial=reference), reference) + 0.15 * span)
+    ax.set_xlabel(f"settlement ({units.settlement})")
+    ax.grid(True, axis="x", linewidth=0.3, alpha=0.5)
+    # Below the x axis label, clear of the bars whatever their length.
+    below = ax.transAxes + ScaledTranslation(0.0, -0.5, ax.figure.dpi_scale_trans)
+    ax.legend(loc="upper center", bbox_to_anchor=(0.5, 0.0), bbox_transform=below, ncol=1, fontsize=8,
+              frameon=False)
+    x, y = float(result.x[index]), float(result.y[index])
+    when = f" at {study.time:g} days" if study.time is not None else ""
+    ax.set_title(f"{_study_title(result)}\nsensitivity of the settlement{when} at point {int(numbers[index])} "
+                 f"(x = {x:.4g} {units.length}, y = {y:.4g} {units.length})", fontsize=10)
     return ax

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import json
 import math
 
 import matplotlib.pyplot as plt
@@ -180,3 +181,120 @@ def test_isochrones_draw_each_sublayers_pore_pressure_at_the_chosen_times(embank
     plain = morvex.analyse(morvex.read_json(EMBANKMENT))
     with pytest.raises(ValueError, match="pore pressures"):
         morvex.plot.isochrones(plain, 0)
+
+
+# ---- studies: the exceedance map and the tornado chart ----
+
+STUDY_VARIATIONS = [
+    {"item": "/layers/0/unitWeight", "name": "sand unit weight", "distribution": "normal", "mean": 115, "sd": 6},
+    {"item": "/curves/0/slope", "name": "sand slope", "distribution": "lognormal", "factor": True, "median": 1.0,
+     "cov": 0.2},
+    {"item": "/curves/1/table/*/pressure", "name": "clay pressures", "distribution": "lognormal", "factor": True,
+     "median": 1.0, "cov": 0.15},
+    {"item": "/areas/1/loading", "name": "W2 loading", "distribution": "triangular", "factor": True, "low": 0.8,
+     "mode": 1.0, "high": 1.3},
+]
+
+
+def run_study(problem: morvex.Problem, variations: list[dict], **items):
+    import morvex.study
+
+    document = {"problem": json.loads(problem.to_json()), "samples": 60, "seed": 7, "variations": variations,
+                "limits": [2.0]}
+    return morvex.study.run(morvex.study.load({**document, **items}), threads=2)
+
+
+@pytest.fixture(scope="module")
+def study_grid(warehouse) -> morvex.Problem:
+    x_min, x_max, y_min, y_max = morvex.load_extent(warehouse, margin=10.0)
+    return morvex.with_grid(warehouse, np.linspace(x_min, x_max, 12), np.linspace(y_min, y_max, 8))
+
+
+@pytest.fixture(scope="module")
+def study(study_grid):
+    return run_study(study_grid, STUDY_VARIATIONS)
+
+
+def test_exceedance_maps_the_probability_in_percent_on_a_fixed_scale(study):
+    for limit in (2.0, 5.5):  # one of the study's limits, and one from the kept values
+        percent = 100.0 * study.exceedance(limit)
+        assert 0.0 < percent.max() and percent.min() < 100.0  # the map is not one colour
+        ax = morvex.plot.exceedance(study, limit)
+        [bar_axes] = [a for a in ax.figure.axes if a is not ax]
+        assert bar_axes.get_ylabel() == f"probability that the settlement exceeds {limit:g} in (%)"
+        filled = bar_axes._colorbar.mappable
+        assert isinstance(filled, QuadContourSet) and filled.filled and filled.axes is ax
+        np.testing.assert_array_equal(filled.levels, np.linspace(0.0, 100.0, 11))
+        assert (filled.norm.vmin, filled.norm.vmax) == (0.0, 100.0)
+        assert filled.zmax == pytest.approx(percent.max()) and filled.zmin == pytest.approx(percent.min())
+        assert f"exceeds {limit:g} in (60 samples)" in ax.get_title()
+        assert len(load_patches(ax)) == 5
+        ax.figure.canvas.draw()
+    # Without contours each point is coloured and labelled by its own probability.
+    ax = morvex.plot.exceedance(study, 2.0, contours=False)
+    [marks] = [c for c in ax.collections if isinstance(c, PathCollection)]
+    np.testing.assert_allclose(marks.get_array(), 100.0 * study.exceedance(2.0))
+    assert (marks.norm.vmin, marks.norm.vmax) == (0.0, 100.0)
+
+
+def test_tornado_ranks_the_swings_at_a_point_from_the_reference(study):
+    point = int(study.numbers[40])
+    ax = morvex.plot.tornado(study, point)
+    reference = study.reference[40]
+    [line] = [l for l in ax.lines if l.get_label().startswith("reference")]
+    assert line.get_xdata()[0] == reference
+    # Each row: the low run's bar above its middle, the high run's below, both from the reference.
+    ends: dict[int, dict[str, float]] = {}
+    for container in ax.containers:
+        side = container.get_label().split(":")[0]
+        for bar in container:
+            assert bar.get_x() == pytest.approx(reference)
+            row = round(bar.get_y() + bar.get_height() / 2)
+            ends.setdefault(row, {})[side] = bar.get_x() + bar.get_width()
+    swings = [abs(ends[row]["high"] - ends[row]["low"]) for row in sorted(ends)]
+    assert swings == sorted(swings, reverse=True) and swings[0] > swings[-1]
+    names = [label.get_text().split("\n")[0] for label in ax.get_yticklabels()]
+    by_name = {e.name: e for e in study.sensitivity}
+    assert sorted(names) == sorted(by_name)
+    for row, name in enumerate(names):
+        assert ends[row]["low"] == pytest.approx(by_name[name].low[40])
+        assert ends[row]["high"] == pytest.approx(by_name[name].high[40])
+    assert f"point {point} " in ax.get_title()
+    # By default the point of the largest reference settlement; top keeps the largest swings.
+    ax = morvex.plot.tornado(study, top=2)
+    assert [label.get_text().split("\n")[0] for label in ax.get_yticklabels()] == \
+        [e.name for e in study.ranking()[:2]]
+    assert f"point {int(study.numbers[study.sensitivity_point])} " in ax.get_title()
+
+
+def test_tornado_draws_a_run_that_broke_a_rule_as_a_marked_stub(study_grid):
+    wide = [{"item": "/layers/0/unitWeight", "name": "sand unit weight", "distribution": "normal", "mean": 115,
+             "sd": 100}] + STUDY_VARIATIONS[1:]  # its 10 % quantile is below 0
+    result = run_study(study_grid, wide, samples=8)
+    [entry] = [e for e in result.sensitivity if e.name == "sand unit weight"]
+    assert np.isnan(entry.low).all() and np.isfinite(entry.high).all()
+    ax = morvex.plot.tornado(result)
+    stubs = [p for p in ax.patches if p.get_hatch()]
+    assert len(stubs) == 1 and stubs[0].get_x() == pytest.approx(result.reference[result.sensitivity_point])
+    assert "no result" in {text.get_text() for text in ax.texts}
+    notes = [t.get_text() for t in ax.get_legend().get_texts() if t.get_text().startswith("no result")]
+    assert notes == [f"no result, sand unit weight low: {entry.low_reason}"] and "must be above 0" in notes[0]
+    ax.figure.canvas.draw()
+
+
+def test_study_plots_refuse_what_they_cannot_draw(study, study_grid):
+    never = [{"item": "/layers/0/unitWeight", "distribution": "uniform", "low": -10, "high": -5}]
+    empty = run_study(study_grid, never, samples=2)
+    assert empty.count == 0
+    without = run_study(study_grid, STUDY_VARIATIONS, samples=2, sensitivity=False)
+    cases = [
+        (lambda: morvex.plot.exceedance(empty, 2.0), "no samples"),
+        (lambda: morvex.plot.exceedance(study, math.nan), "finite"),
+        (lambda: morvex.plot.tornado(without), "no sensitivity runs"),
+        (lambda: morvex.plot.tornado(empty), "reference run"),
+        (lambda: morvex.plot.tornado(study, point=0), "no point numbered 0 .* numbered 1 to 96"),
+        (lambda: morvex.plot.tornado(study, top=0), "1 or more"),
+    ]
+    for draw, message in cases:
+        with pytest.raises(ValueError, match=message):
+            draw()
