@@ -133,5 +133,5 @@ def __getattr__(name: str) -> object:
     if name in ("plot", "study"):
         import importlib
 
-        return importlib.import_module(".plot", __name__)
+        return importlib.import_module(f".{name}", __name__)
     raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
