@@ -32,9 +32,9 @@ constexpr double kLegendTop = kFrameTop + 96.0;
 constexpr double kLegendEntryHeight = 40.0;
 constexpr double kLegendTitleLead = 14.0;   // from line to line of an entry's title (11 px)
 constexpr double kLegendDetailLead = 13.0;  // and of its detail (10 px)
-// Where a legend's text is broken: the panel's width from its text on; beyond the page's edge
-// by the generous textWidth, not in a browser's fonts. The longest line the total settlements'
-// legend can have, "every 0.0025 in, from a 2000 x 2000 grid", fits it.
+// Where a legend's text is broken, by textWidth: 782 + 240 is past the page's edge by that
+// generous estimate, not in a browser's fonts. The longest line the total settlements' legend
+// can have, "every 0.0025 in, from a 2000 x 2000 grid", fits, so that legend is never broken.
 constexpr double kLegendTextWidth = 240.0;
 constexpr int kMaxContourLevels = 12;
 constexpr double kMarkerRadius = 3.2;
