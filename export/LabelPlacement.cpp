@@ -34,6 +34,32 @@ double textWidth(std::string_view utf8, double fontSize) {
     return static_cast<double>(characters) * fontSize * kGlyphWidth;
 }
 
+std::vector<std::string> wrappedLines(std::string_view utf8, double fontSize, double width) {
+    std::vector<std::string> lines(1);
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        // The next piece: up to a space that may break, taken whole.
+        std::size_t end = utf8.find(' ', start);
+        while (end != std::string_view::npos && end > start && utf8[end - 1] >= '0' && utf8[end - 1] <= '9') {
+            end = utf8.find(' ', end + 1);
+        }
+        if (end == std::string_view::npos) end = utf8.size();
+        const std::string_view piece = utf8.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;  // a run of spaces breaks as one
+        std::string& line = lines.back();
+        if (line.empty()) {
+            line = piece;
+        } else if (textWidth(line, fontSize) + textWidth(piece, fontSize) + textWidth(" ", fontSize) <= width) {
+            line += ' ';
+            line += piece;
+        } else {
+            lines.emplace_back(piece);
+        }
+    }
+    return lines;
+}
+
 LabelSpace::LabelSpace(const PageBox& frame)
     : frame_(frame),
       columns_(cellIndex(frame.right - frame.left) + 1),

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct PageBox {
 // The width of a text in a generic sans-serif font: an average advance per character, on the
 // generous side, so that a label's box covers its text in any of the fonts a viewer may pick.
 double textWidth(std::string_view utf8, double fontSize);
+
+// The text in lines of at most `width` (by textWidth), broken at its spaces but for a space
+// after a number, which keeps the number with its unit ("10 %", "2 in"). A word wider than
+// `width` has a line of its own. One line for a text that fits, and for an empty text.
+std::vector<std::string> wrappedLines(std::string_view utf8, double fontSize, double width);
 
 // The boxes labels (and point markers) hold in the frame. They are filed by the cells of a
 // coarse grid over the frame, so that a question looks at the boxes nearby only: a big grid of

@@ -11,6 +11,7 @@
 
 #include "export/Contours.h"
 #include "export/LabelPlacement.h"
+#include "export/PlanField.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanView.h"
 #include "export/SettlementGrid.h"
@@ -29,6 +30,12 @@ constexpr double kPanelLeft = 744.0;
 constexpr double kPanelWidth = 236.0;
 constexpr double kLegendTop = kFrameTop + 96.0;
 constexpr double kLegendEntryHeight = 40.0;
+constexpr double kLegendTitleLead = 14.0;   // from line to line of an entry's title (11 px)
+constexpr double kLegendDetailLead = 13.0;  // and of its detail (10 px)
+// Where a legend's text is broken, by textWidth: 782 + 240 is past the page's edge by that
+// generous estimate, not in a browser's fonts. The longest line the total settlements' legend
+// can have, "every 0.0025 in, from a 2000 x 2000 grid", fits, so that legend is never broken.
+constexpr double kLegendTextWidth = 240.0;
 constexpr int kMaxContourLevels = 12;
 constexpr double kMarkerRadius = 3.2;
 constexpr double kDenseMarkerRadius = 1.6;
@@ -47,21 +54,6 @@ std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// The colour of contour level k of n: from a light to a deep blue as the settlement grows.
-std::string rampColour(std::size_t k, std::size_t n) {
-    constexpr double kLight[3] = {107.0, 174.0, 214.0};
-    constexpr double kDeep[3] = {8.0, 48.0, 107.0};
-    const double t = n > 1 ? static_cast<double>(k) / static_cast<double>(n - 1) : 1.0;
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string colour = "#";
-    for (std::size_t c = 0; c < 3; ++c) {
-        const auto channel = static_cast<unsigned>(std::lround(kLight[c] + t * (kDeep[c] - kLight[c])));
-        colour += kHex[channel >> 4];
-        colour += kHex[channel & 0xF];
-    }
-    return colour;
 }
 
 // A text in `fill` over a halo in `halo`, so that it stays legible over lines; SVG 1.1 has no
@@ -110,8 +102,14 @@ struct ContourPath {
 
 struct LegendEntry {
     enum Symbol { Area, Pile, Point, Largest, Contour, GridExtent } symbol;
-    std::string title;
-    std::string detail;
+    std::vector<std::string> title;   // its lines, XML character data
+    std::vector<std::string> detail;
+
+    // kLegendEntryHeight for a line of each, more for each line more.
+    double height() const {
+        return kLegendEntryHeight + kLegendTitleLead * static_cast<double>(title.size() - 1) +
+               kLegendDetailLead * static_cast<double>(detail.size() - 1);
+    }
 };
 
 std::string diamondPath(double x, double y, double half) {
@@ -129,10 +127,12 @@ public:
           options_(options),
           units_(unitNames(problem.unitSystem)),
           lengthUnit_(units_.length),
-          settlementUnit_(units_.settlement),
-          settlementDecimals_(problem.unitSystem == kUnitSystemSI ? 1 : 2),
           points_(problem.points),
-          haveTotals_(results != nullptr && results->completed() && results->pointCount() == problem.points.size()),
+          totals_(options.field ? std::nullopt : std::optional<PlanField>(totalSettlementField(problem, results))),
+          field_(options.field ? *options.field : *totals_),
+          haveValues_(options.field ? options.field->values.size() == problem.points.size()
+                                    : results != nullptr && results->completed() &&
+                                          results->pointCount() == problem.points.size()),
           view_(),
           space_(PageBox{0.0, 0.0, 1.0, 1.0}) {
         findLargest();
@@ -183,29 +183,39 @@ private:
     bool isLargest(std::size_t p) const { return largest_ && *largest_ == p; }
 
     void findLargest() {
-        if (!haveTotals_) return;
+        if (!haveValues_) return;
         for (std::size_t p = 0; p < points_.size(); ++p) {
-            const float total = results_->totalSettlement(p);
-            if (!std::isfinite(total) || !hasPlace(points_[p])) continue;
-            if (!largest_ || total > results_->totalSettlement(*largest_)) largest_ = p;
+            const double value = field_.values[p];
+            if (!std::isfinite(value) || !hasPlace(points_[p])) continue;
+            if (!largest_ || value > field_.values[*largest_]) largest_ = p;
         }
     }
 
-    // The second analysis when given, else the labelled points; nothing unless a grid.
+    // A field's values over the problem's points; else the second analysis when given, else
+    // the labelled points' totals; nothing unless a grid. The levels are round steps of the
+    // values as shown (times the field's scale).
     void findContourGrid() {
-        contourSource_ = options_.contourResults != nullptr ? options_.contourResults : results_;
-        if (contourSource_ == nullptr || !contourSource_->completed() ||
-            contourSource_->pointCount() != contourSource_->points.size()) {
-            return;
+        if (options_.field) {
+            if (haveValues_) grid_ = settlementGrid(points_, field_.values, options_.cancel);
+        } else {
+            const Results* source = options_.contourResults != nullptr ? options_.contourResults : results_;
+            if (source == nullptr || !source->completed() || source->pointCount() != source->points.size()) return;
+            grid_ = settlementGrid(source->points, source->totalSettlements(), options_.cancel);
+            secondGrid_ = source != results_;
         }
-        grid_ = settlementGrid(contourSource_->points, contourSource_->totalSettlements(), options_.cancel);
         if (!grid_) return;
+        for (double& value : grid_->values) value *= field_.scale;
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
-        for (const double value : grid_->values) {
-            if (!std::isfinite(value)) continue;
-            low = std::min(low, value);
-            high = std::max(high, value);
+        if (field_.levelRange) {
+            low = field_.levelRange->low * field_.scale;
+            high = field_.levelRange->high * field_.scale;
+        } else {
+            for (const double value : grid_->values) {
+                if (!std::isfinite(value)) continue;
+                low = std::min(low, value);
+                high = std::max(high, value);
+            }
         }
         levels_ = contourLevels(low, high, kMaxContourLevels);
     }
@@ -253,16 +263,13 @@ private:
         }
     }
 
-    std::string totalText(std::size_t p) const {
-        return fixedNumber(static_cast<double>(results_->totalSettlement(p)), settlementDecimals_) + " " +
-               settlementUnit_;
-    }
+    std::string valueText(std::size_t p) const { return shownValueText(field_, field_.values[p]); }
 
-    // "P<number>" in grey, then the total with its unit.
+    // "P<number>" in grey, then the value with its unit.
     std::string pointText(std::size_t p) const {
         std::string text = "<tspan" + attribute("fill", "#666666") + attribute("font-size", "10") + ">P" +
                            std::to_string(points_[p].number) + "</tspan>";
-        if (haveTotals_) text += " " + totalText(p);
+        if (haveValues_) text += " " + valueText(p);
         return text;
     }
 
@@ -270,11 +277,11 @@ private:
         std::string number = "P";  // appended: GCC 12 warns falsely (-Wrestrict) of "P" + ... here
         number += std::to_string(points_[p].number);
         double width = textWidth(number, 10.0);
-        if (haveTotals_) width += textWidth(" " + totalText(p), 11.0);
+        if (haveValues_) width += textWidth(" " + valueText(p), 11.0);
         return width;
     }
 
-    // The largest total's label first, so that it gets its first choice of place.
+    // The largest value's label first, so that it gets its first choice of place.
     void placePointLabels() {
         std::vector<std::size_t> order;
         if (largest_) order.push_back(*largest_);
@@ -320,7 +327,7 @@ private:
         for (std::size_t k = 0; k < levels_.levels.size(); ++k) {
             if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed)) return;
             const double level = levels_.levels[k];
-            const std::string colour = rampColour(k, levels_.levels.size());
+            const std::string colour = contourColour(field_.colours, k, levels_.levels.size());
             const std::string text = plainNumber(level, levels_.decimals);
             ContourPath path{{}, colour};
             for (const ContourLine& line : traceContours(*grid_, level, options_.cancel)) {
@@ -345,35 +352,38 @@ private:
     // Only what the plan shows.
     void buildLegend() {
         if (!problem_.areas.empty()) {
-            legend_.push_back(
-                {LegendEntry::Area, "Loaded area", "id, pressure (" + std::string(units_.pressure) + ")"});
+            addLegendEntry(LegendEntry::Area, "Loaded area", "id, pressure (" + std::string(units_.pressure) + ")");
         }
         if (!problem_.pileGroups.empty()) {
-            legend_.push_back(
-                {LegendEntry::Pile, "Pile group footprint", "number, total load (" + std::string(units_.force) + ")"});
+            addLegendEntry(LegendEntry::Pile, "Pile group footprint", "number, total load (" + std::string(units_.force) + ")");
         }
         if (!points_.empty()) {
-            legend_.push_back({LegendEntry::Point, "Settlement point",
-                               haveTotals_ ? "number, total settlement (" + settlementUnit_ + ")" : "number"});
+            addLegendEntry(LegendEntry::Point, "Settlement point",
+                           haveValues_ ? "number, " + xmlText(field_.name) + " (" + xmlText(field_.unit) + ")" : "number");
         }
         if (largest_) {
-            legend_.push_back({LegendEntry::Largest, "Largest settlement",
-                               totalText(*largest_) + " at point " + std::to_string(points_[*largest_].number)});
+            addLegendEntry(LegendEntry::Largest, largestValueTitle(field_),
+                           valueText(*largest_) + " at point " + std::to_string(points_[*largest_].number));
         }
         if (!contourPaths_.empty()) {
             const std::string source =
-                contourSource_ != results_
-                    ? "from a " + std::to_string(grid_->xs.size()) + " x " + std::to_string(grid_->ys.size()) + " grid"
-                    : "from the points' grid";
-            legend_.push_back(
-                {LegendEntry::Contour, "Total settlement contour",
-                 "every " + plainNumber(levels_.interval, levels_.decimals) + " " + settlementUnit_ + ", " + source});
-            legend_.push_back({LegendEntry::GridExtent, "Extent of the contour grid", "contours end at its edge"});
+                secondGrid_ ? "from a " + std::to_string(grid_->xs.size()) + " x " + std::to_string(grid_->ys.size()) + " grid"
+                            : "from the points' grid";
+            addLegendEntry(LegendEntry::Contour, contourTitle(field_),
+                           "every " + plainNumber(levels_.interval, levels_.decimals) + " " + xmlText(field_.unit) + ", " + source);
+            addLegendEntry(LegendEntry::GridExtent, "Extent of the contour grid", "contours end at its edge");
         }
     }
 
+    // The title and the detail each on as many lines as the panel's width needs.
+    void addLegendEntry(LegendEntry::Symbol symbol, const std::string& title, const std::string& detail) {
+        legend_.push_back({symbol, wrappedLines(title, 11.0, kLegendTextWidth), wrappedLines(detail, 10.0, kLegendTextWidth)});
+    }
+
     double notesTop() const {
-        return kLegendTop + 30.0 + kLegendEntryHeight * static_cast<double>(legend_.size()) + 8.0;
+        double top = kLegendTop + 30.0;
+        for (const LegendEntry& entry : legend_) top += entry.height();
+        return top + 8.0;
     }
 
     void writeHeader(std::string& svg) const {
@@ -401,8 +411,7 @@ private:
         }
         svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "76") + attribute("font-size", "12") + attribute("fill", kMutedInk) +
                ">" +
-               (haveTotals_ ? "Plan view: loaded areas and total settlement (" + settlementUnit_ + ")"
-                            : std::string("Plan view: loaded areas and settlement points")) +
+               (haveValues_ ? fieldHeading(field_) : std::string("Plan view: loaded areas and settlement points")) +
                "</text>\n";
     }
 
@@ -610,7 +619,7 @@ private:
                        attribute("d", "M" + plainNumber(x, 2) + " " + plainNumber(y + 4.0, 2) + " C" + plainNumber(x + 10.0, 2) + " " +
                                      plainNumber(y - 8.0, 2) + " " + plainNumber(x + 18.0, 2) + " " + plainNumber(y + 8.0, 2) + " " +
                                      plainNumber(x + 28.0, 2) + " " + plainNumber(y - 4.0, 2)) +
-                       attribute("fill", "none") + attribute("stroke", rampColour(1, 1)) + attribute("stroke-width", "1.6") + "/>\n";
+                       attribute("fill", "none") + attribute("stroke", contourColour(field_.colours, 1, 1)) + attribute("stroke-width", "1.6") + "/>\n";
                 break;
             case LegendEntry::GridExtent:
                 svg += "<rect" + swatch + attribute("fill", "none") + attribute("stroke", kFrameColour) +
@@ -622,13 +631,21 @@ private:
     void writeLegend(std::string& svg) const {
         svg += "<text" + attribute("x", kPanelLeft) + attribute("y", kLegendTop) + attribute("font-size", "13") +
                attribute("font-weight", "bold") + ">Legend</text>\n";
-        for (std::size_t k = 0; k < legend_.size(); ++k) {
-            const double y = kLegendTop + 30.0 + kLegendEntryHeight * static_cast<double>(k);
-            writeLegendSymbol(svg, legend_[k].symbol, kPanelLeft, y);
-            svg += "<text" + attribute("x", kPanelLeft + 38.0) + attribute("y", y - 1.0) + attribute("font-size", "11") + ">" +
-                   legend_[k].title + "</text>\n";
-            svg += "<text" + attribute("x", kPanelLeft + 38.0) + attribute("y", y + 13.0) + attribute("font-size", "10") +
-                   attribute("fill", kMutedInk) + ">" + legend_[k].detail + "</text>\n";
+        double y = kLegendTop + 30.0;
+        for (const LegendEntry& entry : legend_) {
+            writeLegendSymbol(svg, entry.symbol, kPanelLeft, y);
+            double line = y - 1.0;
+            for (const std::string& text : entry.title) {
+                svg += "<text" + attribute("x", kPanelLeft + 38.0) + attribute("y", line) + attribute("font-size", "11") + ">" +
+                       text + "</text>\n";
+                line += kLegendTitleLead;
+            }
+            for (const std::string& text : entry.detail) {
+                svg += "<text" + attribute("x", kPanelLeft + 38.0) + attribute("y", line) + attribute("font-size", "10") +
+                       attribute("fill", kMutedInk) + ">" + text + "</text>\n";
+                line += kLegendDetailLead;
+            }
+            y += entry.height();
         }
         const double top = notesTop();
         svg += "<text" + attribute("x", kPanelLeft) + attribute("y", top + 10.0) + attribute("font-size", "10") +
@@ -654,13 +671,13 @@ private:
     const PlanOptions& options_;
     const UnitNames& units_;
     const std::string lengthUnit_;
-    const std::string settlementUnit_;
-    const int settlementDecimals_;
     const std::vector<SettlementPoint>& points_;
-    const bool haveTotals_;  // results for exactly the problem's points
+    const std::optional<PlanField> totals_;  // the results' totals, unless a field is given
+    const PlanField& field_;                 // what the points and contours show
+    const bool haveValues_;                  // the field's values are for exactly the problem's points
     std::optional<std::size_t> largest_;
-    const Results* contourSource_ = nullptr;
     std::optional<SettlementGrid> grid_;
+    bool secondGrid_ = false;  // the contours are the second analysis's (PlanOptions::contourResults)
     ContourLevels levels_;
     PlanView view_;
     LabelSpace space_;

@@ -1,23 +1,26 @@
 // The plan view of a problem as an SVG 1.1 drawing for a report: the loaded areas to scale
 // and turned by their slopes, the pile group footprints hatched, the settlement points with
-// their totals, contour lines of total settlement where a grid of points gives them, a scale
-// bar, a north arrow (north is +y), the problem's title and a legend. Generic fonts, LF.
+// their totals (or the values of another field, PlanField), contour lines of them where a grid
+// of points gives them, a scale bar, a north arrow (north is +y), the problem's title and a
+// legend. Generic fonts, LF.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "export/PlanField.h"
 #include "morvex/problem.hpp"
 #include "morvex/results.hpp"
 
 namespace morvex {
 
 enum class PointLabels : std::uint8_t {
-    Automatic,    // every point's label up to kMaxAutomaticPointLabels points, else the largest total's alone
+    Automatic,    // every point's label up to kMaxAutomaticPointLabels points, else the largest value's alone
     All,          // every point's label
-    LargestOnly,  // the label of the point with the largest total alone
+    LargestOnly,  // the label of the point with the largest value alone
 };
 
 // Beyond this many points (a grid, usually) every label would sit on its neighbours'.
@@ -33,10 +36,15 @@ struct PlanOptions {
     // When set and it becomes true, the contours stop being traced (within a row of the
     // grid): the picture is then incomplete, for a caller that is throwing it away.
     const std::atomic<bool>* cancel = nullptr;
+    // A field to show in place of the results' total settlements: its values label the points,
+    // and its contours are drawn when the problem's points form a grid (`contourResults` is
+    // then not used). A field whose values are not one per problem point shows no values.
+    std::optional<PlanField> field;
 };
 
 // `results` may be null (or not computed): the plan then shows the loads and the points
-// without totals. Values that are no finite number are left out of the drawing.
+// without totals, or the values of `options.field`. Values that are no finite number are left
+// out of the drawing.
 std::string planSvg(const Problem& problem, const Results* results, const PlanOptions& options = {});
 
 }  // namespace morvex

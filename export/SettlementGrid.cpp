@@ -42,11 +42,10 @@ std::size_t indexOf(const std::vector<double>& sorted, double value) {
     return static_cast<std::size_t>(std::distance(sorted.begin(), at));
 }
 
-}  // namespace
-
-std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const float> totals,
-                                             const std::atomic<bool>* cancel) {
-    assert(points.size() == totals.size());
+template <typename Value>
+std::optional<SettlementGrid> gridOf(std::span<const SettlementPoint> points, std::span<const Value> values,
+                                     const std::atomic<bool>* cancel) {
+    assert(points.size() == values.size());
     // A coordinate that is no number has no place in any grid.
     for (const SettlementPoint& point : points) {
         if (!std::isfinite(point.x) || !std::isfinite(point.y)) return std::nullopt;
@@ -71,9 +70,21 @@ std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> po
                                  indexOf(grid.xs, static_cast<double>(points[p].x));
         if (taken[node]) return std::nullopt;
         taken[node] = true;
-        grid.values[node] = static_cast<double>(totals[p]);
+        grid.values[node] = static_cast<double>(values[p]);
     }
     return grid;
+}
+
+}  // namespace
+
+std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const float> totals,
+                                             const std::atomic<bool>* cancel) {
+    return gridOf(points, totals, cancel);
+}
+
+std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const double> values,
+                                             const std::atomic<bool>* cancel) {
+    return gridOf(points, values, cancel);
 }
 
 }  // namespace morvex

@@ -1,4 +1,5 @@
-// Settlement points that form a full rectangular grid, their totals as a field to contour.
+// Settlement points that form a full rectangular grid, their totals (or any value per point)
+// as a field to contour.
 #pragma once
 
 #include <atomic>
@@ -14,7 +15,7 @@ namespace morvex {
 struct SettlementGrid {
     std::vector<double> xs;      // distinct, ascending; ft / m
     std::vector<double> ys;      // distinct, ascending
-    std::vector<double> values;  // row by row: the total at (xs[i], ys[j]) is values[j * xs.size() + i]
+    std::vector<double> values;  // row by row: the value at (xs[i], ys[j]) is values[j * xs.size() + i]
 
     double value(std::size_t i, std::size_t j) const { return values[j * xs.size() + i]; }
 };
@@ -24,6 +25,9 @@ struct SettlementGrid {
 // Coordinates are compared exactly: a grid is made by its own program, not measured. Nothing
 // either when `cancel` is set and becomes true on the way.
 std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const float> totals,
+                                             const std::atomic<bool>* cancel = nullptr);
+// The same of a value per point given in double.
+std::optional<SettlementGrid> settlementGrid(std::span<const SettlementPoint> points, std::span<const double> values,
                                              const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace morvex

@@ -15,4 +15,5 @@ PYBIND11_MODULE(_morvex, module) {
     morvex::bindProblem(module);
     morvex::bindResults(module);
     morvex::bindAnalysis(module);
+    morvex::bindPlan(module);
 }

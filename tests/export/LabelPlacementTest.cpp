@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,26 @@ TEST(LabelPlacement, LabelsAlongALineTakeFreePlacesOnly) {
     LabelSpace held({0.0, 0.0, 400.0, 200.0});
     held.take({0.0, 90.0, 400.0, 110.0});
     EXPECT_FALSE(placeAlongLine(line, false, 40.0, 10.0, held));
+}
+
+// At 10 user units a character (a font of 50/3), a width of 100 holds ten characters.
+TEST(LabelPlacement, WrapsTextAtSpacesKeepingANumberWithItsUnit) {
+    struct Case { const char* text; std::vector<std::string> expected; };
+    const Case kCases[] = {
+        {"",                          {""}},
+        {"ten chars.",                {"ten chars."}},                  // exactly full
+        {"elevenchars",               {"elevenchars"}},                 // one word too wide stays whole
+        {"eleven char",               {"eleven", "char"}},
+        {"a b  c",                    {"a b c"}},                       // a run of spaces is one break
+        {"every 10 %, from",          {"every", "10 %, from"}},
+        {"exceeding 2 in (%)",        {"exceeding", "2 in (%)"}},
+        {"of 2000 samples each time", {"of", "2000 samples", "each time"}},
+        {"unbreakable-and-long word", {"unbreakable-and-long", "word"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(wrappedLines(c.text, 50.0 / 3.0, 100.0), c.expected);
+    }
 }
 
 }  // namespace

@@ -12,12 +12,14 @@
 #else
 #include <regex>
 #endif
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "export/LabelPlacement.h"
+#include "export/PlanField.h"
 #include "export/PlanGeometry.h"
 #include "morvex/morvex.hpp"
 
@@ -221,6 +223,176 @@ TEST(PlanSvg, TextsAreEscapedAndNonNumbersLeftOut) {
     EXPECT_EQ(svg.find("inf"), std::string::npos);
     EXPECT_NE(svg.find(">P1</tspan> n/a in<"), std::string::npos);
     EXPECT_EQ(svg.find("Largest settlement"), std::string::npos);  // point 2 has no place
+}
+
+// 21 x 11 points, x from 0 to 100 and y from 0 to 50 by 5, around one loaded area.
+Problem gridProblem() {
+    Problem problem;
+    problem.title = {"GRID", ""};
+    problem.areas.push_back({"A", kShapeRectangle, 50.0f, 25.0f, 20.0f, 10.0f, 0.0f, 1.0f, 0.0f});
+    std::vector<double> xs, ys;
+    for (int i = 0; i <= 20; ++i) xs.push_back(5.0 * i);
+    for (int j = 0; j <= 10; ++j) ys.push_back(5.0 * j);
+    problem.points = gridPoints(xs, ys, 1);
+    return problem;
+}
+
+// A probability rising linearly in x from `west` at x = 0 to `east` at x = 100.
+PlanField probabilityField(const Problem& problem, double west, double east) {
+    PlanField field;
+    for (const SettlementPoint& point : problem.points) {
+        field.values.push_back(west + (east - west) * static_cast<double>(point.x) / 100.0);
+    }
+    field.name = "exceedance probability";
+    field.unit = "%";
+    field.scale = 100.0;
+    field.decimals = 0;
+    field.levelRange = FieldRange{0.0, 1.0};
+    field.subtitle = "Study of 2000 samples: probability that the settlement exceeds 2 in";
+    field.colours = FieldColours::Probability;
+    return field;
+}
+
+struct ContourText { std::string colour, text; };
+std::vector<ContourText> contourLabels(const std::string& svg) {
+    std::vector<ContourText> found;
+    const std::regex label("transform=\"rotate\\([^\"]*\\)\" font-size=\"10\" fill=\"(#[0-9a-f]{6})\">([^<]*)</text>");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), label); it != std::sregex_iterator(); ++it) {
+        found.push_back({(*it)[1].str(), (*it)[2].str()});
+    }
+    return found;
+}
+
+std::vector<std::string> contourColours(const std::string& svg) {
+    std::vector<std::string> colours;
+    const std::regex path("<path class=\"contour\" d=\"[^\"]*\" fill=\"none\" stroke=\"(#[0-9a-f]{6})\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), path); it != std::sregex_iterator(); ++it) {
+        colours.push_back((*it)[1].str());
+    }
+    return colours;
+}
+
+// A probability field over 0 to 1 is contoured at the round percents within it, 10 % apart, in
+// the purples; its points read in percent, and the legend and the line under the title say
+// what the map is. Maps of the field over different spans share the levels and their colours.
+TEST(PlanSvg, AProbabilityFieldIsContouredAtRoundPercents) {
+    const Problem problem = gridProblem();
+    PlanOptions options;
+    options.pointLabels = PointLabels::All;
+    options.field = probabilityField(problem, 0.03, 0.97);
+    const std::string wide = planSvg(problem, nullptr, options);
+    const std::vector<std::string> colours = contourColours(wide);
+    ASSERT_EQ(colours.size(), 9u);  // 10 % to 90 %, one path a level
+    for (std::size_t k = 0; k < colours.size(); ++k) EXPECT_EQ(colours[k], contourColour(FieldColours::Probability, k, 9));
+    const std::vector<ContourText> labels = contourLabels(wide);
+    ASSERT_FALSE(labels.empty());
+    for (const ContourText& label : labels) {
+        const auto k = static_cast<std::size_t>(std::stoi(label.text) / 10 - 1);
+        EXPECT_EQ(label.text, std::to_string(10 * (k + 1)));
+        EXPECT_EQ(label.colour, colours[k]) << label.text;
+    }
+    for (const char* text : {">Study of 2000 samples: probability that the settlement exceeds 2 in<",
+                             ">P1</tspan> 3 %<", ">P21</tspan> 97 %<", ">number, exceedance probability (%)<",
+                             ">Largest exceedance probability<", ">97 % at point 21<", ">Exceedance probability contour<",
+                             ">every 10 %, from the points' grid<"}) {
+        EXPECT_NE(wide.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(wide.find("Plan view:"), std::string::npos);
+    EXPECT_EQ(wide.find(contourColour(FieldColours::Settlement, 0, 9)), std::string::npos);
+
+    // Up to 48 %: the levels of 10 % to 40 %, coloured as in the map above.
+    options.field = probabilityField(problem, 0.03, 0.48);
+    const std::string narrow = planSvg(problem, nullptr, options);
+    EXPECT_EQ(contourColours(narrow), std::vector<std::string>(colours.begin(), colours.begin() + 4));
+    EXPECT_NE(narrow.find(">every 10 %, from the points' grid<"), std::string::npos);
+    // Without the fixed span the levels divide the values' own: 5 % to 45 %.
+    options.field->levelRange.reset();
+    const std::string own = planSvg(problem, nullptr, options);
+    EXPECT_EQ(contourColours(own).size(), 9u);
+    EXPECT_NE(own.find(">every 5 %, from the points' grid<"), std::string::npos);
+}
+
+// The totals given as a field are drawn as the totals are, to the byte; named otherwise, the
+// same values give the same contours.
+TEST(PlanSvg, AFieldOfTheTotalsDrawsAsTheTotals) {
+    const Example example = warehouse();
+    const Problem grid = gridOverLoads(example.problem, 30, 20);
+    const Results results = analyse(grid);
+    const std::string totals = planSvg(grid, &results);
+    PlanOptions options;
+    options.field = totalSettlementField(grid, &results);
+    EXPECT_EQ(planSvg(grid, &results, options), totals);  // the results give the note of their warnings
+
+    options.field->name = "p90 settlement";
+    options.field->largestTitle.clear();
+    options.field->subtitle = "Study of 2000 samples: 90th percentile of settlement";
+    const std::string renamed = planSvg(grid, nullptr, options);
+    const std::regex path("<path class=\"contour\"[^>]*>");
+    std::vector<std::string> expected, drawn;
+    for (auto it = std::sregex_iterator(totals.begin(), totals.end(), path); it != std::sregex_iterator(); ++it) {
+        expected.push_back(it->str());
+    }
+    for (auto it = std::sregex_iterator(renamed.begin(), renamed.end(), path); it != std::sregex_iterator(); ++it) {
+        drawn.push_back(it->str());
+    }
+    EXPECT_GE(expected.size(), 5u);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_NE(renamed.find(">Largest p90 settlement<"), std::string::npos);
+    EXPECT_NE(renamed.find(">Study of 2000 samples: 90th percentile of settlement<"), std::string::npos);
+}
+
+// A field not of one value per point shows none; a value that is no number is left out, and
+// the field's words reach the drawing as XML text.
+TEST(PlanSvg, AFieldShowsOnlyWhatItHolds) {
+    const Problem problem = gridProblem();
+    PlanOptions options;
+    options.pointLabels = PointLabels::All;
+    options.field = probabilityField(problem, 0.03, 0.97);
+    options.field->values.pop_back();
+    const std::string mismatched = planSvg(problem, nullptr, options);
+    EXPECT_EQ(mismatched.find(" %<"), std::string::npos);
+    EXPECT_EQ(count(mismatched, "class=\"contour\""), 0u);
+    EXPECT_NE(mismatched.find("Plan view: loaded areas and settlement points"), std::string::npos);
+
+    options.field = probabilityField(problem, 0.03, 0.97);
+    options.field->values[20] = std::numeric_limits<double>::quiet_NaN();  // point 21 at (100, 0)
+    options.field->name = "p<q & r";
+    options.field->unit = "'%'";
+    options.field->subtitle = "a \"study\"";
+    const std::string svg = planSvg(problem, nullptr, options);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_NE(svg.find(">97 &apos;%&apos; at point 42<"), std::string::npos);  // the next greatest, (100, 5)
+    EXPECT_NE(svg.find(">Largest p&lt;q &amp; r<"), std::string::npos);
+    EXPECT_NE(svg.find(">P&lt;q &amp; r contour<"), std::string::npos);
+    EXPECT_NE(svg.find(">a &quot;study&quot;<"), std::string::npos);
+    EXPECT_EQ(count(svg, "class=\"contour\""), 9u);  // the cells beside the gap are skipped, not the levels
+}
+
+// Words too long for the legend's panel go on to further lines, and the entries below and the
+// notes move down by as much.
+TEST(PlanSvg, LongFieldWordsWrapInTheLegend) {
+    const Problem problem = gridProblem();
+    PlanOptions options;
+    options.field = probabilityField(problem, 0.03, 0.97);
+    const std::string oneLine = planSvg(problem, nullptr, options);
+    options.field->name = "probability that the settlement of the point exceeds two inches";
+    const std::string wrapped = planSvg(problem, nullptr, options);
+    const std::regex legendText("<text x=\"782\" y=\"([0-9.]+)\" font-size=\"(1[01])\"[^>]*>([^<]*)</text>");
+    std::vector<double> baselines;
+    for (auto it = std::sregex_iterator(wrapped.begin(), wrapped.end(), legendText); it != std::sregex_iterator(); ++it) {
+        EXPECT_LE(textWidth((*it)[3].str(), std::stod((*it)[2].str())), 240.0) << (*it)[3].str();
+        baselines.push_back(std::stod((*it)[1].str()));
+    }
+    EXPECT_TRUE(std::is_sorted(baselines.begin(), baselines.end()));
+    EXPECT_NE(wrapped.find(">Largest probability that the<"), std::string::npos);
+    const auto notesAt = [](const std::string& svg) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(svg, match, std::regex("y=\"([0-9.]+)\" font-size=\"10\" fill=\"#555555\">Coordinates in")));
+        return std::stod(match[1].str());
+    };
+    // One more line of the points' detail (13 apart), two of the largest's title and one of the
+    // contours' (14 apart).
+    EXPECT_EQ(notesAt(wrapped) - notesAt(oneLine), 1 * 13.0 + 3 * 14.0);
 }
 
 }  // namespace

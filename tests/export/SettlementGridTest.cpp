@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST(SettlementGrid, AnythingButAFullGridGivesNone) {
 
     const Field row = gridField({0.0f, 1.0f, 2.0f, 3.0f}, {5.0f});  // a line of points is no grid
     EXPECT_FALSE(settlementGrid(row.points, row.totals));
-    EXPECT_FALSE(settlementGrid({}, {}));
+    EXPECT_FALSE(settlementGrid({}, std::span<const float>{}));
 }
 
 }  // namespace
