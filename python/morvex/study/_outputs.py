@@ -121,13 +121,13 @@ def _maps(result: StudyResult) -> list[tuple[str, str]]:
     of = f"study of {result.count} samples" + ("" if result.completed else " (interrupted)")
     maps = [(f".{_quantile_name(MAP_QUANTILE)}.svg",
              plan_svg(study.problem, values=result.quantile(MAP_QUANTILE),
-                      name=f"{what.capitalize()} exceeded with {100 * (1 - MAP_QUANTILE):g} % probability",
+                      name=f"{what} exceeded with {100 * (1 - MAP_QUANTILE):g} % probability",
                       unit=units.settlement,
                       subtitle=f"{of.capitalize()}: {100 * MAP_QUANTILE:g}th percentile of {what}"))]
     for limit in study.limits:
         maps.append((f".exceeds-{_limit_text(limit)}.svg",
                      plan_svg(study.problem, values=result.exceedance(limit),
-                              name=f"Probability of {what} above {_limit_text(limit)} {units.settlement}",
+                              name=f"probability of {what} above {_limit_text(limit)} {units.settlement}",
                               unit="%", percent=True,
                               subtitle=f"{of.capitalize()}: probability of {what} above "
                                        f"{_limit_text(limit)} {units.settlement}")))
