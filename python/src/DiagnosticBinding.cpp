@@ -75,7 +75,9 @@ void bindDiagnostics(py::module_& module) {
             [](const py::tuple& state) {
                 checkState(state, "Diagnostic", kDiagnosticStateVersion, 2);
                 std::vector<Diagnostic> diagnostics = diagnosticsFromState(state[1], "Diagnostic");
-                if (diagnostics.size() != 1) throw py::value_error("not a pickled Diagnostic: it holds no one diagnostic");
+                if (diagnostics.size() != 1) {
+                    throw py::value_error("not a pickled Diagnostic: it holds no one diagnostic");
+                }
                 return std::move(diagnostics.front());
             }));
     comparable(type);

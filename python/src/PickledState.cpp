@@ -8,13 +8,16 @@ namespace py = pybind11;
 namespace morvex {
 
 void checkState(const py::handle& state, const char* type, std::int64_t version, std::size_t size) {
-    if (!py::isinstance<py::tuple>(state) || py::len(state) == 0 || !py::isinstance<py::int_>(state[py::int_(0)])) {
-        throw py::value_error(std::string("not a pickled ") + type + ": its state should be a tuple led by its version");
+    if (!py::isinstance<py::tuple>(state) || py::len(state) == 0 ||
+        !py::isinstance<py::int_>(state[py::int_(0)])) {
+        throw py::value_error(std::string("not a pickled ") + type +
+                              ": its state should be a tuple led by its version");
     }
     const auto given = state[py::int_(0)].cast<std::int64_t>();
     if (given != version) {
-        throw py::value_error(std::string("cannot unpickle a ") + type + " of state version " + std::to_string(given) +
-                              ": this morvex reads version " + std::to_string(version) + " (pickled by another morvex?)");
+        throw py::value_error(std::string("cannot unpickle a ") + type + " of state version " +
+                              std::to_string(given) + ": this morvex reads version " + std::to_string(version) +
+                              " (pickled by another morvex?)");
     }
     if (py::len(state) != size) {
         throw py::value_error(std::string("not a pickled ") + type + ": its state of version " +

@@ -325,8 +325,8 @@ void bindReaders(py::module_& module) {
             constexpr std::int64_t kFewest = 2;
             constexpr std::int64_t kMost = 2000;
             if (nx < kFewest || nx > kMost || ny < kFewest || ny > kMost) {
-                throw py::value_error("a grid over the loads needs nx and ny from 2 to 2000, not " + std::to_string(nx) +
-                                      " and " + std::to_string(ny));
+                throw py::value_error("a grid over the loads needs nx and ny from 2 to 2000, not " +
+                                      std::to_string(nx) + " and " + std::to_string(ny));
             }
             if (loadsExtent(problem).empty) throw py::value_error("the problem has no loaded areas or pile groups");
             return gridOverLoads(problem, static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));

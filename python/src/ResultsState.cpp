@@ -141,7 +141,8 @@ Results resultsFromState(const py::tuple& state) {
     checkState(state, kType, kResultsStateVersion, kResultsStateSize);
     const auto outcome = state[2].cast<std::int32_t>();
     if (outcome < 0 || outcome > static_cast<std::int32_t>(Outcome::DataErrors)) {
-        throw py::value_error("not a pickled Results: its outcome " + std::to_string(outcome) + " is none of this morvex");
+        throw py::value_error("not a pickled Results: its outcome " + std::to_string(outcome) +
+                              " is none of this morvex");
     }
     const auto sizes = state[5].cast<py::tuple>();
     if (sizes.size() != 3) throw py::value_error("not a pickled Results: its row sizes should be 3 numbers");
