@@ -5,6 +5,7 @@ Read a problem, analyse it on every core, and get numpy arrays back::
     import morvex
     problem = morvex.read_legacy("examples/warehouse-us/warehouse.dat")
     grid = morvex.with_grid(problem, xs, ys)          # points on a plan grid
+    grid = morvex.grid_over_loads(problem, 60, 40)    # or 60 x 40 points around the loads
     results = morvex.analyse(grid)                    # GIL released, all cores
     results.total                                     # float32, one per point (in or mm)
     morvex.plot.plan(grid, results)                   # loads, points and contours
@@ -15,6 +16,9 @@ inches) or S.I. (m, kPa, settlements in mm). Depths are measured down from the g
 A problem given a ``Consolidation`` is analysed for its settlement over time as well:
 ``results.times`` (days), ``results.total_at`` and ``results.degree`` (points × times),
 ``results.t50`` and ``results.t90`` (days per point).
+
+Problems, their records, results and diagnostics pickle exactly (bit for bit), so a parameter
+study can send them to workers in other processes or on other machines.
 """
 
 from __future__ import annotations
@@ -51,6 +55,7 @@ from ._morvex import (
     _loads_extent,
     _with_grid,
     analyse,
+    grid_over_loads,
     plan_svg,
     read_json,
     read_json_text,
@@ -87,6 +92,7 @@ __all__ = [
     "VerticalDrains",
     "__version__",
     "analyse",
+    "grid_over_loads",
     "load_extent",
     "plan_svg",
     "plot",

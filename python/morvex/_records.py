@@ -22,6 +22,11 @@ class InputError(ValueError):
         self.errors: list[Diagnostic] = list(errors)
         super().__init__("\n".join(str(error) for error in self.errors))
 
+    def __reduce__(self) -> tuple[type[InputError], tuple[list[Diagnostic]]]:
+        # Rebuilt from its records, not from its message (its one argument for BaseException),
+        # so that an error raised by a worker in another process arrives whole.
+        return (type(self), (self.errors,))
+
 
 class Units(NamedTuple):
     """Unit names of a unit system, for labels: ``f"depth ({units.length})"``."""

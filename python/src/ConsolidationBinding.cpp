@@ -13,6 +13,7 @@
 
 #include "Bindings.h"
 #include "Comparable.h"
+#include "PickledState.h"
 #include "RecordText.h"
 #include "morvex/problem.hpp"
 
@@ -130,6 +131,7 @@ void bindLayer(py::module_& module) {
                 .text();
         });
     comparable(layer);
+    picklableByFields(layer, {"layer", "cv", "ch", "secondary_compression", "free_draining"});
 }
 
 void bindDrains(py::module_& module) {
@@ -165,6 +167,7 @@ void bindDrains(py::module_& module) {
                 .text();
         });
     comparable(drains);
+    picklableByFields(drains, {"spacing", "pattern", "diameter", "smear_ratio", "permeability_ratio", "depth"});
 }
 
 void bindConsolidationClass(py::module_& module) {
@@ -215,6 +218,7 @@ void bindConsolidationClass(py::module_& module) {
                 .text();
         });
     comparable(consolidation);
+    picklableByFields(consolidation, {"times", "top", "bottom", "layers", "vertical_drains", "pore_pressures"});
 }
 
 }  // namespace

@@ -2,15 +2,26 @@
 // warnings of an analysis (Results.warnings).
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Bindings.h"
+#include "Comparable.h"
+#include "DiagnosticState.h"
+#include "PickledState.h"
 #include "morvex/diagnostic.hpp"
 
 namespace py = pybind11;
 
 namespace morvex {
+namespace {
+
+constexpr std::int64_t kDiagnosticStateVersion = 1;
+
+}  // namespace
 
 void bindDiagnostics(py::module_& module) {
     py::enum_<DiagnosticKind> kinds(module, "DiagnosticKind",
@@ -26,10 +37,11 @@ void bindDiagnostics(py::module_& module) {
     const auto place = [](auto member) {
         return [member](const Diagnostic& diagnostic) { return diagnostic.place.*member; };
     };
-    py::class_<Diagnostic>(module, "Diagnostic",
-                           "A data error of a problem or a warning of its analysis. Positions count from 1; 0 where "
-                           "one does not apply.")
-        .def_readonly("kind", &Diagnostic::kind, "DiagnosticKind")
+    py::class_<Diagnostic> type(module, "Diagnostic",
+                                      "A data error of a problem or a warning of its analysis. Positions count from "
+                                      "1; 0 where one does not apply. Diagnostics compare equal field by field and "
+                                      "pickle exactly.");
+    type.def_readonly("kind", &Diagnostic::kind, "DiagnosticKind")
         .def_property_readonly("is_error", &Diagnostic::isError, "True for a data error, False for a warning")
         .def_property_readonly("line", place(&DiagnosticPlace::line), "line of the file (0: none)")
         .def_property_readonly("column", place(&DiagnosticPlace::column),
@@ -55,7 +67,20 @@ void bindDiagnostics(py::module_& module) {
         .def("__repr__", [](const Diagnostic& diagnostic) {
             return "<Diagnostic " + std::string(py::str(py::cast(diagnostic.kind))) + ": " +
                    describe(diagnostic, DiagnosticStyle::Sentence) + ">";
-        });
+        })
+        .def(py::pickle(
+            [](const Diagnostic& diagnostic) {
+                return py::make_tuple(kDiagnosticStateVersion, diagnosticsState({diagnostic}));
+            },
+            [](const py::tuple& state) {
+                checkState(state, "Diagnostic", kDiagnosticStateVersion, 2);
+                std::vector<Diagnostic> diagnostics = diagnosticsFromState(state[1], "Diagnostic");
+                if (diagnostics.size() != 1) {
+                    throw py::value_error("not a pickled Diagnostic: it holds no one diagnostic");
+                }
+                return std::move(diagnostics.front());
+            }));
+    comparable(type);
 }
 
 }  // namespace morvex

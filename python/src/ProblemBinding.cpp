@@ -16,7 +16,9 @@
 #include "Bindings.h"
 #include "Comparable.h"
 #include "InputError.h"
+#include "PickledState.h"
 #include "PointList.h"
+#include "ProblemState.h"
 #include "RecordText.h"
 #include "morvex/morvex.hpp"
 #include "model/RectangleGeometry.h"
@@ -52,6 +54,7 @@ void bindRecords(py::module_& module) {
                 .text();
         });
     comparable(layer);
+    picklableByFields(layer, {"number", "bottom_depth", "unit_weight", "curve_number", "thickness_factor"});
 
     py::class_<CurvePoint> curvePoint(module, "CurvePoint", "A point of a compressibility curve's table.");
     curvePoint
@@ -63,6 +66,7 @@ void bindRecords(py::module_& module) {
             return RecordText("CurvePoint").field("strain", c.strain).field("pressure", c.pressure).text();
         });
     comparable(curvePoint);
+    picklableByFields(curvePoint, {"strain", "pressure"});
 
     py::class_<CompressibilityCurve> curve(module, "CompressibilityCurve",
                                            "A compressibility curve: a table of (strain, pressure) points, or, with "
@@ -92,6 +96,7 @@ void bindRecords(py::module_& module) {
                 .text();
         });
     comparable(curve);
+    picklableByFields(curve, {"number", "title", "slope", "table"});
 
     py::class_<SettlementPoint> point(module, "SettlementPoint", "A point whose settlement is computed.");
     point
@@ -113,6 +118,7 @@ void bindRecords(py::module_& module) {
                 .text();
         });
     comparable(point);
+    picklableByFields(point, {"number", "x", "y", "start_layer"});
 
     py::class_<LoadedArea> area(module, "LoadedArea",
                                 "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or "
@@ -155,6 +161,8 @@ void bindRecords(py::module_& module) {
                 .text();
         });
     comparable(area);
+    picklableByFields(area, {"id", "shape", "x", "y", "x_length", "y_length", "slope", "loading",
+                             "elevation", "applied_at", "ramp_days"});
 
     py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
     pileGroup
@@ -196,6 +204,8 @@ void bindRecords(py::module_& module) {
                 .text();
         });
     comparable(pileGroup);
+    picklableByFields(pileGroup, {"x", "y", "x_length", "y_length", "elevation", "pile_value1", "pile_value2",
+                                  "loading", "applied_at", "ramp_days"});
 }
 
 std::string problemText(const Problem& problem) {
@@ -265,6 +275,8 @@ void bindProblemClass(py::module_& module) {
         .def("copy", [](const Problem& p) { return p; }, "An independent copy of the problem.")
         .def("__copy__", [](const Problem& p) { return p; })
         .def("__deepcopy__", [](const Problem& p, const py::object&) { return p; }, py::arg("memo"))
+        // Pickled as its JSON document and its points as arrays: exact to the bit.
+        .def(py::pickle(&problemState, &problemFromState))
         .def("__repr__", &problemText);
     comparable(problem);
 }
@@ -306,6 +318,26 @@ void bindReaders(py::module_& module) {
         py::arg("problem"),
         "The plan box (x_min, x_max, y_min, y_max) of every loaded area and pile group footprint, as the "
         "SVG plan view and the command line's grid take it; None without loads.");
+    module.def(
+        "grid_over_loads",
+        [](const Problem& problem, std::int64_t nx, std::int64_t ny) {
+            // The command line's --grid takes the same counts.
+            constexpr std::int64_t kFewest = 2;
+            constexpr std::int64_t kMost = 2000;
+            if (nx < kFewest || nx > kMost || ny < kFewest || ny > kMost) {
+                throw py::value_error("a grid over the loads needs nx and ny from 2 to 2000, not " +
+                                      std::to_string(nx) + " and " + std::to_string(ny));
+            }
+            if (loadsExtent(problem).empty) throw py::value_error("the problem has no loaded areas or pile groups");
+            return gridOverLoads(problem, static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
+        },
+        py::arg("problem"), py::arg("nx"), py::arg("ny"),
+        "A copy of the problem whose points are nx x ny (2 to 2000 each) evenly from corner to corner of the "
+        "loads' plan extent (load_extent) widened on each side by a fifth of its larger side (at least 1 ft or m): "
+        "the grid the command line's --grid analyses for the plan view's contours. Point k = j * nx + i (0-based) "
+        "is column i from the west and row j from the south (x varies fastest), numbered k + 1, each starting at "
+        "the first layer; the coordinates rounded once to float32. Raises ValueError for counts out of range or a "
+        "problem without loaded areas and pile groups.");
     module.def(
         "_with_grid",
         [](const Problem& problem, const py::array_t<double, py::array::c_style | py::array::forcecast>& xs,

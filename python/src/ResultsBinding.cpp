@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Bindings.h"
+#include "ResultsState.h"
 #include "morvex/results.hpp"
 
 namespace py = pybind11;
@@ -230,7 +231,9 @@ void bindResults(py::module_& module) {
             "sublayer_count", [](const Results& a) { return a.sublayerCount(); })
         .def_property_readonly(
             "level_count", [](const Results& a) { return a.levelCount(); })
-        .def("__repr__", &resultsText);
+        .def("__repr__", &resultsText)
+        // Everything it holds, the rows as float32 arrays: a worker's results unpickle bit for bit.
+        .def(py::pickle(&resultsState, &resultsFromState));
 }
 
 }  // namespace morvex
