@@ -15,7 +15,6 @@ threads, which is checked.
 from __future__ import annotations
 
 import argparse
-import logging
 import os
 import time
 from pathlib import Path
@@ -74,12 +73,11 @@ def main() -> None:
     seconds = best_of(arguments.repeat, lambda: ms.run(study))
     print(f"morvex.study.run on local threads ({os.cpu_count()}): {seconds:.2f} s")
 
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     for workers in arguments.workers:
         started = time.perf_counter()
-        cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                               dashboard_address=None, silence_logs=logging.ERROR)
+        cluster = ms.local_cluster(workers)
         with Client(cluster) as client:
             start_up = time.perf_counter() - started
             result = ms.run(study, client=client)

@@ -205,8 +205,7 @@ def test_a_cancelled_local_study_says_how_far_it_got() -> None:
 @pytest.fixture(scope="module")
 @pytest.mark.filterwarnings("ignore::DeprecationWarning")
 def client():
-    cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True, host="127.0.0.1",
-                                       dashboard_address=None, silence_logs=50)
+    cluster = ms.local_cluster(2)
     with distributed.Client(cluster) as connected:
         yield connected
     cluster.close()

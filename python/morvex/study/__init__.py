@@ -17,7 +17,7 @@ from __future__ import annotations
 
 from ._document import Sensitivity, Study, StudyError, Variation, load
 from ._outputs import write
-from ._run import Rejected, SensitivityEntry, StudyInterrupted, StudyResult, StudyRun, run, start
+from ._run import Rejected, SensitivityEntry, StudyInterrupted, StudyResult, StudyRun, local_cluster, run, start
 
 __all__ = ["Rejected", "Sensitivity", "SensitivityEntry", "Study", "StudyError", "StudyInterrupted", "StudyResult",
-           "StudyRun", "Variation", "load", "run", "start", "write"]
+           "StudyRun", "Variation", "load", "local_cluster", "run", "start", "write"]

@@ -110,7 +110,7 @@ def _study(argv: list[str] | None) -> int:
 
     from . import StudyError, StudyInterrupted, load
     from ._outputs import write
-    from ._run import start
+    from ._run import local_cluster, start
 
     try:
         study = load(arguments.study)
@@ -125,7 +125,7 @@ def _study(argv: list[str] | None) -> int:
     outdir = Path(arguments.outdir) if arguments.outdir else Path(arguments.study).parent
 
     try:
-        from distributed import Client, LocalCluster
+        from distributed import Client
     except ImportError:
         err.write("morvex study: Dask's distributed package is missing (Debian: apt-get install python3-distributed)\n")
         return EXIT_FAILED
@@ -138,9 +138,7 @@ def _study(argv: list[str] | None) -> int:
         if arguments.scheduler:
             client = Client(arguments.scheduler, timeout="30s")
         else:
-            workers = arguments.workers or os.cpu_count() or 1
-            cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                                   dashboard_address=None, silence_logs=logging.ERROR)
+            cluster = local_cluster(arguments.workers)
             client = Client(cluster)
     except (OSError, TimeoutError) as error:
         err.write(f"morvex study: cannot reach the scheduler {arguments.scheduler}: {error}\n")

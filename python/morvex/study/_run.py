@@ -21,7 +21,7 @@ from ._variants import Base, BatchResult, Plan, analyse_batch, analyse_variant
 
 # Batches per worker thread: enough that a slow worker or a rerun batch leaves the others
 # something to do, few enough that each batch outlasts its scheduling.
-BATCHES_PER_THREAD = 4
+BATCHES_PER_THREAD = 8
 # The most values (samples × points) one batch sends back whole (exact quantiles).
 BATCH_VALUES = 4_000_000
 # About how long a batch should take at most, so that progress and a lost worker's rerun stay
@@ -333,6 +333,20 @@ class StudyRun:
             client.cancel(list(remaining))
             client.cancel([shared])
         return not self._cancel.is_set()
+
+
+def local_cluster(workers: int | None = None, **options: Any) -> Any:
+    """A Dask LocalCluster suited to studies: `workers` worker processes (default: one per
+    core) of one thread each, on the loopback interface, without a dashboard and with Dask's
+    own log lines below errors silenced. Other keyword arguments go to LocalCluster."""
+    import logging
+
+    from distributed import LocalCluster
+
+    settings: dict[str, Any] = dict(n_workers=workers or os.cpu_count() or 1, threads_per_worker=1, processes=True,
+                                    host="127.0.0.1", dashboard_address=None, silence_logs=logging.ERROR)
+    settings.update(options)
+    return LocalCluster(**settings)
 
 
 def start(study: Study | Any, client: Any = None, progress: Progress | None = None,

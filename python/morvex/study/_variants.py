@@ -4,9 +4,10 @@ pickles to any process or machine, and the same inputs give the same bits anywhe
 
 from __future__ import annotations
 
-import copy
+import ctypes
 import json
 import math
+import os
 import threading
 from dataclasses import dataclass, field
 from typing import Any
@@ -72,7 +73,9 @@ class Base:
     def variant_text(self, plan: Plan, values: npt.NDArray[np.float64]) -> tuple[str | None, str | None]:
         """The JSON text of the variant with these sample values, or why it breaks a rule."""
         variant = dict(self.rest)
-        copied: set[str] = set()
+        # Copies of the containers on the way to each changed item alone: the rest of the
+        # document is shared with the base, which no variant changes.
+        copied: set[int] = set()
         for j, (paths, bases) in enumerate(zip(plan.paths, plan.base_values)):
             sample = float(values[j])
             for path, base in zip(paths, bases):
@@ -80,13 +83,14 @@ class Base:
                 broken = _rule_broken(path, base, value)
                 if broken:
                     return None, f"{_pointer(path)} = {value:.6g} {broken}"
-                top = path[0]
-                if top not in copied:
-                    variant[top] = copy.deepcopy(variant[top])
-                    copied.add(top)
                 node: Any = variant
                 for key in path[:-1]:
-                    node = node[key]
+                    child = node[key]
+                    if id(child) not in copied:
+                        child = child.copy()
+                        node[key] = child
+                        copied.add(id(child))
+                    node = child
                 node[path[-1]] = value
         text = json.dumps(variant)
         if not self.varies_points:
@@ -127,10 +131,41 @@ def analyse_variant(text: str, plan: Plan, threads: int) -> tuple[npt.NDArray[np
     return row, None
 
 
+_ALLOCATOR_TUNED = False
+
+
+def _tune_allocator() -> None:
+    """Keeps the analyses' buffers on the heap in a process whose environment fixed glibc's
+    trim threshold (Dask's worker processes get MALLOC_TRIM_THRESHOLD_=65536). A fixed trim
+    threshold also fixes the mmap threshold at 128 KiB, so every analysis would map, fault in
+    and unmap its buffers afresh, and hand its heap top back: about twice the analysis's time.
+    Raised to 32 MiB (mmap) and 128 MiB (trim), the buffers are reused from one analysis to
+    the next. Once per process; nothing on another C library or without that setting."""
+    global _ALLOCATOR_TUNED
+    if _ALLOCATOR_TUNED:
+        return
+    _ALLOCATOR_TUNED = True
+    if "MALLOC_TRIM_THRESHOLD_" not in os.environ:
+        return
+    try:
+        libc = ctypes.CDLL("libc.so.6")
+        mallopt = libc.mallopt
+    except (OSError, AttributeError):
+        return
+    m_trim_threshold, m_mmap_threshold = -1, -3
+    try:
+        trim = max(int(os.environ["MALLOC_TRIM_THRESHOLD_"]), 128 << 20)
+    except ValueError:
+        trim = 128 << 20
+    mallopt(m_mmap_threshold, 32 << 20)
+    mallopt(m_trim_threshold, min(trim, 2**31 - 1))
+
+
 def analyse_batch(base: Base, plan: Plan, first_sample: int, values: npt.NDArray[np.float64], threads: int = 1,
                   cancel: threading.Event | None = None) -> BatchResult:
     """Analyses samples first_sample, first_sample + 1, ... (1-based), one row of `values`
     each, and reduces them to a Tally. Stops between variants when `cancel` is set."""
+    _tune_allocator()
     tally = Tally(points=plan.points, limits=plan.limits, keep_values=plan.keep_values)
     result = BatchResult(tally)
     samples: list[int] = []
