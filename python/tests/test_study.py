@@ -281,6 +281,9 @@ def test_the_study_command_writes_the_statistics(cli: Path, tmp_path: Path) -> N
         r.sample for r in local.rejected]
     assert written["mean"] == local.mean.tolist()
     assert written["exceedance"][0]["probability"] == local.exceedance(1.5).tolist()
+    mask = os.umask(0)
+    os.umask(mask)
+    assert (tmp_path / "out" / "linear.study.csv").stat().st_mode & 0o777 == 0o666 & ~mask
     rows = (tmp_path / "out" / "linear.study.csv").read_text().splitlines()
     assert rows[0].startswith("point,x [ft],y [ft],mean [in],std [in]") and rows[0].endswith("P(> 1.5 in)")
     assert len(rows) == 3

@@ -33,12 +33,21 @@ def _limit_text(limit: float) -> str:
     return f"{limit:g}"
 
 
+def _file_mode() -> int:
+    """The mode a new file gets here: read and write for whom the umask lets."""
+    mask = os.umask(0)
+    os.umask(mask)
+    return 0o666 & ~mask
+
+
 def _replace(path: Path, text: str) -> None:
-    """Writes `text` (LF line ends) to `path` through a temporary file in the same folder."""
+    """Writes `text` (LF line ends) to `path` through a temporary file in the same folder,
+    given the mode any new file gets (a temporary file's own is private)."""
     descriptor, temporary = tempfile.mkstemp(prefix=f".{path.name}.", suffix=".tmp", dir=path.parent)
     try:
         with os.fdopen(descriptor, "w", encoding="utf-8", newline="\n") as file:
             file.write(text)
+            os.fchmod(file.fileno(), _file_mode())
         os.replace(temporary, path)
     except BaseException:
         try:
