@@ -313,3 +313,26 @@ def test_ctrl_c_stops_the_study_command_and_writes_nothing(cli: Path, tmp_path: 
     assert running.returncode == 130, errors
     assert "interrupted" in errors
     assert not (tmp_path / "out").exists() or not any((tmp_path / "out").iterdir())
+
+
+def test_the_bundled_study_writes_its_maps(tmp_path: Path) -> None:
+    from xml.etree import ElementTree
+
+    from conftest import SOURCE_DIR
+
+    study = ms.load(SOURCE_DIR / "examples" / "warehouse-us" / "warehouse.study.json")
+    assert study.name == "warehouse" and len(study.problem.points) == 800 and len(study.variations) == 8
+    study.samples = 40
+    result = ms.run(study)
+    written = ms.write(result, tmp_path)
+    assert [p.name for p in written] == ["warehouse.study.csv", "warehouse.study.json", "warehouse.p90.svg",
+                                         "warehouse.exceeds-2.svg", "warehouse.exceeds-4.svg"]
+    p90 = (tmp_path / "warehouse.p90.svg").read_text()
+    exceeds = (tmp_path / "warehouse.exceeds-4.svg").read_text()
+    for text in (p90, exceeds):
+        ElementTree.fromstring(text)
+        assert "Study of 40 samples" in text
+    assert "probability of settlement above 4 in" in exceeds and "90th percentile of settlement" in p90
+    document = json.loads((tmp_path / "warehouse.study.json").read_text())
+    assert [v["name"] for v in document["sensitivity"]["variations"]][0] == result.ranking()[0].name
+    assert document["quantiles"][-1]["values"] == result.quantile(0.9).tolist()
