@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -198,11 +199,24 @@ int withStandardOutputWritten(int status) {
     return status != 0 ? status : toInt(RunStatus::WriteFailed);
 }
 
-// The interpreter and the package's folders, set by the build when it builds the package.
-StudyHost studyHost() {
+// The interpreter and the folders that may hold the package, set by the build when it builds
+// the package: beside this executable (the build tree), under the installed tree's prefix
+// (bin/..), and the install path.
+StudyHost studyHost(const char* invokedAs) {
 #if defined(MORVEX_PYTHON_INTERPRETER)
-    return {MORVEX_PYTHON_INTERPRETER, {MORVEX_PYTHON_BUILD_FOLDER, MORVEX_PYTHON_INSTALL_FOLDER}};
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) executable = std::filesystem::absolute(invokedAs, error);
+    const std::filesystem::path folder = executable.parent_path();
+    std::vector<std::string> folders;
+    if (!std::string_view(MORVEX_PYTHON_BESIDE).empty()) folders.push_back((folder / MORVEX_PYTHON_BESIDE).string());
+    if (!std::string_view(MORVEX_PYTHON_UNDER_PREFIX).empty()) {
+        folders.push_back((folder.parent_path() / MORVEX_PYTHON_UNDER_PREFIX).string());
+    }
+    folders.emplace_back(MORVEX_PYTHON_INSTALL_FOLDER);
+    return {MORVEX_PYTHON_INTERPRETER, folders};
 #else
+    (void)invokedAs;
     return {};
 #endif
 }
@@ -226,7 +240,7 @@ int main(int argc, char** argv) {
             case Command::Check: return withStandardOutputWritten(checkInputs(*line));
             case Command::Convert: return withStandardOutputWritten(convertInput(*line));
             case Command::Run: return withStandardOutputWritten(runInputs(*line));
-            case Command::Study: return runStudyCommand(line->studyArguments, studyHost());
+            case Command::Study: return runStudyCommand(line->studyArguments, studyHost(argv[0]));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "morvex: internal failure: %s\n", e.what());

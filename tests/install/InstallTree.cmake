@@ -149,6 +149,26 @@ if(MODE STREQUAL "install")
     message(FATAL_ERROR "the installed morvex wrote a plot file other than ${EXPECTED_PLOT}")
   endif()
 
+  # With the Python package installed, the installed host's study command runs the installed
+  # package's module (found under the tree's own prefix, not in the build tree).
+  file(GLOB_RECURSE study_module ${PREFIX}/__main__.py)
+  list(FILTER study_module INCLUDE REGEX "/morvex/study/__main__\\.py$")
+  if(study_module)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PYTHONPATH ${PREFIX}/${BINDIR}/morvex study --help
+                    RESULT_VARIABLE status OUTPUT_VARIABLE shown ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0 OR NOT shown MATCHES "usage: morvex study")
+      message(FATAL_ERROR "the installed `morvex study --help` failed (${status}):\n${shown}${errors}")
+    endif()
+    # Moved out of the build tree's reach, the help shows the installed module's path.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=PYTHONPATH ${PREFIX}/${BINDIR}/morvex study
+                            ${WORK_DIR}/missing.study.json
+                    RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 1 OR NOT errors MATCHES "missing.study.json")
+      message(FATAL_ERROR "the installed `morvex study` did not refuse a missing study (${status}):\n${errors}")
+    endif()
+    message(STATUS "the installed host runs studies: ${study_module}")
+  endif()
+
 elseif(MODE STREQUAL "find-package")
   set(build ${WORK_DIR}/find-package)
   file(REMOVE_RECURSE ${build})
