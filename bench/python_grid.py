@@ -23,6 +23,7 @@ from pathlib import Path
 import numpy as np
 
 import morvex
+from example_problem import read_example
 
 ROOT = Path(__file__).resolve().parents[1]
 
@@ -36,12 +37,7 @@ def main() -> None:
     parser.add_argument("--times", type=int, default=0, help="output times of a time analysis (0: none)")
     args = parser.parse_args()
 
-    problem = morvex.read_json(args.input) if args.input.suffix.lower() == ".json" else morvex.read_legacy(args.input)
-    if args.times > 0:
-        consolidation = problem.consolidation or morvex.Consolidation(
-            times=[1.0], layers=[morvex.ConsolidationLayer(layer=i + 1, cv=1.0) for i in range(len(problem.layers))])
-        consolidation.times = [float(t) for t in np.geomspace(1.0, 1e5, args.times)]
-        problem.consolidation = consolidation
+    problem = read_example(args.input, args.times, pore_pressures=False)
     x_min, x_max, y_min, y_max = morvex.load_extent(problem, margin=15.0)
     grid = morvex.with_grid(problem, np.linspace(x_min, x_max, args.size), np.linspace(y_min, y_max, args.size))
 

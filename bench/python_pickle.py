@@ -19,9 +19,9 @@ import pickle
 import time
 from pathlib import Path
 
-import numpy as np
 
 import morvex
+from example_problem import read_example
 
 ROOT = Path(__file__).resolve().parents[1]
 
@@ -43,13 +43,7 @@ def main() -> None:
     parser.add_argument("--times", type=int, default=0, help="output times of a time analysis (0: none)")
     args = parser.parse_args()
 
-    problem = morvex.read_json(args.input) if args.input.suffix.lower() == ".json" else morvex.read_legacy(args.input)
-    if args.times > 0:
-        consolidation = problem.consolidation or morvex.Consolidation(
-            times=[1.0], layers=[morvex.ConsolidationLayer(layer=i + 1, cv=1.0) for i in range(len(problem.layers))])
-        consolidation.times = [float(t) for t in np.geomspace(1.0, 1e5, args.times)]
-        consolidation.pore_pressures = True
-        problem.consolidation = consolidation
+    problem = read_example(args.input, args.times, pore_pressures=True)
     grid = morvex.grid_over_loads(problem, args.size, args.size)
     results = morvex.analyse(grid)
     print(f"{args.input.name}: {results.point_count} points, {results.sublayer_count} sublayers, "

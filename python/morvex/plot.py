@@ -131,6 +131,18 @@ def _mark_largest(ax: Axes, x: npt.NDArray[np.float32], y: npt.NDArray[np.float3
                 bbox=dict(boxstyle="round,pad=0.2", facecolor="white", edgecolor="red", linewidth=0.6))
 
 
+def _mark_grid_points(ax: Axes, x: npt.ArrayLike, y: npt.ArrayLike, xs: npt.ArrayLike, ys: npt.ArrayLike) -> None:
+    """A grid's points under its contours: each marked, or beyond _MARKED_POINTS the grid's
+    outline alone (markers would hide the contours)."""
+    if len(x) > _MARKED_POINTS:
+        outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
+        ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
+                label=f"settlement points: grid of {len(xs)} × {len(ys)}")
+    else:
+        ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
+                label="settlement points")
+
+
 def plan(problem: Problem, results: Results | None = None, ax: Axes | None = None, contours: bool = True) -> Axes:
     """Plan of ``problem`` on ``ax`` (a new figure when None); returns the axes.
 
@@ -168,13 +180,7 @@ def plan(problem: Problem, results: Results | None = None, ax: Axes | None = Non
         lines = ax.contour(xs, ys, values, levels=levels[1::2], colors="black", linewidths=0.4, alpha=0.6, zorder=2)
         ax.clabel(lines, fmt="%g", fontsize=7, inline_spacing=2)
         ax.figure.colorbar(filled, ax=ax, label=settlement_label, shrink=0.85, pad=0.02)
-        if len(x) > _MARKED_POINTS:
-            outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
-            ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
-                    label=f"settlement points: grid of {len(xs)} × {len(ys)}")
-        else:
-            ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
-                    label="settlement points")
+        _mark_grid_points(ax, x, y, xs, ys)
     elif total is not None and len(x) > 0:
         marks = ax.scatter(x, y, c=total, cmap=_COLOURS, s=40, edgecolors="black", linewidths=0.6, zorder=4,
                            label="settlement points")
@@ -497,13 +503,7 @@ def exceedance(result: StudyResult, limit: float, ax: Axes | None = None, contou
                    linestyles=even["linestyle"], zorder=2)
         ax.plot([], [], label="50 % probability", **even)  # the contour's legend entry
         mappable = filled
-        if len(x) > _MARKED_POINTS:
-            outline = [xs[0], xs[-1], xs[-1], xs[0], xs[0]], [ys[0], ys[0], ys[-1], ys[-1], ys[0]]
-            ax.plot(*outline, color="dimgray", linewidth=0.8, linestyle="--", zorder=4,
-                    label=f"settlement points: grid of {len(xs)} × {len(ys)}")
-        else:
-            ax.plot(x, y, linestyle="none", marker=".", markersize=3, color="black", alpha=0.7, zorder=4,
-                    label="settlement points")
+        _mark_grid_points(ax, x, y, xs, ys)
     else:
         # The contours' steps, so a map of scattered points reads like one of a grid.
         steps = BoundaryNorm(_PROBABILITY_LEVELS, plt.get_cmap(_PROBABILITY_COLOURS).N)
