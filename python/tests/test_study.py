@@ -336,3 +336,24 @@ def test_the_bundled_study_writes_its_maps(tmp_path: Path) -> None:
     document = json.loads((tmp_path / "warehouse.study.json").read_text())
     assert [v["name"] for v in document["sensitivity"]["variations"]][0] == result.ranking()[0].name
     assert document["quantiles"][-1]["values"] == result.quantile(0.9).tolist()
+
+
+def test_a_study_at_a_time_takes_the_settlement_at_that_time() -> None:
+    from conftest import EMBANKMENT
+
+    problem = json.loads(EMBANKMENT.read_text())
+    day = problem["consolidation"]["times"][4]
+    study = ms.load(study_of(problem, [{"item": "/consolidation/layers/1/cv", "distribution": "lognormal",
+                                        "factor": True, "median": 1.0, "cov": 0.5}],
+                             samples=5, time=day, sensitivity=False))
+    result = ms.run(study)
+    by_hand = []
+    for factor in study.sample_values()[:, 0]:
+        variant = json.loads(json.dumps(problem))
+        variant["consolidation"]["layers"][1]["cv"] *= factor
+        by_hand.append(morvex.analyse(morvex.read_json_text(json.dumps(variant))).total_at[:, 4])
+    by_hand = np.array(by_hand, dtype=np.float64)
+    np.testing.assert_allclose(result.mean, by_hand.mean(axis=0), rtol=1e-14)
+    assert np.array_equal(result.maximum, by_hand.max(axis=0))
+    # Faster consolidation settles more by that day: the spread comes from cv alone.
+    assert (result.std > 0).all()

@@ -130,7 +130,7 @@ def _resolve(document: Any, item: str) -> list[tuple[tuple[str | int, ...], floa
         return "a JSON pointer starts with '/'"
     tokens = [t.replace("~1", "/").replace("~0", "~") for t in item[1:].split("/")]
     found: list[tuple[tuple[str | int, ...], Any]] = [((), document)]
-    for depth, token in enumerate(tokens):
+    for token in tokens:
         following: list[tuple[tuple[str | int, ...], Any]] = []
         for path, node in found:
             where = "/" + "/".join(str(p) for p in path) if path else "the document"
@@ -154,7 +154,6 @@ def _resolve(document: Any, item: str) -> list[tuple[tuple[str | int, ...], floa
             else:
                 return f"{where} is a value: it has no item '{token}'"
         found = following
-        del depth
     resolved = []
     for path, node in found:
         if not _is_number(node):
