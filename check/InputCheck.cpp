@@ -9,12 +9,15 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/LegacyOrder.h"
 #include "input/ProblemReader.h"
 #include "morvex/analysis.hpp"
+#include "morvex/lint.hpp"
 #include "platform/FloatEnvironment.h"
 #include "soil/SublayerBuilder.h"
 #include "textio/RecordSink.h"
@@ -175,6 +178,7 @@ public:
         numbering(RecordKind::Point, DiagnosticKind::PointNumber,
                   [this](std::size_t i) { return problem_.points[i].number; });
         onePointCurves();
+        problemLint();
         if (analysable) pointsWithoutInfluence();
         std::stable_sort(warnings_.begin(), warnings_.end(), [](const Diagnostic& a, const Diagnostic& b) {
             return a.place.line != b.place.line ? a.place.line < b.place.line : a.place.column < b.place.column;
@@ -312,6 +316,86 @@ private:
             Diagnostic advice = adviceAt(DiagnosticKind::OnePointCurve, header, header.values[1]);  // the point count
             const TracedValue& value = slope->values[0];
             advice.quotes.push_back(QuotedValue{std::string(value.name), value.text, slope->lastLine});
+            warnings_.push_back(std::move(advice));
+        }
+    }
+
+    // The record and value a lint warning's pointer names ("/layers/1/bottomDepth": the bottom
+    // depth of soil layer 2's record), if the file holds it.
+    std::optional<std::pair<const RecordTrace*, std::size_t>> tracedValue(std::string_view pointer) const {
+        std::vector<std::string_view> parts;
+        for (std::size_t at = 1; at <= pointer.size();) {
+            const std::size_t end = std::min(pointer.find('/', at), pointer.size());
+            parts.push_back(pointer.substr(at, end - at));
+            at = end + 1;
+        }
+        if (parts.size() < 3) return std::nullopt;
+        const std::optional<std::int64_t> first = typedInteger(parts[1]);
+        if (!first || *first < 0) return std::nullopt;
+        const auto i = static_cast<std::size_t>(*first);
+        static constexpr std::string_view kLayerItems[] = {"number", "bottomDepth", "unitWeight", "curve",
+                                                           "thicknessFactor"};
+        static constexpr std::string_view kPointItems[] = {"number", "x", "y", "startLayer"};
+        static constexpr std::string_view kAreaItems[] = {"shape", "x", "y", "xLength", "yLength", "slope",
+                                                          "loading", "elevation"};
+        struct Items { std::string_view list; RecordKind kind; std::span<const std::string_view> names; };
+        static constexpr Items kItems[] = {
+            {"layers", RecordKind::Layer, kLayerItems},
+            {"points", RecordKind::Point, kPointItems},
+            {"areas", RecordKind::Area, kAreaItems},
+        };
+        const RecordTrace* record = nullptr;
+        std::size_t item = 0;
+        std::string_view name = parts.back();
+        if (parts[0] == "curves" && parts.size() == 3 && name == "slope") {
+            record = findRecord(trace_, RecordKind::Slope, i);
+        } else if (parts[0] == "curves" && parts.size() == 5 && parts[2] == "table") {
+            const std::optional<std::int64_t> j = typedInteger(parts[3]);
+            if (!j || *j < 0 || (name != "strain" && name != "pressure")) return std::nullopt;
+            record = findRecord(trace_, RecordKind::CurvePoint, static_cast<std::size_t>(*j), i);
+            item = name == "strain" ? 0 : 1;
+        } else {
+            for (const Items& items : kItems) {
+                if (items.list != parts[0] || parts.size() != 3) continue;
+                record = findRecord(trace_, items.kind, i);
+                const auto found = std::find(items.names.begin(), items.names.end(), name);
+                if (found == items.names.end()) return std::nullopt;
+                item = static_cast<std::size_t>(found - items.names.begin());
+            }
+        }
+        if (record == nullptr || !record->complete || item >= record->values.size()) return std::nullopt;
+        return std::make_pair(record, item);
+    }
+
+    // Whether every table point curve `c` declares was read.
+    bool wholeTable(std::size_t c) const {
+        const RecordTrace* header = findRecord(trace_, RecordKind::CurveHeader, c);
+        if (header == nullptr || !header->complete || c >= problem_.curves.size()) return false;
+        const std::size_t points = problem_.curves[c].table.size();
+        const RecordTrace* last = points == 0 ? nullptr : findRecord(trace_, RecordKind::CurvePoint, points - 1, c);
+        return typedInteger(header->values[1].text) == static_cast<std::int64_t>(points) && last != nullptr &&
+               last->complete;
+    }
+
+    // The problem's lint (morvex/lint.hpp), each warning placed at the value as typed. A
+    // warning about a record the read did not complete is left out, and so is one about a
+    // whole table that was not read whole.
+    void problemLint() {
+        for (Diagnostic& advice : lintProblem(problem_)) {
+            const auto traced = tracedValue(advice.place.pointer);
+            if (!traced) continue;
+            if (advice.kind == DiagnosticKind::SmallStrains &&
+                !wholeTable(static_cast<std::size_t>(advice.place.curve - 1))) {
+                continue;
+            }
+            const auto [record, item] = *traced;
+            const TracedValue& value = record->values[item];
+            advice.place.pointer.clear();
+            advice.place.line = value.line != 0 ? value.line : record->lastLine;
+            advice.place.column = value.column;
+            advice.place.record = record->name;
+            advice.place.item = std::string(value.name) + " OF " + record->name;
+            advice.text = value.text;
             warnings_.push_back(std::move(advice));
         }
     }

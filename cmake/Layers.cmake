@@ -52,6 +52,7 @@ set(MORVEX_LAYER_model_HEADERS problem.hpp diagnostic.hpp diagnostic_kinds.def r
 set(MORVEX_LAYER_analysis_HEADERS analysis.hpp)
 set(MORVEX_LAYER_input_HEADERS problem_io.hpp)
 set(MORVEX_LAYER_engine_HEADERS morvex.h)
+set(MORVEX_LAYER_check_HEADERS lint.hpp)
 set(MORVEX_LAYER_api_HEADERS morvex.hpp morvex_api.h)
 
 #   morvex_layer_dir(<layer> <output variable>): the layer's folder.

@@ -2,9 +2,11 @@
 #include "morvex/diagnostic.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "model/PlausibleValues.h"
 #include "textio/QuotedText.h"
 #include "textio/RecordSink.h"
 #include "textio/RecordWriter.h"
@@ -221,6 +223,153 @@ std::string smearZoneText(const Diagnostic& error) {
            (triangular ? "TRIANGULAR" : "SQUARE") + " PATTERN)";
 }
 
+// ---- The lint's advice about likely slips (check/ProblemLint) ----------------------------
+
+// A computed value in a message: `digits` significant digits, or `digits` decimals when
+// `fixed`, without a locale.
+std::string numberText(double value, int digits, bool fixed = false) {
+    std::array<char, 64> buffer{};
+    const auto format = fixed ? std::chars_format::fixed : std::chars_format::general;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, digits);
+    if (ec != std::errc()) return shortestFloatText(static_cast<float>(value));
+    return std::string(buffer.data(), end);
+}
+
+// The value a warning concerns: as typed in the input data file (quoted), else as held.
+std::string valueText(const Diagnostic& advice, float held) {
+    return advice.text.empty() ? shortestFloatText(held) : quoted(advice.text);
+}
+
+std::string_view lengthUnit(std::int64_t unitSystem) { return unitSystem == kUnitSystemSI ? "M" : "FT"; }
+std::string_view pressureWords(std::int64_t unitSystem) { return unitSystem == kUnitSystemSI ? "KPA" : "KSF"; }
+
+std::string rangeWords(const ValueRange& range, double scale) {
+    return numberText(double(range.low) * scale, 3) + " TO " + numberText(double(range.high) * scale, 3);
+}
+
+// Sublayers are 0.5 units thick on one grid from the ground surface, and a layer gets the
+// whole half-units of its thickness: the rest is lost and the layers below move up.
+std::string offSublayerGridText(const Diagnostic& advice) {
+    const std::string layer = "SOIL LAYER " + std::to_string(advice.place.layer);
+    const std::string unit = " " + std::string(lengthUnit(advice.value));
+    const std::string end = shortestFloatText(advice.number) + unit;
+    const std::string bottom = valueText(advice, advice.secondNumber) + unit;
+    const double gap = double(advice.secondNumber) - double(advice.number);
+    const std::string gapText = numberText(std::fabs(gap), 4) + unit;
+    std::string text = advice.low == 0 ? layer + " IS THINNER THAN 0.5" + unit + " AND GETS NO SUBLAYER: THE SUBLAYERS ABOVE ITS BOTTOM AT " + bottom + " END AT " + end
+                                       : "THE SUBLAYERS OF " + layer + " END AT " + end + ", " + gapText + (gap > 0.0 ? " ABOVE" : " BELOW") + " ITS BOTTOM AT " + bottom;
+    if (advice.low == 0) text += ", " + gapText + (gap > 0.0 ? " ABOVE IT" : " BELOW IT");
+    text += " (THE SOIL IS CUT INTO 0.5" + unit + " SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS THE WHOLE 0.5" + unit +
+            " STEPS OF ITS THICKNESS)";
+    if (advice.place.layer < advice.high) {
+        text += "; THE LAYERS BELOW START " + gapText + (gap > 0.0 ? " HIGHER" : " LOWER");
+    } else {
+        text += "; THE SOIL COLUMN ENDS THERE";
+    }
+    return text + ": GIVE LAYER BOTTOMS AT MULTIPLES OF 0.5" + unit;
+}
+
+// The lookup takes the first point, in the order given, whose pressure is not below the stress.
+std::string pressureOrderText(const Diagnostic& advice) {
+    const std::int32_t point = advice.place.tablePoint;
+    std::string text = "POINT " + std::to_string(point) + " OF COMPRESSIBILITY CURVE " + std::to_string(advice.place.curve) +
+                       ": THE PRESSURE " + valueText(advice, advice.number) + " IS NOT ABOVE THAT OF POINT " +
+                       std::to_string(point - 1) + " (" + shortestFloatText(advice.secondNumber) + ")";
+    if (advice.value + 1 == advice.high) {
+        text += ", AND THE PRESSURES DESCEND THROUGH THE WHOLE TABLE";
+    } else if (advice.value > 1) {
+        text += ", NOR ARE " + std::to_string(advice.value - 1) + " MORE OF THE TABLE'S PRESSURES";
+    }
+    return text + ": THE STRAIN IS LOOKED UP AT THE FIRST POINT, IN THE ORDER GIVEN, WHOSE PRESSURE IS NOT BELOW THE "
+                  "STRESS, SO STRAINS ARE TAKEN FROM THE WRONG POINTS; GIVE THE POINTS FROM THE SMALLEST PRESSURE UP";
+}
+
+std::string unitWeightText(const Diagnostic& advice) {
+    const UnitWeightRule& rule = unitWeightRule(static_cast<std::int32_t>(advice.value));
+    const std::string unit(rule.unit);
+    std::string text = "SOIL LAYER " + std::to_string(advice.place.layer) + ": THE UNIT WEIGHT " +
+                       valueText(advice, advice.number) + " " + unit + " IS NOT A SOIL'S (ABOUT " +
+                       rangeWords(rule.plausible, 1.0) + " " + unit + ", MOIST, SATURATED OR SUBMERGED)";
+    const auto mixup = static_cast<std::size_t>(advice.low);
+    if (mixup >= 1 && mixup <= rule.mixups.size()) {
+        text += ": IT LOOKS LIKE " + std::string(rule.mixups[mixup - 1].words) + ", WHICH WOULD BE " +
+                numberText(advice.secondNumber, 1, true) + " " + unit;
+    }
+    return text + "; THE OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT";
+}
+
+// The input data file reads strains in percent; a problem holds them as fractions.
+std::string smallStrainsText(const Diagnostic& advice) {
+    const std::string percent = numberText(double(advice.number) * 100.0, 3);
+    std::string text = "COMPRESSIBILITY CURVE " + std::to_string(advice.place.curve) +
+                       ": EVERY STRAIN OF THE TABLE IS BELOW 1 PERCENT, THE LARGEST ";
+    if (advice.place.line != 0) {
+        return text + quoted(advice.text) + " (POINT " + std::to_string(advice.place.tablePoint) +
+               "): STRAINS ARE READ IN PERCENT, SO THIS IS " + percent +
+               " PERCENT; WERE FRACTIONS TYPED? A STRAIN OF 5 PERCENT IS TYPED 5, NOT 0.05";
+    }
+    return text + shortestFloatText(advice.number) + " (" + percent + " PERCENT, POINT " +
+           std::to_string(advice.place.tablePoint) +
+           "): A PROBLEM HOLDS STRAINS AS FRACTIONS, 0.05 FOR 5 PERCENT; WERE THEY DIVIDED BY 100 TWICE?";
+}
+
+std::string rotationSlopeText(const Diagnostic& advice) {
+    return areaOpening(advice) + "THE SLOPE " + valueText(advice, advice.number) +
+           " IS THE TANGENT OF THE RECTANGLE'S ANGLE AND TURNS IT BY " + numberText(advice.secondNumber, 1, true) +
+           " DEGREES: WAS AN ANGLE IN DEGREES TYPED? 30 DEGREES IS A SLOPE OF 0.577 AND 45 DEGREES ONE OF 1; A "
+           "RECTANGLE TURNED BY 90 DEGREES IS GIVEN BY EXCHANGING XLEN AND YLEN";
+}
+
+// A negative slope selects an F-P curve (strain per unit pressure), a positive one an F-log P
+// curve (strain per tenfold pressure).
+std::string slopeSignText(const Diagnostic& advice) {
+    const auto unitSystem = static_cast<std::int32_t>(advice.value);
+    const std::string perPressure = " PERCENT PER " + std::string(pressureWords(unitSystem));
+    const std::string perCycle = " PERCENT PER TENFOLD PRESSURE";
+    const ValueRange& linear = linearSlopeRange(unitSystem);
+    const std::string size = numberText(std::fabs(double(advice.number)) * 100.0, 3);
+    const std::string linearRange = rangeWords(linear, 100.0) + perPressure;
+    const std::string logRange = rangeWords(kLogSlope, 100.0) + perCycle;
+    std::string text = "COMPRESSIBILITY CURVE " + std::to_string(advice.place.curve) + ": THE SLOPE " +
+                       valueText(advice, advice.number);
+    if (advice.number < 0.0f) {
+        return text + " IS NEGATIVE AND SELECTS AN F-P CURVE OF " + size + perPressure +
+               ", BEYOND A SOIL'S COMPRESSIBILITY (ABOUT " + linearRange + ") BUT TYPICAL OF AN F-LOG P CURVE (ABOUT " +
+               logRange + "): WAS THE SIGN TYPED THE OTHER WAY? A POSITIVE SLOPE SELECTS THE F-LOG P CURVE";
+    }
+    return text + " IS POSITIVE AND SELECTS AN F-LOG P CURVE OF " + size + perCycle + ", BELOW A SOIL'S (ABOUT " +
+           logRange + ") BUT TYPICAL OF AN F-P CURVE (ABOUT " + linearRange +
+           "): WAS THE SIGN TYPED THE OTHER WAY? A NEGATIVE SLOPE SELECTS THE F-P CURVE";
+}
+
+// Tables 4, 6 and 7 print a point's number in two columns; the plot file marks a point by its
+// position in two columns and the run log names it in three.
+std::string pointLabelOverflowText(const Diagnostic& advice) {
+    std::string text = "SETTLEMENT POINT " + std::to_string(advice.place.point);
+    const bool number = advice.value < kTablePointNumberLow || advice.value > kTablePointNumberHigh;
+    if (number) {
+        text += " IS NUMBERED " + std::to_string(advice.value) + ", WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD " +
+                std::to_string(kTablePointNumberLow) + " TO " + std::to_string(kTablePointNumberHigh) + ")";
+        if (advice.low > 1) text += ", AS THEY DO THE NUMBERS OF " + std::to_string(advice.low - 1) + " MORE POINTS";
+    }
+    if (advice.high > kPlotFilePoints) {
+        text += number ? "; " : ": ";
+        text += "THE PLOT FILE MARKS POINTS BY POSITION AND MARKS POINTS " + std::to_string(kPlotFilePoints + 1) +
+                " TO " + std::to_string(advice.high) + " AS **";
+        if (advice.high > kRunLogPoints) {
+            text += ", AND THE RUN LOG NAMES POINTS FROM " + std::to_string(kRunLogPoints + 1) + " ON AS ***";
+        }
+    }
+    return text + ": THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART";
+}
+
+std::string duplicatePointText(const Diagnostic& advice) {
+    return "SETTLEMENT POINT " + std::to_string(advice.place.point) + " (X = " + shortestFloatText(advice.number) +
+           ", Y = " + shortestFloatText(advice.secondNumber) + ", STARTING LAYER " + std::to_string(advice.value) +
+           ") REPEATS SETTLEMENT POINT " + std::to_string(advice.low) +
+           ": ITS RESULTS ARE THE SAME; WAS A COORDINATE TYPED WRONG?";
+}
+
 // One line: a data error as the report and run log write it, the check's advice as its
 // listing does.
 std::string oneLine(const Diagnostic& error) {
@@ -292,6 +441,14 @@ std::string oneLine(const Diagnostic& error) {
             return place.record + ": SPACING = " + shortestFloatText(error.number) + " IS BELOW THE DRAIN DIAMETER " +
                    shortestFloatText(error.secondNumber) + ", SO THE DRAINS WOULD OVERLAP";
         case DiagnosticKind::SmearZoneTooWide: return smearZoneText(error);
+        case DiagnosticKind::OffSublayerGrid: return offSublayerGridText(error);
+        case DiagnosticKind::PressureOrder: return pressureOrderText(error);
+        case DiagnosticKind::ImplausibleUnitWeight: return unitWeightText(error);
+        case DiagnosticKind::SmallStrains: return smallStrainsText(error);
+        case DiagnosticKind::RotationSlope: return rotationSlopeText(error);
+        case DiagnosticKind::SlopeSign: return slopeSignText(error);
+        case DiagnosticKind::PointLabelOverflow: return pointLabelOverflowText(error);
+        case DiagnosticKind::DuplicatePoint: return duplicatePointText(error);
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }

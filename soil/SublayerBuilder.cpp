@@ -34,6 +34,10 @@ std::int64_t countSublayers(const Problem& problem, std::int64_t limit) {
     return total;
 }
 
+std::int64_t layerSublayers(const Problem& problem, std::size_t i, std::int64_t limit) {
+    return halfUnits(layerThickness(problem, i), limit);
+}
+
 SoilProfile buildSublayers(const Problem& problem) {
     SoilProfile profile;
     constexpr std::int64_t kIndexLimit = (INT32_MAX - 1) / 2;

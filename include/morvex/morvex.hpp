@@ -24,6 +24,7 @@
 #include "morvex/analysis.hpp"
 #include "morvex/diagnostic.hpp"
 #include "morvex/instruction_set.hpp"
+#include "morvex/lint.hpp"
 #include "morvex/problem.hpp"
 #include "morvex/problem_io.hpp"
 #include "morvex/results.hpp"
