@@ -275,8 +275,8 @@ std::string pressureOrderText(const Diagnostic& advice) {
     std::string text = "POINT " + std::to_string(point) + " OF COMPRESSIBILITY CURVE " + std::to_string(advice.place.curve) +
                        ": THE PRESSURE " + valueText(advice, advice.number) + " IS NOT ABOVE THAT OF POINT " +
                        std::to_string(point - 1) + " (" + shortestFloatText(advice.secondNumber) + ")";
-    if (advice.value + 1 == advice.high) {
-        text += ", AND THE PRESSURES DESCEND THROUGH THE WHOLE TABLE";
+    if (advice.value + 1 == advice.high && advice.high > 2) {
+        text += ", AND NO PRESSURE OF THE TABLE RISES FROM ONE POINT TO THE NEXT";
     } else if (advice.value > 1) {
         text += ", NOR ARE " + std::to_string(advice.value - 1) + " MORE OF THE TABLE'S PRESSURES";
     }

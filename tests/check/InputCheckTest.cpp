@@ -77,6 +77,27 @@ std::string messagesOf(const InputCheck& check) {
     return messages;
 }
 
+// The kinds the lint of a problem (morvex/lint.hpp) gives, which no bundled example or golden
+// input may set off.
+bool isProblemLint(DiagnosticKind kind) { return kind >= DiagnosticKind::OffSublayerGrid; }
+
+TEST(InputCheck, TheGoldenInputsGiveNoneOfTheProblemsLintWarnings) {
+    std::size_t inputs = 0;
+    for (const fs::directory_entry& golden : fs::directory_iterator(fs::path(MORVEX_SOURCE_DIR) / "tests/golden")) {
+        if (!golden.is_directory()) continue;
+        for (const fs::directory_entry& file : fs::directory_iterator(golden.path())) {
+            if (file.path().extension() != ".dat" || file.path().filename() == "names.dat") continue;
+            SCOPED_TRACE(file.path().string());
+            ++inputs;
+            const InputCheck check = checkInputFile(testing::fileBytes(file.path()));
+            for (const Diagnostic& warning : check.warnings) {
+                EXPECT_FALSE(isProblemLint(warning.kind)) << messageOf(warning);
+            }
+        }
+    }
+    EXPECT_GE(inputs, 6u);  // every golden case holds its input data file
+}
+
 TEST(InputCheck, TheBundledExamplesAndTheFixtureAreClean) {
     for (const char* example : {"examples/warehouse-us/warehouse.dat", "examples/tanks-si/tanks.dat",
                                 "examples/pier-us/pier.dat"}) {
@@ -167,6 +188,152 @@ TEST(InputCheck, EachLintWarningFiresOnItsSuspiciousInput) {
     }
 }
 
+// The slips of an engineer's own job, each on the clean fixture: the warnings expected in file
+// order, and where the one named first stands, as typed. The S.I. rows change the unit system
+// and give both layers S.I. unit weights.
+struct SlipCase {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::string>> changes;
+    std::vector<DiagnosticKind> kinds;  // every warning, in file order
+    DiagnosticKind kind;                // the one placed below
+    std::size_t line, column;
+    const char* quoted;
+    const char* message;                // nullptr: not compared
+};
+const std::pair<std::size_t, std::string> kSi = {3, "2"};
+const std::pair<std::size_t, std::string> kSiLayer1 = {5, "1 5.0 18.0 1 1.0"};
+const std::pair<std::size_t, std::string> kSiLayer2 = {6, "2 10.0 17.5 2 1.0"};
+using K = DiagnosticKind;
+const SlipCase kSlipCases[] = {
+    {"the last layer's bottom off the grid", {{6, "2 10.2 110.0 2 1.0"}}, {K::OffSublayerGrid}, K::OffSublayerGrid, 6, 3,
+     "10.2",
+     "THE SUBLAYERS OF SOIL LAYER 2 END AT 10 FT, 0.2 FT ABOVE ITS BOTTOM AT '10.2' FT (THE SOIL IS CUT INTO 0.5 FT "
+     "SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS THE WHOLE 0.5 FT STEPS OF ITS THICKNESS); THE SOIL "
+     "COLUMN ENDS THERE: GIVE LAYER BOTTOMS AT MULTIPLES OF 0.5 FT"},
+    {"a layer thinner than a sublayer", {{5, "1 0.3 120.0 1 1.0"}, {6, "2 10.3 110.0 2 1.0"}},
+     {K::OffSublayerGrid}, K::OffSublayerGrid, 5, 3, "0.3",
+     "SOIL LAYER 1 IS THINNER THAN 0.5 FT AND GETS NO SUBLAYER: THE SUBLAYERS ABOVE ITS BOTTOM AT '0.3' FT END AT 0 "
+     "FT, 0.3 FT ABOVE IT (THE SOIL IS CUT INTO 0.5 FT SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS "
+     "THE WHOLE 0.5 FT STEPS OF ITS THICKNESS); THE LAYERS BELOW START 0.3 FT HIGHER: GIVE LAYER BOTTOMS AT "
+     "MULTIPLES OF 0.5 FT"},
+    {"a table typed from the largest pressure down", {{10, "2 3"}, {12, "5.0 10.0"}, {13, "3.0 5.0\n1.0 1.0"}},
+     {K::PressureOrder}, K::PressureOrder, 13, 5, "5.0",
+     "POINT 2 OF COMPRESSIBILITY CURVE 2: THE PRESSURE '5.0' IS NOT ABOVE THAT OF POINT 1 (10), AND NO PRESSURE OF THE "
+     "TABLE RISES FROM ONE POINT TO THE NEXT: THE STRAIN IS LOOKED UP AT THE FIRST POINT, IN THE ORDER GIVEN, WHOSE "
+     "PRESSURE IS NOT BELOW THE STRESS, SO STRAINS ARE TAKEN FROM THE WRONG POINTS; GIVE THE POINTS FROM THE SMALLEST "
+     "PRESSURE UP"},
+    {"a pressure repeated", {{13, "5.0 1.0"}}, {K::PressureOrder}, K::PressureOrder, 13, 5, "1.0", nullptr},
+    {"a density in kg/m3 typed in lb/ft3", {{5, "1 5.0 1835 1 1.0"}}, {K::ImplausibleUnitWeight},
+     K::ImplausibleUnitWeight, 5, 7, "1835",
+     "SOIL LAYER 1: THE UNIT WEIGHT '1835' LB/FT3 IS NOT A SOIL'S (ABOUT 30 TO 175 LB/FT3, MOIST, SATURATED OR "
+     "SUBMERGED): IT LOOKS LIKE A MASS DENSITY IN KG/M3, WHICH WOULD BE 114.6 LB/FT3; THE OVERBURDEN PRESSURE OF "
+     "EVERY SUBLAYER BELOW IS BUILT FROM IT"},
+    {"kN/m3 typed in lb/ft3", {{5, "1 5.0 18.5 1 1.0"}}, {K::ImplausibleUnitWeight}, K::ImplausibleUnitWeight, 5, 7,
+     "18.5", nullptr},
+    {"kips per cubic foot typed in lb/ft3", {{6, "2 10.0 0.11 2 1.0"}}, {K::ImplausibleUnitWeight},
+     K::ImplausibleUnitWeight, 6, 8, "0.11", nullptr},
+    {"a density in kg/m3 typed in kN/m3", {kSi, {5, "1 5.0 1835 1 1.0"}, kSiLayer2}, {K::ImplausibleUnitWeight},
+     K::ImplausibleUnitWeight, 5, 7, "1835",
+     "SOIL LAYER 1: THE UNIT WEIGHT '1835' KN/M3 IS NOT A SOIL'S (ABOUT 2.5 TO 28 KN/M3, MOIST, SATURATED OR "
+     "SUBMERGED): IT LOOKS LIKE A MASS DENSITY IN KG/M3, WHICH WOULD BE 18.0 KN/M3; THE OVERBURDEN PRESSURE OF EVERY "
+     "SUBLAYER BELOW IS BUILT FROM IT"},
+    {"lb/ft3 typed in kN/m3", {kSi, kSiLayer1, {6, "2 10.0 110.0 2 1.0"}}, {K::ImplausibleUnitWeight},
+     K::ImplausibleUnitWeight, 6, 8, "110.0", nullptr},
+    {"strains typed as fractions", {{12, "0.002 1.0"}, {13, "0.05 10.0"}}, {K::SmallStrains}, K::SmallStrains, 13, 1,
+     "0.05",
+     "COMPRESSIBILITY CURVE 2: EVERY STRAIN OF THE TABLE IS BELOW 1 PERCENT, THE LARGEST '0.05' (POINT 2): STRAINS ARE "
+     "READ IN PERCENT, SO THIS IS 0.05 PERCENT; WERE FRACTIONS TYPED? A STRAIN OF 5 PERCENT IS TYPED 5, NOT 0.05"},
+    {"a rectangle's angle typed in degrees", {{17, "1 0.0 0.0 10.0 10.0 30.0 2.0 0.0"}}, {K::RotationSlope},
+     K::RotationSlope, 17, 21, "30.0",
+     "LOADED AREA 1 ('A1'): THE SLOPE '30.0' IS THE TANGENT OF THE RECTANGLE'S ANGLE AND TURNS IT BY 88.1 DEGREES: "
+     "WAS AN ANGLE IN DEGREES TYPED? 30 DEGREES IS A SLOPE OF 0.577 AND 45 DEGREES ONE OF 1; A RECTANGLE TURNED BY 90 "
+     "DEGREES IS GIVEN BY EXCHANGING XLEN AND YLEN"},
+    {"a negative angle in degrees", {{17, "1 0.0 0.0 10.0 10.0 -3.5 2.0 0.0"}}, {K::RotationSlope}, K::RotationSlope,
+     17, 21, "-3.5", nullptr},
+    {"an F-log P slope typed negative", {kSi, kSiLayer1, kSiLayer2, {9, "-15"}}, {K::SlopeSign}, K::SlopeSign, 9, 1,
+     "-15",
+     "COMPRESSIBILITY CURVE 1: THE SLOPE '-15' IS NEGATIVE AND SELECTS AN F-P CURVE OF 15 PERCENT PER KPA, BEYOND A "
+     "SOIL'S COMPRESSIBILITY (ABOUT 0.005 TO 1 PERCENT PER KPA) BUT TYPICAL OF AN F-LOG P CURVE (ABOUT 0.2 TO 60 "
+     "PERCENT PER TENFOLD PRESSURE): WAS THE SIGN TYPED THE OTHER WAY? A POSITIVE SLOPE SELECTS THE F-LOG P CURVE"},
+    {"an F-P slope typed positive", {kSi, kSiLayer1, kSiLayer2, {9, "0.05"}}, {K::SlopeSign}, K::SlopeSign, 9, 1,
+     "0.05",
+     "COMPRESSIBILITY CURVE 1: THE SLOPE '0.05' IS POSITIVE AND SELECTS AN F-LOG P CURVE OF 0.05 PERCENT PER TENFOLD "
+     "PRESSURE, BELOW A SOIL'S (ABOUT 0.2 TO 60 PERCENT PER TENFOLD PRESSURE) BUT TYPICAL OF AN F-P CURVE (ABOUT "
+     "0.005 TO 1 PERCENT PER KPA): WAS THE SIGN TYPED THE OTHER WAY? A NEGATIVE SLOPE SELECTS THE F-P CURVE"},
+    // Numbered out of the sequence as well.
+    {"a point number the tables print as **", {{15, "100 5.0 0.0 1"}}, {K::PointNumber, K::PointLabelOverflow},
+     K::PointLabelOverflow, 15, 1, "100",
+     "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99): THEIR RESULTS ARE "
+     "COMPUTED, BUT THERE THEY CANNOT BE TOLD APART"},
+    {"a point repeated", {{15, "2 0.0 0.0 1"}}, {K::DuplicatePoint}, K::DuplicatePoint, 15, 3, "0.0",
+     "SETTLEMENT POINT 2 (X = 0, Y = 0, STARTING LAYER 1) REPEATS SETTLEMENT POINT 1: ITS RESULTS ARE THE SAME; WAS A "
+     "COORDINATE TYPED WRONG?"},
+    {"a point repeated as -0.0", {{15, "2 -0.0 0 1"}}, {K::DuplicatePoint}, K::DuplicatePoint, 15, 3, "-0.0", nullptr},
+};
+
+std::string fixture(const std::vector<std::pair<std::size_t, std::string>>& changes) {
+    std::string file;
+    for (std::size_t i = 0; i < kBase.size(); ++i) {
+        const auto change = std::find_if(changes.begin(), changes.end(), [i](const auto& c) { return c.first == i + 1; });
+        file += (change == changes.end() ? kBase[i] : change->second) + "\n";
+    }
+    return file;
+}
+
+TEST(InputCheck, EachSlipGivesItsWarningAtTheValueTyped) {
+    for (const SlipCase& c : kSlipCases) {
+        SCOPED_TRACE(c.name);
+        const InputCheck check = checkInputFile(fixture(c.changes));
+        EXPECT_TRUE(check.errors.empty()) << describe(check.errors.front(), DiagnosticStyle::Report);
+        ASSERT_EQ(kindsOf(check), c.kinds) << messagesOf(check);
+        const auto warning = std::find_if(check.warnings.begin(), check.warnings.end(),
+                                          [&c](const Diagnostic& w) { return w.kind == c.kind; });
+        EXPECT_EQ(warning->place.line, c.line);
+        EXPECT_EQ(warning->place.column, c.column);
+        EXPECT_EQ(warning->text, c.quoted);
+        EXPECT_TRUE(warning->place.pointer.empty());
+        if (c.message != nullptr) {
+            EXPECT_EQ(messageOf(*warning), c.message);
+        }
+    }
+}
+
+// Layers 1.2 and 1.8 thick: layer 1 gets 2 sublayers (to 1.0 m), layer 2 gets 3 (to 2.5 m); the
+// soil from 2.5 to 3.0 m is lost and the layer below would start 0.5 m higher.
+TEST(InputCheck, ABottomOffTheGridCutsEveryLayerBelowIt) {
+    const InputCheck check = checkInputFile(fixture({kSi, {4, "3 2 2 1"}, {5, "1 1.2 18.0 1 1.0\n2 3.0 17.5 2 1.0"},
+                                                     {6, "3 10.0 17.5 2 1.0"}}));
+    EXPECT_TRUE(check.errors.empty());
+    ASSERT_EQ(kindsOf(check), (std::vector<DiagnosticKind>{K::OffSublayerGrid, K::OffSublayerGrid})) << messagesOf(check);
+    EXPECT_EQ(check.warnings[0].place.line, 5u);
+    EXPECT_EQ(check.warnings[1].place.line, 6u);
+    EXPECT_EQ(check.warnings[1].text, "3.0");
+    EXPECT_EQ(messageOf(check.warnings[1]),
+              "THE SUBLAYERS OF SOIL LAYER 2 END AT 2.5 M, 0.5 M ABOVE ITS BOTTOM AT '3.0' M (THE SOIL IS CUT INTO 0.5 M "
+              "SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS THE WHOLE 0.5 M STEPS OF ITS THICKNESS); THE "
+              "LAYERS BELOW START 0.5 M HIGHER: GIVE LAYER BOTTOMS AT MULTIPLES OF 0.5 M");
+}
+
+// 102 points numbered 1 to 102: the tables print numbers 100 to 102 as **, and the plot file,
+// which marks points by position, does the same to the last three. One warning says both.
+TEST(InputCheck, PointsBeyondTheTablesWidthsGiveOneWarning) {
+    std::string points;
+    for (int p = 1; p <= 102; ++p) {
+        points += std::to_string(p) + " " + std::to_string(p % 10) + ".0 " + std::to_string(p / 10) + ".0 1\n";
+    }
+    points.pop_back();
+    const InputCheck check = checkInputFile(fixture({{4, "2 2 102 1"}, {14, points}, {15, ""}}));
+    EXPECT_TRUE(check.errors.empty());
+    ASSERT_EQ(kindsOf(check), std::vector<DiagnosticKind>{K::PointLabelOverflow}) << messagesOf(check);
+    EXPECT_EQ(check.warnings[0].place.line, 14u + 99u);
+    EXPECT_EQ(check.warnings[0].place.column, 1u);
+    EXPECT_EQ(check.warnings[0].text, "100");
+    EXPECT_EQ(messageOf(check.warnings[0]),
+              "SETTLEMENT POINT 100 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99), AS THEY "
+              "DO THE NUMBERS OF 2 MORE POINTS; THE PLOT FILE MARKS POINTS BY POSITION AND MARKS POINTS 100 TO 102 AS "
+              "**: THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART");
+}
+
 TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {
     const struct { const char* name; std::size_t replaced; const char* text; } cases[] = {
         {"a comment after a slash", 14, "1 0.0 0.0 1 / CENTRE OF A1, 2,5 M DEEP"},
@@ -176,6 +343,13 @@ TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {
         {"repeat counts", 12, "2*1.0"},
         {"a slope curve declared with no point", 7, "1 0"},
         {"trailing blanks and tabs", 6, "2\t10.0 110.0 2 1.0 \t "},
+        {"bottoms on the sublayer grid", 6, "2 10.5 110.0 2 1.0"},
+        {"a point at another's place with another starting layer", 15, "2 0.0 0.0 2"},
+        {"a rectangle's slope of 3", 17, "1 0.0 0.0 10.0 10.0 3.0 2.0 0.0"},
+        {"a circle, whose slope is not used", 17, "2 0.0 0.0 10.0 0.0 45.0 2.0 0.0"},
+        {"an F-log P slope of 0", 9, "0.0"},
+        {"an F-P slope", 9, "-0.35"},
+        {"a largest strain of 1 percent", 13, "1.0 10.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
