@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "morvex/diagnostic.hpp"
+#include "morvex/problem_io.hpp"
 
 namespace morvex {
 
@@ -22,9 +23,14 @@ bool looksLikeJson(std::string_view text);
 // report words it (once: a rule of the format already names its item first).
 std::string jsonErrorLine(const Diagnostic& error);
 
-// `morvex check` of a JSON problem: "PATH: error: LINE" for each data error, then the closing
-// line of every check, "PATH: 2 data errors, no warnings" (a JSON problem has no lint).
-// LF line ends; control bytes shown as \xNN.
-std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors);
+// The lint of a JSON problem read whole (morvex/lint.hpp): none when the document could not be
+// read as a problem (not JSON, or a rule of the format broken), whose items are then unknown.
+std::vector<Diagnostic> lintJsonProblem(const ProblemRead& read);
+
+// `morvex check` of a JSON problem: "PATH: error: LINE" for each data error, then
+// "PATH: warning: POINTER: MESSAGE [name]" for each warning of its lint, then the closing line
+// of every check, "PATH: 2 data errors, 1 warning". LF line ends; control bytes shown as \xNN.
+std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors,
+                            const std::vector<Diagnostic>& warnings = {});
 
 }  // namespace morvex

@@ -70,7 +70,10 @@ int checkInputs(const CommandLine& line) {
         const std::optional<std::string>& text = read.bytes;
         if (isJsonProblemName(job.input)) {
             const ProblemRead problem = readProblemJson(*text);
-            if (!line.quiet || !problem.ok()) std::fputs(formatJsonCheck(job.input, problem.errors).c_str(), stdout);
+            const std::vector<Diagnostic> warnings = lintJsonProblem(problem);
+            if (!line.quiet || !problem.ok() || !warnings.empty()) {
+                std::fputs(formatJsonCheck(job.input, problem.errors, warnings).c_str(), stdout);
+            }
             if (!problem.ok()) worst = std::max(worst, toInt(runStatusOf(problem.errors.front().kind)));
             continue;
         }

@@ -288,7 +288,8 @@ std::string unitWeightText(const Diagnostic& advice) {
     const UnitWeightRule& rule = unitWeightRule(static_cast<std::int32_t>(advice.value));
     const std::string unit(rule.unit);
     std::string text = "SOIL LAYER " + std::to_string(advice.place.layer) + ": THE UNIT WEIGHT " +
-                       valueText(advice, advice.number) + " " + unit + " IS NOT A SOIL'S (ABOUT " +
+                       (advice.text.empty() ? numberText(advice.number, 4) : quoted(advice.text)) + " " + unit +
+                       " IS NOT A SOIL'S (ABOUT " +
                        rangeWords(rule.plausible, 1.0) + " " + unit + ", MOIST, SATURATED OR SUBMERGED)";
     const auto mixup = static_cast<std::size_t>(advice.low);
     if (mixup >= 1 && mixup <= rule.mixups.size()) {

@@ -56,5 +56,52 @@ TEST(JsonProblemFile, EachErrorNamesItsPointerOnce) {
     EXPECT_EQ(formatJsonCheck("site.json", {}), "site.json: no data errors, no warnings\n");
 }
 
+// The engineer's slips in a JSON problem (version 1, where an S.I. unit weight is a mass
+// density in kg/m3): each warning at the pointer of the item typed, with the check's name.
+TEST(JsonProblemFile, TheCheckListsTheLintOfAProblemReadWhole) {
+    const ProblemRead read = readProblemJson(R"({"format": "morvex-problem", "version": 1, "unitSystem": "SI",
+        "layers": [{"bottomDepth": 1.5, "unitWeight": 18.0, "curve": 1},
+                   {"bottomDepth": 3.2, "unitWeight": 1700, "curve": 2}],
+        "curves": [{"slope": -0.15},
+                   {"table": [{"strain": 0.02, "pressure": 100}, {"strain": 0.04, "pressure": 50}]}],
+        "points": [{"x": 0, "y": 0}, {"x": 0, "y": 0, "startLayer": 2}],
+        "areas": [{"shape": "rectangle", "x": 0, "y": 0, "xLength": 30, "yLength": 60, "slope": 30, "loading": 25}]})");
+    ASSERT_TRUE(read.ok());
+    const std::vector<Diagnostic> warnings = lintJsonProblem(read);
+    std::string listing = formatJsonCheck("slab.json", read.errors, warnings);
+    const char* expected[] = {
+        "slab.json: warning: /layers/1/bottomDepth: THE SUBLAYERS OF SOIL LAYER 2 END AT 3 M, 0.2 M ABOVE",
+        "slab.json: warning: /layers/0/unitWeight: SOIL LAYER 1: THE UNIT WEIGHT 0.1765 KN/M3 IS NOT A SOIL'S (ABOUT "
+        "2.5 TO 28 KN/M3, MOIST, SATURATED OR SUBMERGED): IT LOOKS LIKE A WEIGHT IN KN/M3 READ AS A MASS DENSITY IN "
+        "KG/M3, WHICH WOULD BE 18.0 KN/M3",
+        "slab.json: warning: /curves/0/slope: COMPRESSIBILITY CURVE 1: THE SLOPE -0.15 IS NEGATIVE",
+        "slab.json: warning: /curves/1/table/1/pressure: POINT 2 OF COMPRESSIBILITY CURVE 2: THE PRESSURE 50 IS NOT "
+        "ABOVE THAT OF POINT 1 (100)",
+        "slab.json: warning: /areas/0/slope: LOADED AREA 1 (''): THE SLOPE 30 IS THE TANGENT",
+        "slab.json: no data errors, 5 warnings\n",
+    };
+    std::size_t at = 0;
+    for (const char* line : expected) {
+        SCOPED_TRACE(line);
+        const std::size_t found = listing.find(line, at);
+        ASSERT_NE(found, std::string::npos) << listing;
+        EXPECT_TRUE(found == 0 || listing[found - 1] == '\n');
+        at = found;
+    }
+    EXPECT_NE(listing.find("[off-sublayer-grid]\n"), std::string::npos);
+    EXPECT_NE(listing.find("[implausible-unit-weight]\n"), std::string::npos);
+
+    // A rule of the problem broken: the problem was read whole and is linted beside its error.
+    const ProblemRead badCurve = readProblemJson(R"({"unitSystem": 1, "curves": [],
+        "layers": [{"bottomDepth": 10.2, "unitWeight": 120, "curve": 1}]})");
+    ASSERT_EQ(badCurve.errors.size(), 1u);
+    ASSERT_EQ(lintJsonProblem(badCurve).size(), 1u);
+    EXPECT_EQ(lintJsonProblem(badCurve)[0].place.pointer, "/layers/0/bottomDepth");
+    // A rule of the format broken: the items are unknown, and nothing is linted.
+    const ProblemRead unknown = readProblemJson(R"({"unitSystem": 1, "curves": [],
+        "layers": [{"bottomDepth": 10.2, "unitWeight": 120, "curve": 1, "colour": "red"}]})");
+    EXPECT_TRUE(lintJsonProblem(unknown).empty());
+}
+
 }  // namespace
 }  // namespace morvex

@@ -18,6 +18,14 @@ TEST(Diagnostic, TheChecksWarningsAreAdviceUnderTheirListingNames) {
         {DiagnosticKind::OnePointCurve,   "one-point-curve"},
         {DiagnosticKind::DecimalComma,    "decimal-comma"},
         {DiagnosticKind::NoInfluence,     "no-influence"},
+        {DiagnosticKind::OffSublayerGrid, "off-sublayer-grid"},
+        {DiagnosticKind::PressureOrder,   "pressure-order"},
+        {DiagnosticKind::ImplausibleUnitWeight, "implausible-unit-weight"},
+        {DiagnosticKind::SmallStrains,    "small-strains"},
+        {DiagnosticKind::RotationSlope,   "rotation-slope"},
+        {DiagnosticKind::SlopeSign,       "slope-sign"},
+        {DiagnosticKind::PointLabelOverflow, "point-label-overflow"},
+        {DiagnosticKind::DuplicatePoint,  "duplicate-point"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
