@@ -17,6 +17,11 @@ A problem given a ``Consolidation`` is analysed for its settlement over time as 
 ``results.times`` (days), ``results.total_at`` and ``results.degree`` (points × times),
 ``results.t50`` and ``results.t90`` (days per point).
 
+``morvex.lint(problem)`` lists likely slips (a layer bottom off the 0.5-unit sublayer grid,
+table pressures out of order, a unit weight in another unit, strains typed as fractions, a
+rectangle's angle in degrees, a slope of the wrong sign, point labels printed as ``**``,
+repeated points) as Diagnostics, each at its item's JSON pointer.
+
 Problems, their records, results and diagnostics pickle exactly (bit for bit), so a parameter
 study can send them to workers in other processes or on other machines.
 """
@@ -56,6 +61,7 @@ from ._morvex import (
     _with_grid,
     analyse,
     grid_over_loads,
+    lint,
     plan_svg,
     read_json,
     read_json_text,
@@ -93,6 +99,7 @@ __all__ = [
     "__version__",
     "analyse",
     "grid_over_loads",
+    "lint",
     "load_extent",
     "plan_svg",
     "plot",

@@ -53,6 +53,14 @@ class DiagnosticKind:
     LAYER_LISTING: ClassVar[DiagnosticKind]
     DRAINS_OVERLAP: ClassVar[DiagnosticKind]
     SMEAR_ZONE_TOO_WIDE: ClassVar[DiagnosticKind]
+    OFF_SUBLAYER_GRID: ClassVar[DiagnosticKind]
+    PRESSURE_ORDER: ClassVar[DiagnosticKind]
+    IMPLAUSIBLE_UNIT_WEIGHT: ClassVar[DiagnosticKind]
+    SMALL_STRAINS: ClassVar[DiagnosticKind]
+    ROTATION_SLOPE: ClassVar[DiagnosticKind]
+    SLOPE_SIGN: ClassVar[DiagnosticKind]
+    POINT_LABEL_OVERFLOW: ClassVar[DiagnosticKind]
+    DUPLICATE_POINT: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property
@@ -82,7 +90,8 @@ class Diagnostic:
         concerned; '' for none."""
     @property
     def pointer(self) -> str:
-        """The JSON pointer of the item a JSON problem's error concerns ('' when none)."""
+        """The JSON pointer of the item a JSON problem's error or a lint warning concerns
+        ('' when none)."""
     @property
     def message(self) -> str:
         """The diagnostic in one line (a data error as the report words it); also str()."""
@@ -94,6 +103,9 @@ class Diagnostic:
     def layer(self) -> int: ...
     @property
     def curve(self) -> int: ...
+    @property
+    def table_point(self) -> int:
+        """Point of the curve's table (position in the table)."""
     @property
     def area(self) -> int: ...
     @property
@@ -374,3 +386,17 @@ def analyse(
     instruction_set: str | None = None,
     max_memory: int | None = None,
 ) -> Results: ...
+def lint(problem: Problem) -> list[Diagnostic]:
+    """The warnings about likely slips in `problem`: values that are valid, and analysed as
+    given, but probably not what was meant; each a Diagnostic (is_error False) naming its item
+    by `pointer` (its JSON pointer, '/layers/1/bottomDepth') and by position, in the order of
+    the layers, curves, points and areas. Kinds: OFF_SUBLAYER_GRID (a layer thickness that is
+    no whole number of 0.5-unit sublayers: the rest is lost and the layers below start
+    higher), PRESSURE_ORDER (a table pressure not above the one before), IMPLAUSIBLE_UNIT_WEIGHT
+    (outside 30 to 175 lb/ft3 or 2.5 to 28 kN/m3, naming the unit it likely came from),
+    SMALL_STRAINS (a table whose strains all lie below 0.01), ROTATION_SLOPE (a rectangle's
+    slope, the tangent of its angle, beyond -3 to 3: degrees?), SLOPE_SIGN (a slope whose size
+    suits the other kind of curve than its sign selects), POINT_LABEL_OVERFLOW (point numbers
+    beyond -9 to 99, or more than 99 points: ** in the legacy tables and plot file),
+    DUPLICATE_POINT (the x, y and starting layer of an earlier point). Changes nothing an
+    analysis accepts or computes."""

@@ -11,6 +11,7 @@ void bindConsolidation(pybind11::module_& module);  // Drainage, DrainPattern, C
 void bindProblem(pybind11::module_& module);        // the records, Problem, the readers
 void bindResults(pybind11::module_& module);        // Results
 void bindAnalysis(pybind11::module_& module);       // analyse
+void bindLint(pybind11::module_& module);           // lint
 void bindPlan(pybind11::module_& module);           // plan_svg
 
 }  // namespace morvex

@@ -52,7 +52,7 @@ void bindDiagnostics(py::module_& module) {
             "the item concerned: the item and record of the input data file, the JSON pointer of a JSON problem, or "
             "the file that could not be read; else ''")
         .def_property_readonly("pointer", place(&DiagnosticPlace::pointer),
-                               "the JSON pointer of the item a JSON problem's error concerns ('' when none)")
+                               "the JSON pointer of the item a JSON problem's error or a lint warning concerns ('' when none)")
         .def_property_readonly(
             "message", [](const Diagnostic& diagnostic) { return describe(diagnostic, DiagnosticStyle::Sentence); },
             "the diagnostic in one line: a data error as the report words it")
@@ -60,6 +60,8 @@ void bindDiagnostics(py::module_& module) {
         .def_property_readonly("sublayer", place(&DiagnosticPlace::sublayer))
         .def_property_readonly("layer", place(&DiagnosticPlace::layer), "soil layer (position in the problem)")
         .def_property_readonly("curve", place(&DiagnosticPlace::curve), "curve position")
+        .def_property_readonly("table_point", place(&DiagnosticPlace::tablePoint),
+                               "point of the curve's table (position in the table)")
         .def_property_readonly("area", place(&DiagnosticPlace::area), "loaded area position")
         .def_readonly("stress", &Diagnostic::stress, "warnings: the final stress, ksf (U.S.) or kPa (S.I.)")
         .def_readonly("pressure", &Diagnostic::pressure, "warnings: the table's largest or smallest pressure")

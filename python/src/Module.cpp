@@ -15,5 +15,6 @@ PYBIND11_MODULE(_morvex, module) {
     morvex::bindProblem(module);
     morvex::bindResults(module);
     morvex::bindAnalysis(module);
+    morvex::bindLint(module);
     morvex::bindPlan(module);
 }
