@@ -62,6 +62,7 @@ private:
 
 struct morvex_problem {
     morvex::ProblemRead read;
+    std::vector<morvex::Diagnostic> lint;  // the warnings of the last morvex_problem_lint
     // The status of the read that made the handle: anything but OK bars the analysis.
     morvex_status readStatus = MORVEX_STATUS_OK;
     morvex::LastError lastError;
@@ -336,6 +337,39 @@ morvex_status morvex_problem_error_message(morvex_problem* problem, size_t index
         const std::vector<morvex::Diagnostic>& errors = problem->read.errors;
         if (index >= errors.size()) return morvex::outOfRange(problem, "error", index, errors.size());
         return morvex::copyText(problem, morvex::describe(errors[index], morvex::DiagnosticStyle::Report), buffer, capacity, needed);
+    });
+}
+
+// ---- The lint of a problem
+
+morvex_status morvex_problem_lint(morvex_problem* problem, size_t* count) {
+    if (problem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(problem, [&]() -> morvex_status {
+        problem->lint = morvex::lintProblem(problem->read.problem);
+        morvex::put(count, problem->lint.size());
+        return MORVEX_STATUS_OK;
+    });
+}
+
+morvex_status morvex_problem_lint_warning(morvex_problem* problem, size_t index, int32_t* kind, char* buffer,
+                                          size_t capacity, size_t* needed) {
+    if (problem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(problem, [&]() -> morvex_status {
+        const std::vector<morvex::Diagnostic>& warnings = problem->lint;
+        if (index >= warnings.size()) return morvex::outOfRange(problem, "lint warning", index, warnings.size());
+        morvex::put(kind, static_cast<int32_t>(warnings[index].kind));
+        return morvex::copyText(problem, warnings[index].place.pointer, buffer, capacity, needed);
+    });
+}
+
+morvex_status morvex_problem_lint_message(morvex_problem* problem, size_t index, char* buffer, size_t capacity,
+                                          size_t* needed) {
+    if (problem == nullptr) return MORVEX_STATUS_INVALID_ARGUMENT;
+    return guarded(problem, [&]() -> morvex_status {
+        const std::vector<morvex::Diagnostic>& warnings = problem->lint;
+        if (index >= warnings.size()) return morvex::outOfRange(problem, "lint warning", index, warnings.size());
+        return morvex::copyText(problem, morvex::describe(warnings[index], morvex::DiagnosticStyle::Sentence), buffer,
+                                capacity, needed);
     });
 }
 

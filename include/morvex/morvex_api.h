@@ -49,7 +49,8 @@
 
    Thread safety: reentrant. No global state, no current directory, no console output:
    distinct handles may be used on any threads at once. One handle may be used from several
-   threads at once too, except by morvex_problem_set_points and the free functions, which
+   threads at once too, except by morvex_problem_set_points, morvex_problem_lint and the free
+   functions, which
    must have the handle to themselves. Nothing is thrown, nothing aborts: every failure is a
    status. */
 #ifndef MORVEX_MORVEX_API_H
@@ -201,6 +202,24 @@ MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error_text(morvex_proble
 MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_error_message(morvex_problem* problem, size_t index,
                                                                       char* buffer, size_t capacity,
                                                                       size_t* needed);
+
+/* ---- The lint of a problem --------------------------------------------------------------- */
+
+/* Lints the problem as it is now (its points as last set; after a read with errors, what was
+   read): the warnings about values that are valid but likely slips, such as a layer bottom
+   off the 0.5-unit sublayer grid or a unit weight in another unit (docs/input.md, section 7).
+   They are kept in the handle, replacing those of an earlier lint, and `count` is set to how
+   many there are (NULL: not set). They change nothing the analysis accepts or computes. Needs
+   the handle to itself, as morvex_problem_set_points does. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_lint(morvex_problem* problem, size_t* count);
+/* Warning `index` (0-based) of the last lint: its kind (a MORVEX_KIND_ code; NULL: skipped)
+   and the JSON pointer of its item, such as "/layers/1/bottomDepth" (text buffer rules). */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_lint_warning(morvex_problem* problem, size_t index,
+                                                                     int32_t* kind, char* buffer, size_t capacity,
+                                                                     size_t* needed);
+/* The warning's one-line message: what was found, what it probably means, how to fix it. */
+MORVEX_API morvex_status MORVEX_API_CALL morvex_problem_lint_message(morvex_problem* problem, size_t index,
+                                                                     char* buffer, size_t capacity, size_t* needed);
 
 /* ---- The problem's content --------------------------------------------------------------- */
 

@@ -259,6 +259,46 @@ TEST(CApi, SetPointsReplacesThePointsAsTheCxxProblemHoldsThem) {
     EXPECT_TRUE(totals(none.get()).empty());
 }
 
+// The lint crosses as the C++ lintProblem gives it for the problem as it is now: a clean
+// example has no warning, points set later are linted, and an index past the last warning
+// or a NULL handle is refused.
+TEST(CApi, TheLintCrossesWithItsKindsPointersAndMessages) {
+    const ProblemHandle problem = readWarehouse();
+    std::size_t count = 99;
+    ASSERT_EQ(morvex_problem_lint(problem.get(), &count), MORVEX_STATUS_OK);
+    EXPECT_EQ(count, 0u);
+
+    const std::vector<float> x = {0.0f, 20.0f, -0.0f}, y = {0.0f, 0.0f, 0.0f};
+    const std::vector<int32_t> startLayer = {1, 1, 1};
+    ASSERT_EQ(morvex_problem_set_points(problem.get(), x.data(), y.data(), startLayer.data(), x.size()),
+              MORVEX_STATUS_OK);
+    ASSERT_EQ(morvex_problem_lint(problem.get(), &count), MORVEX_STATUS_OK);
+    const std::vector<Diagnostic> expected = lintProblem(withPoints(warehouseRead().problem, x, y, startLayer));
+    ASSERT_EQ(count, expected.size());
+    ASSERT_EQ(count, 1u);
+    int32_t kind = -1;
+    const std::string pointer = text([&](char* b, std::size_t c, std::size_t* n) {
+        return morvex_problem_lint_warning(problem.get(), 0, &kind, b, c, n);
+    });
+    EXPECT_EQ(kind, MORVEX_KIND_DUPLICATE_POINT);
+    EXPECT_EQ(pointer, "/points/2/x");
+    EXPECT_EQ(text([&](char* b, std::size_t c, std::size_t* n) {
+                  return morvex_problem_lint_message(problem.get(), 0, b, c, n);
+              }),
+              describe(expected[0], DiagnosticStyle::Sentence));
+
+    char buffer[8];
+    std::size_t needed = 0;
+    EXPECT_EQ(morvex_problem_lint_message(problem.get(), 1, buffer, sizeof buffer, &needed),
+              MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(lastError(problem.get()), "lint warning 1 does not exist: there are 1");
+    EXPECT_EQ(morvex_problem_lint_warning(problem.get(), 0, nullptr, buffer, sizeof buffer, &needed),
+              MORVEX_STATUS_BUFFER_TOO_SMALL);
+    EXPECT_EQ(needed, pointer.size() + 1);
+    EXPECT_EQ(morvex_problem_lint(nullptr, &count), MORVEX_STATUS_INVALID_ARGUMENT);
+    EXPECT_EQ(morvex_problem_lint_message(nullptr, 0, buffer, sizeof buffer, &needed), MORVEX_STATUS_INVALID_ARGUMENT);
+}
+
 // ---- Diagnostics
 
 // Every error of a read crosses with its kind, line, item, column, offending text and message

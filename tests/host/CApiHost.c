@@ -69,7 +69,7 @@ static const char* const kInterface[] = {
     "morvex_version", "morvex_problem_read_file", "morvex_problem_read_text", "morvex_problem_read_json_file",
     "morvex_problem_read_json_text", "morvex_problem_write_json", "morvex_problem_free", "morvex_problem_last_error",
     "morvex_problem_error_count", "morvex_problem_error", "morvex_problem_error_item", "morvex_problem_error_text",
-    "morvex_problem_error_message",
+    "morvex_problem_error_message", "morvex_problem_lint", "morvex_problem_lint_warning", "morvex_problem_lint_message",
     "morvex_problem_counts", "morvex_problem_unit_system", "morvex_problem_title", "morvex_problem_points",
     "morvex_problem_set_points", "morvex_analyse", "morvex_results_free", "morvex_results_last_error",
     "morvex_results_outcome", "morvex_results_unit_system", "morvex_results_state", "morvex_results_sublayer_count", "morvex_results_level_count", "morvex_results_sublayers",
