@@ -2,11 +2,14 @@
 // table plausibly holds (model/PlausibleValues.h), and records what it found as data.
 #include "morvex/lint.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
-#include <map>
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "model/PlausibleValues.h"
 #include "numeric/PortableMath.h"
@@ -156,22 +159,45 @@ void pointLabelOverflow(const Problem& problem, std::vector<Diagnostic>& out) {
 }
 
 // A point's results depend on its x, y and starting layer alone. Compared as the engine holds
-// them (0.0 and -0.0 are one place; a NaN matches nothing).
+// them (0.0 and -0.0 are one place; a NaN matches nothing). Sorted rather than hashed: a plan
+// grid of millions of points takes 16 bytes a point.
 void duplicatePoints(const Problem& problem, std::vector<Diagnostic>& out) {
-    using Place = std::tuple<float, float, std::int32_t>;
-    std::map<Place, std::size_t> seen;
+    struct Entry {
+        std::uint32_t x, y;
+        std::int32_t startLayer;
+        std::uint32_t index;
+        auto operator<=>(const Entry&) const = default;
+    };
+    if (problem.points.size() > UINT32_MAX) return;
+    std::vector<Entry> entries;
+    entries.reserve(problem.points.size());
     for (std::size_t p = 0; p < problem.points.size(); ++p) {
         const SettlementPoint& point = problem.points[p];
         if (std::isnan(point.x) || std::isnan(point.y)) continue;
-        const Place place{point.x + 0.0f, point.y + 0.0f, point.startLayer};  // -0.0 + 0.0 is 0.0
-        const auto [at, added] = seen.emplace(place, p);
-        if (added) continue;
+        // -0.0 + 0.0 is 0.0: one bit pattern for the two zeros.
+        entries.push_back({std::bit_cast<std::uint32_t>(point.x + 0.0f), std::bit_cast<std::uint32_t>(point.y + 0.0f),
+                           point.startLayer, static_cast<std::uint32_t>(p)});
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::pair<std::size_t, std::size_t>> repeats;  // (point, the first at its place)
+    for (std::size_t i = 1, first = 0; i < entries.size(); ++i) {
+        const Entry& a = entries[first];
+        const Entry& b = entries[i];
+        if (a.x != b.x || a.y != b.y || a.startLayer != b.startLayer) {
+            first = i;
+            continue;
+        }
+        repeats.emplace_back(b.index, a.index);
+    }
+    std::sort(repeats.begin(), repeats.end());
+    for (const auto& [p, earlier] : repeats) {
+        const SettlementPoint& point = problem.points[p];
         Diagnostic advice = adviceAt(DiagnosticKind::DuplicatePoint, "/points/" + index(p) + "/x");
         advice.place.point = position(p);
         advice.number = point.x;
         advice.secondNumber = point.y;
         advice.value = point.startLayer;
-        advice.low = position(at->second);
+        advice.low = position(earlier);
         out.push_back(std::move(advice));
     }
 }

@@ -154,6 +154,18 @@ TEST(ProblemLint, RecordsWhatTheMessagesQuote) {
               "DO THE NUMBERS OF 1 MORE POINTS: THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART");
 }
 
+// Each repeat names the first point at its place, in the order of the points.
+TEST(ProblemLint, EveryRepeatNamesTheFirstPointAtItsPlace) {
+    Problem problem = fixture(false);
+    problem.points = {{1, 2.0f, 3.0f, 1}, {2, 5.0f, 0.0f, 1}, {3, 2.0f, 3.0f, 1}, {4, 5.0f, 0.0f, 2}, {5, 2.0f, 3.0f, 1}};
+    const std::vector<Diagnostic> warnings = lintProblem(problem);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].place.pointer, "/points/2/x");
+    EXPECT_EQ(warnings[1].place.pointer, "/points/4/x");
+    EXPECT_EQ(warnings[0].low, 1);
+    EXPECT_EQ(warnings[1].low, 1);
+}
+
 // The bundled problems, as data files and as JSON, are what an engineer would type.
 TEST(ProblemLint, TheBundledProblemsGiveNoWarning) {
     for (const char* example : {"examples/warehouse-us/warehouse.dat", "examples/tanks-si/tanks.dat",
