@@ -18,8 +18,9 @@ struct InputCheck {
     // strains, the depth of the soil column, the table pressures. Each has the line, column
     // and text of the value concerned wherever the file holds one.
     std::vector<Diagnostic> errors;
-    // The warnings about the input (severity Advice), in file order. Each is placed at the
-    // value concerned, as typed; a continued record just past its last value on its first line
+    // The warnings about the input (severity Advice), in file order: the input data file's own
+    // slips and the lint of the problem read (morvex/lint.hpp). Each is placed at the value
+    // concerned, as typed (the problem's lint without its JSON pointer); a continued record just past its last value on its first line
     // (where a value may be missing), with the values the reader took from the lines after it
     // as its text.
     std::vector<Diagnostic> warnings;

@@ -80,11 +80,22 @@ struct Diagnostic {
                                 // advice: the item the reader takes from the next line
     float stress = 0.0f;        // warnings: the final stress
     float pressure = 0.0f;      // warnings: the table's largest or smallest pressure
-    float number = 0.0f;        // a loaded area's elevation; advice: a layer's bottom depth, a point's x
-    float secondNumber = 0.0f;  // advice: the bottom depth of the layer above, a point's y
-    std::int64_t value = 0;     // a count, reference, code or the points a curve declares; advice: a record's number
-    std::int64_t low = 0;       // the range `value` must keep; advice: the number of the record before
-    std::int64_t high = 0;      //                              advice: the number of layers
+    // Advice of the lint of a problem (morvex/lint.hpp) holds the value concerned in `number`
+    // (a unit weight in the unit system's weight unit, a slope or strain as a fraction, a point's
+    // x) and the unit system in `value` where its words need the units; the rest as noted.
+    float number = 0.0f;        // a loaded area's elevation; advice: a layer's bottom depth, a point's x,
+                                // the depth a layer's sublayers end at, a table pressure
+    float secondNumber = 0.0f;  // advice: the bottom depth of the layer above, a point's y, a layer's
+                                // bottom depth, the pressure before, a unit weight in the likely unit
+                                // converted, a rectangle's angle in degrees
+    std::int64_t value = 0;     // a count, reference, code or the points a curve declares; advice: a record's
+                                // number, the unit system, a point's number or starting layer, the table
+                                // points out of order
+    std::int64_t low = 0;       // the range `value` must keep; advice: the number of the record before, a
+                                // layer's sublayers, the likely unit of a unit weight (1-based, 0: none),
+                                // the points whose numbers overflow, the earlier point at a place
+    std::int64_t high = 0;      //                              advice: the number of layers, points or
+                                // table points
     std::int64_t capacity = 0;  // a capacity shared with other items (loaded areas and pile groups)
     std::error_code error;      // a file that could not be read: why
     // Advice: values of the input it quotes besides `text` (the values a record took from later

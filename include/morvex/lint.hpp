@@ -13,9 +13,11 @@
 
 namespace morvex {
 
-// The warnings, in the order of the problem's items (layers, curves, points, areas). Each names
-// its item by position (layer, curve and table point, point, area) and by its path in the
-// problem, which is its JSON pointer ("/layers/1/bottomDepth"); `describe` words it.
+// The warnings: the layers' (sublayer grid, then unit weights), each curve's, the points', the
+// areas'. Each names its item by position (layer, curve and table point, point, area) and by
+// its path in the problem, which is its JSON pointer ("/layers/1/bottomDepth"); `describe`
+// words it. A unit weight is read in the unit system's weight unit (lb/ft3, or kN/m3 from the
+// mass density an S.I. problem holds). Reentrant; throws std::bad_alloc only.
 MORVEX_CXX_API std::vector<Diagnostic> lintProblem(const Problem& problem);
 
 }  // namespace morvex
