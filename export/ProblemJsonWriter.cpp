@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kFormatVersion = 1;
+constexpr int kFormatVersion = 2;  // unit weights as weights (kN/m3 in S.I.)
 
 // The float's shortest decimal form read as a double: the JSON library writes that double
 // with its own shortest form, the same digits, and reading those digits back as a double

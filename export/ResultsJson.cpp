@@ -122,10 +122,14 @@ std::string resultsJson(const Problem& problem, const Results& results) {
         points.push_back(std::move(item));
     }
 
-    Json& warnings = out["warnings"] = Json::array();
-    Json& errors = out["errors"] = Json::array();
+    // Built apart and moved in: the document's objects keep their items in a vector, so a
+    // reference to one item does not survive the insertion of the next.
+    Json warnings = Json::array();
+    Json errors = Json::array();
     for (const Diagnostic& warning : results.warnings) warnings.push_back(diagnosticJson(warning, units.pressure));
     for (const Diagnostic& error : results.errors) errors.push_back(diagnosticJson(error, units.pressure));
+    out["warnings"] = std::move(warnings);
+    out["errors"] = std::move(errors);
 
     Json document;
     document["problem"] = problemJson(problem);

@@ -7,7 +7,7 @@ namespace morvex {
 namespace {
 
 constexpr UnitNames kUSNames{"ft", "ksf", "in", "kips", "lb/ft\u00b3"};
-constexpr UnitNames kSINames{"m", "kPa", "mm", "kN", "kg/m\u00b3"};
+constexpr UnitNames kSINames{"m", "kPa", "mm", "kN", "kN/m\u00b3"};
 
 }  // namespace
 

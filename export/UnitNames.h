@@ -12,7 +12,7 @@ struct UnitNames {
     std::string_view pressure;    // stresses, loadings of loaded areas
     std::string_view settlement;
     std::string_view force;       // pile group loads
-    std::string_view unitWeight;  // a soil layer's unit weight (U.S.) or mass density (S.I.)
+    std::string_view unitWeight;  // a soil layer's unit weight, a weight in both systems
 };
 
 // Names of `unitSystem`: 2 gives the S.I. names; every other value gives the U.S. names, as it

@@ -29,7 +29,33 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kFormatVersion = 1;
+// Version 2 gives unit weights as weights (kN/m3 in S.I.); version 1 gave S.I. unit weights
+// as mass densities in kg/m3. In U.S. units the two read alike.
+constexpr int kFormatVersion = 2;
+constexpr int kMassDensityVersion = 1;
+
+// The S.I. unit weight whose stored mass density (its single-precision product with 101.972)
+// is `density`: the float next to the quotient that gives it exactly, which every density
+// made from a unit weight has; for another density, the one that gives the nearest.
+float unitWeightOfMassDensity(float density) {
+    const float guess = density / 101.972f;
+    float best = guess;
+    float bestMiss = std::numeric_limits<float>::infinity();
+    float below = guess;
+    float above = guess;
+    for (int step = 0; step < 4; ++step) {
+        for (const float candidate : {below, above}) {
+            const float miss = std::fabs(storedUnitWeight(kUnitSystemSI, candidate) - density);
+            if (miss < bestMiss) {
+                best = candidate;
+                bestMiss = miss;
+            }
+        }
+        below = std::nextafter(below, -std::numeric_limits<float>::infinity());
+        above = std::nextafter(above, std::numeric_limits<float>::infinity());
+    }
+    return best;
+}
 constexpr std::size_t kTitleWidth = 68;
 constexpr std::size_t kCurveTitleWidth = 60;
 constexpr std::size_t kIdWidth = 4;
@@ -232,8 +258,12 @@ Problem problemOf(const Json& document) {
     if (const Json* format = top.find("format"); format != nullptr && *format != "morvex-problem") {
         throw JsonError{"/format", "expected \"morvex-problem\""};
     }
-    if (top.find("version") != nullptr && top.integer("version") != kFormatVersion) {
-        throw JsonError{"/version", "this library reads version " + std::to_string(kFormatVersion)};
+    std::optional<std::int32_t> version;
+    if (top.find("version") != nullptr) {
+        version = top.integer("version");
+        if (*version != kFormatVersion && *version != kMassDensityVersion) {
+            throw JsonError{"/version", "this library reads versions 1 and 2"};
+        }
     }
 
     Problem problem;
@@ -323,6 +353,19 @@ Problem problemOf(const Json& document) {
         problem.pileGroups.push_back(group);
     });
     if (const Json* consolidation = top.find("consolidation")) problem.consolidation = consolidationOf(*consolidation);
+
+    // In S.I. units the two versions give different things under one name: a document must say
+    // which it is, so that neither is read as the other.
+    if (problem.unitSystem == kUnitSystemSI && !problem.layers.empty()) {
+        if (!version) {
+            throw JsonError{"/version", "the item 'version' is missing: an S.I. problem must say whether its "
+                                        "unitWeight is a weight in kN/m3 (version 2) or a mass density in "
+                                        "kg/m3 (version 1)"};
+        }
+        if (*version == kMassDensityVersion) {
+            for (SoilLayer& layer : problem.layers) layer.unitWeight = unitWeightOfMassDensity(layer.unitWeight);
+        }
+    }
     return problem;
 }
 

@@ -14,7 +14,6 @@ namespace morvex {
 namespace {
 
 constexpr float kPercent = 0.01f;               // percent read to fraction stored
-constexpr float kMassDensityFactor = 101.972f;  // S.I. unit weight read to kg/m3 stored
 constexpr std::size_t kTitleWidth = 68;         // (17A4) per title line
 constexpr std::size_t kCurveTitleWidth = 60;    // (30A2)
 constexpr std::size_t kIdWidth = 4;             // (A4)
@@ -168,7 +167,6 @@ InputRead readProblem(ReaderChannels channels, Problem& problem, std::vector<Rec
                      layerCount, curveCount, pointCount, areaCount)) {
         return reader.take();
     }
-    const bool si = problem.unitSystem == kUnitSystemSI;
 
     struct CountLimit { const char* what; std::int32_t value; std::int32_t capacity; };
     const CountLimit limits[] = {
@@ -198,7 +196,6 @@ InputRead readProblem(ReaderChannels channels, Problem& problem, std::vector<Rec
         constexpr std::size_t kBottomDepthItem = 1;
         if (ok || reader.failedItem() > kBottomDepthItem) depths[i + 1] = layer.bottomDepth;
         if (!ok) return reader.take();
-        if (si) layer.unitWeight = layer.unitWeight * kMassDensityFactor;
         depths[0] = 0.0f;
         progress.layers = i + 1;
     }

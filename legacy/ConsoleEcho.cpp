@@ -17,7 +17,8 @@ void writeConsoleEcho(RecordSink& console, const Problem& problem, const ReadPro
         depths[0] = 0.0f;
         depths[i + 1] = layer.bottomDepth;
         writeList(console, std::span<const float>(depths).first(shown));
-        writeList(console, layer.number, layer.unitWeight, layer.curveNumber, layer.thicknessFactor);
+        writeList(console, layer.number, storedUnitWeight(problem.unitSystem, layer.unitWeight), layer.curveNumber,
+                  layer.thicknessFactor);
     }
     for (std::size_t c = 0; c < progress.curveTitles; ++c) {
         writeFormatted<"(30A2)">(console, std::span<const TextWord>(textWords<30>(problem.curves[c].title, 2)));

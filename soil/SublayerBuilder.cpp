@@ -56,7 +56,7 @@ SoilProfile buildSublayers(const Problem& problem) {
             bottom = top + 0.5f;  // Z(k) = Z(k-1) + 0.5: one grid from the surface
             sub.bottomDepth = bottom;
             sub.thickness = bottom - top;
-            sub.unitWeight = layer.unitWeight;
+            sub.unitWeight = storedUnitWeight(problem.unitSystem, layer.unitWeight);
             sub.curveNumber = layer.curveNumber;
             sub.thicknessFactor = layer.thicknessFactor;
             profile.sublayers.push_back(sub);

@@ -7,7 +7,7 @@
 //     float largest = *std::max_element(results.totalSettlements().begin(), results.totalSettlements().end());
 //
 // Units follow the problem's unit system: U.S. (feet, ksf, lb/ft3, kips; settlements in
-// inches) or S.I. (metres, kPa, kg/m3, kN; settlements in millimetres). Depths are measured
+// inches) or S.I. (metres, kPa, kN/m3, kN; settlements in millimetres). Depths are measured
 // down from the ground surface; x and y are plan coordinates.
 //
 // Thread safety: every function here is reentrant; distinct problems and results may be used

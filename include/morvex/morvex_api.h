@@ -41,7 +41,7 @@
    outlives the problem it came from.
 
    Units follow the problem's unit system: U.S. (feet, ksf, lb/ft3, kips; settlements in
-   inches) or S.I. (metres, kPa, kg/m3, kN; settlements in millimetres). Depths are measured
+   inches) or S.I. (metres, kPa, kN/m3, kN; settlements in millimetres). Depths are measured
    down from the ground surface, positive downwards; x and y are plan coordinates. Stresses
    and settlements are positive in compression. Indices passed to the functions count from
    0; the positions inside a diagnostic (point, sublayer, curve) count from 1, as the

@@ -43,11 +43,15 @@ constexpr bool isKnownPileType(PileType type) {
 MORVEX_CXX_API float gravityFactor(std::int32_t unitSystem);
 // Length unit to settlement unit: 1000 (metres to millimetres) or 12 (feet to inches).
 MORVEX_CXX_API float lengthFactor(std::int32_t unitSystem);
+// A layer's unit weight as the engine computes with it: lb/ft3 as given (U.S.), or the S.I.
+// kN/m3 turned into a mass density in kg/m3 by the single-precision product with 101.972, the
+// value the soil profile's sublayers carry and the report prints.
+MORVEX_CXX_API float storedUnitWeight(std::int32_t unitSystem, float unitWeight);
 
 struct SoilLayer {
     std::int32_t number = 0;        // label from the input; echoed only
     float bottomDepth = 0.0f;       // ft / m below the ground surface
-    float unitWeight = 0.0f;        // lb/ft3 (U.S.) or mass density in kg/m3 (S.I.)
+    float unitWeight = 0.0f;        // lb/ft3 (U.S.) or kN/m3 (S.I.): a weight, as written
     std::int32_t curveNumber = 0;   // position 1..NC of the layer's curve in the problem
     float thicknessFactor = 0.0f;   // multiplier of the thickness in the settlement sum
 

@@ -13,7 +13,7 @@ namespace morvex {
 struct Sublayer {
     float bottomDepth = 0.0f;       // ft / m
     float thickness = 0.0f;
-    float unitWeight = 0.0f;        // copied from the layer that generated the sublayer
+    float unitWeight = 0.0f;        // the generating layer's, as stored: lb/ft3 or kg/m3 (S.I.)
     std::int32_t curveNumber = 0;   // 1..NC, as the layer gives it
     float thicknessFactor = 0.0f;
     float overburden = 0.0f;        // at the midpoint, ksf / kPa

@@ -124,7 +124,7 @@ class Diagnostic:
 class SoilLayer:
     number: int
     bottom_depth: float  # ft or m below the ground surface
-    unit_weight: float  # lb/ft3 (U.S.) or mass density kg/m3 (S.I.)
+    unit_weight: float  # lb/ft3 (U.S.) or kN/m3 (S.I.): a weight, as written
     curve_number: int  # 1..len(curves)
     thickness_factor: float
     def __init__(self, *, number: int = 0, bottom_depth: float = 0.0, unit_weight: float = 0.0,

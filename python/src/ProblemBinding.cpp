@@ -41,7 +41,8 @@ void bindRecords(py::module_& module) {
              py::arg("curve_number") = 0, py::arg("thickness_factor") = 1.0f)
         .def_readwrite("number", &SoilLayer::number, "label from the input; echoed only")
         .def_readwrite("bottom_depth", &SoilLayer::bottomDepth, "ft (U.S.) or m (S.I.) below the ground surface")
-        .def_readwrite("unit_weight", &SoilLayer::unitWeight, "lb/ft3 (U.S.) or mass density in kg/m3 (S.I.)")
+        .def_readwrite("unit_weight", &SoilLayer::unitWeight, "unit weight, as written: lb/ft3 (U.S.) or kN/m3 (S.I.); the engine takes an S.I. one "
+                       "as the mass density unit_weight x 101.972 kg/m3 (in single precision)")
         .def_readwrite("curve_number", &SoilLayer::curveNumber, "position 1..len(curves) of the layer's curve")
         .def_readwrite("thickness_factor", &SoilLayer::thicknessFactor, "multiplier of the thickness in the settlement sum")
         .def("__repr__", [](const SoilLayer& l) {

@@ -212,9 +212,9 @@ def test_the_stub_names_every_diagnostic_kind_in_the_engines_order():
 def test_json_rule_errors_name_their_pointer():
     with pytest.raises(morvex.InputError) as raised:
         morvex.read_json_text(
-            '{"unitSystem": "SI", "curves": [{"slope": 0.1}],'
-            ' "layers": [{"bottomDepth": 5, "unitWeight": 1800, "curve": 1},'
-            ' {"bottomDepth": 9, "unitWeight": 1800, "curve": 4}]}'
+            '{"version": 2, "unitSystem": "SI", "curves": [{"slope": 0.1}],'
+            ' "layers": [{"bottomDepth": 5, "unitWeight": 17.6, "curve": 1},'
+            ' {"bottomDepth": 9, "unitWeight": 17.6, "curve": 4}]}'
         )
     (error,) = raised.value.errors
     assert (error.kind, error.pointer, error.item, error.layer) == (

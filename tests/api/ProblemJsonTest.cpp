@@ -1,5 +1,6 @@
 // The JSON problem format: a legacy problem written and read back is the same problem bit for
 // bit, and so analyses to the same bits; mistakes are refused with the item's pointer.
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cmath>
@@ -15,11 +16,24 @@
 
 #include "morvex/morvex.hpp"
 #include "support/FileBytes.h"
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A written document without its lines of unit weights.
+std::string withoutUnitWeights(const std::string& document) {
+    std::string kept;
+    for (std::size_t at = 0; at < document.size();) {
+        const std::size_t end = std::min(document.find('\n', at), document.size() - 1) + 1;
+        const std::string line = document.substr(at, end - at);
+        if (line.find("\"unitWeight\"") == std::string::npos) kept += line;
+        at = end;
+    }
+    return kept;
+}
 
 bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
@@ -131,9 +145,11 @@ TEST(ProblemJson, EveryGoldenInputRoundTripsBitForBitAndAnalysesTheSame) {
     EXPECT_GE(tried, 3u);
 }
 
-// Problems stored by an earlier build (the JSON fuzz corpus keeps the examples as written) read
-// as the examples' input data files do and write back byte for byte: every stored name, the pile
-// depths' pileValue1 and pileValue2 among them, keeps its field.
+// Problems stored by an earlier build as version 1 (the JSON fuzz corpus keeps the examples as
+// written then, S.I. unit weights as mass densities) read as the examples' input data files do,
+// bit for bit, and write back as version 2 with nothing else changed but the S.I. unit weights,
+// now weights as the input data files give them: every stored name, the pile depths' pileValue1
+// and pileValue2 among them, keeps its field.
 TEST(ProblemJson, StoredProblemsReadAsTheirInputFilesAndWriteBackUnchanged) {
     const fs::path source(MORVEX_SOURCE_DIR);
     const struct {
@@ -151,7 +167,17 @@ TEST(ProblemJson, StoredProblemsReadAsTheirInputFilesAndWriteBackUnchanged) {
         const ProblemRead legacy = readLegacyProblem(source / example.input);
         ASSERT_TRUE(json.ok() && legacy.ok());
         EXPECT_EQ(difference(legacy.problem, json.problem), "");
-        EXPECT_EQ(writeProblemJson(json.problem), stored);
+        std::string expected = stored;
+        const std::string v1 = "\"version\": 1,";
+        ASSERT_NE(expected.find(v1), std::string::npos);
+        expected.replace(expected.find(v1), v1.size(), "\"version\": 2,");
+        if (json.problem.unitSystem == kUnitSystemSI) {
+            // The unit weights' lines hold the weights now: every other line is as stored.
+            EXPECT_EQ(withoutUnitWeights(writeProblemJson(json.problem)), withoutUnitWeights(expected));
+            EXPECT_NE(writeProblemJson(json.problem).find("\"unitWeight\": 18.5,"), std::string::npos);
+        } else {
+            EXPECT_EQ(writeProblemJson(json.problem), expected);
+        }
     }
 }
 
@@ -313,14 +339,52 @@ TEST(ProblemJson, ReadingIgnoresTheCallersRoundingMode) {
     }
 }
 
+// Version 2 gives unit weights as weights in both systems; version 1 gave S.I. mass densities
+// in kg/m3, read as the weight whose stored density they are, to the bit where one exists (every
+// density made from a typed weight) and as the nearest otherwise. An S.I. document that does not
+// say which it is refused; a U.S. one reads alike either way.
+TEST(ProblemJson, UnitWeightsAreWeightsInVersion2AndDensitiesInVersion1) {
+    const auto layerDocument = [](const std::string& version, const char* units, const std::string& weight) {
+        return "{" + version + R"("unitSystem": ")" + units + R"(", "curves": [{"slope": 0.1}],
+            "layers": [{"bottomDepth": 4, "unitWeight": )" + weight + R"(, "curve": 1}]})";
+    };
+    const ProblemRead v2 = readProblemJson(layerDocument(R"("version": 2, )", "SI", "18.5"));
+    ASSERT_TRUE(v2.ok());
+    EXPECT_EQ(v2.problem.layers[0].unitWeight, 18.5f);
+    for (const float typed : {18.5f, 16.0f, 19.3f, 17.65f, 0.1f, 2.0e4f}) {
+        const float density = storedUnitWeight(kUnitSystemSI, typed);
+        const ProblemRead v1 = readProblemJson(layerDocument(R"("version": 1, )", "SI", shortestFloatText(density)));
+        ASSERT_TRUE(v1.ok());
+        EXPECT_TRUE(same(storedUnitWeight(kUnitSystemSI, v1.problem.layers[0].unitWeight), density)) << typed;
+    }
+    // 1800 kg/m3 is made by no float weight: the nearest density is within a float step of it.
+    const ProblemRead hand = readProblemJson(layerDocument(R"("version": 1, )", "SI", "1800"));
+    ASSERT_TRUE(hand.ok());
+    const float step = std::nextafter(1800.0f, 2000.0f) - 1800.0f;
+    EXPECT_LE(std::fabs(storedUnitWeight(kUnitSystemSI, hand.problem.layers[0].unitWeight) - 1800.0f), step);
+
+    const ProblemRead unsaid = readProblemJson(layerDocument("", "SI", "18.5"));
+    ASSERT_EQ(unsaid.errors.size(), 1u);
+    EXPECT_EQ(unsaid.errors[0].place.pointer, "/version");
+    EXPECT_NE(describe(unsaid.errors[0], DiagnosticStyle::Sentence).find("kN/m3 (version 2)"), std::string::npos);
+    for (const char* version : {"", R"("version": 1, )", R"("version": 2, )"}) {
+        const ProblemRead us = readProblemJson(layerDocument(version, "US", "120"));
+        ASSERT_TRUE(us.ok()) << version;
+        EXPECT_EQ(us.problem.layers[0].unitWeight, 120.0f);
+    }
+    const ProblemRead v3 = readProblemJson(layerDocument(R"("version": 3, )", "US", "120"));
+    ASSERT_EQ(v3.errors.size(), 1u);
+    EXPECT_EQ(v3.errors[0].place.pointer, "/version");
+}
+
 // ---- The time analysis ------------------------------------------------------------------
 
 // A two-layer problem with a time analysis; `consolidation` is the object's items and
 // `timing` the area's and pile group's extra items (each "" or ", ..."). Layer 2 is a sand.
 std::string timedDocument(const std::string& consolidation, const std::string& areaTiming = "",
                           const std::string& groupTiming = "") {
-    return R"({"unitSystem": "SI", "curves": [{"slope": 0.1}],
-        "layers": [{"bottomDepth": 4, "unitWeight": 1800, "curve": 1}, {"bottomDepth": 9, "unitWeight": 1900, "curve": 1}],
+    return R"({"version": 2, "unitSystem": "SI", "curves": [{"slope": 0.1}],
+        "layers": [{"bottomDepth": 4, "unitWeight": 17.6, "curve": 1}, {"bottomDepth": 9, "unitWeight": 18.6, "curve": 1}],
         "points": [{"x": 0, "y": 0}],
         "areas": [{"id": "E1", "shape": "circle", "x": 0, "y": 0, "xLength": 30, "loading": 80)" + areaTiming + R"(}],
         "pileType": 1,

@@ -181,6 +181,21 @@ TEST(ResultsJson, ANumberThatIsNoNumberIsNull) {
     EXPECT_TRUE(point.at("total").is_null());
 }
 
+// A time analysis with warnings: the document has every item of both (its warnings are added
+// after the time items, which once left them written through a stale reference).
+TEST(ResultsJson, ATimeAnalysisKeepsEveryWarning) {
+    Problem problem = testing::timedProblem(false);
+    problem.areas[0].loading = 400.0f;  // final stresses beyond the table's last pressure
+    const Results results = analyse(problem);
+    ASSERT_TRUE(results.completed() && results.hasTimes());
+    ASSERT_FALSE(results.warnings.empty());
+    const Json document = Json::parse(resultsJson(problem, results)).at("results");
+    ASSERT_EQ(document.at("warnings").size(), results.warnings.size());
+    EXPECT_EQ(document.at("warnings")[0].at("kind"), "stressAboveCurve");
+    EXPECT_TRUE(document.at("errors").empty());
+    EXPECT_EQ(document.at("times").size(), results.times.size());
+}
+
 // The time analysis of a problem, written and read back: every series and pressure the
 // computed bits, each sublayer row's pressures its own sublayer's.
 TEST(ResultsJson, AnAnalysedTimeSeriesReadsBackToTheSameBits) {

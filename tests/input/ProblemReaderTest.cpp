@@ -9,6 +9,7 @@
 #include "textio/RecordSink.h"
 #include "legacy/ConsoleEcho.h"
 #include "textio/RecordSource.h"
+#include "soil/SublayerBuilder.h"
 
 namespace morvex {
 namespace {
@@ -54,8 +55,11 @@ TEST(ProblemReader, ReadsEveryGroupAndConvertsUnitsOnce) {
     EXPECT_EQ(gravityFactor(problem.unitSystem), 9.80665f);
     EXPECT_EQ(lengthFactor(problem.unitSystem), 1000.0f);
     ASSERT_EQ(problem.layers.size(), 2u);
-    EXPECT_EQ(problem.layers[0].unitWeight, 18.0f * 101.972f);
-    EXPECT_EQ(problem.layers[1].unitWeight, 20.0f * 101.972f);
+    // Unit weights are kept as written; the profile holds the mass density made from them once.
+    EXPECT_EQ(problem.layers[0].unitWeight, 18.0f);
+    EXPECT_EQ(problem.layers[1].unitWeight, 20.0f);
+    EXPECT_EQ(storedUnitWeight(problem.unitSystem, problem.layers[0].unitWeight), 18.0f * 101.972f);
+    EXPECT_EQ(buildSublayers(problem).sublayers.front().unitWeight, 18.0f * 101.972f);
     EXPECT_EQ(problem.layers[1].curveNumber, 2);
     EXPECT_EQ(problem.layers[1].thicknessFactor, 1.5f);
     ASSERT_EQ(problem.curves.size(), 2u);

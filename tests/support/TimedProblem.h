@@ -11,7 +11,7 @@ inline Problem timedProblem(bool porePressures) {
     Problem problem;
     problem.title = {"TWO FILLS ON CLAY", "STAGED"};
     problem.unitSystem = kUnitSystemSI;
-    setLayers(problem, {3.0f, 6.0f}, 1700.0f);
+    setLayers(problem, {3.0f, 6.0f}, 16.7f);  // kN/m3
     CompressibilityCurve clay;
     clay.number = 1;
     clay.title = "CLAY";
