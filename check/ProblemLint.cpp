@@ -21,12 +21,6 @@ namespace {
 // A layer thickness beyond any soil column: counting stops there.
 constexpr std::int64_t kSublayerLimit = std::int64_t{1} << 40;
 
-// The unit weight as the unit system's weight: lb/ft3 as held (U.S.); the mass density in
-// kg/m3 the problem holds in S.I., taken back to the kN/m3 typed in the input data file.
-float weightOf(const Problem& problem, const SoilLayer& layer) {
-    return problem.unitSystem == kUnitSystemSI ? layer.unitWeight / 101.972f : layer.unitWeight;
-}
-
 std::string index(std::size_t i) { return std::to_string(i); }
 
 std::int32_t position(std::size_t i) { return static_cast<std::int32_t>(i + 1); }
@@ -66,7 +60,7 @@ void offSublayerGrid(const Problem& problem, std::vector<Diagnostic>& out) {
 void implausibleUnitWeights(const Problem& problem, std::vector<Diagnostic>& out) {
     const UnitWeightRule& rule = unitWeightRule(problem.unitSystem);
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
-        const float weight = weightOf(problem, problem.layers[i]);
+        const float weight = problem.layers[i].unitWeight;  // lb/ft3 or kN/m3, as written
         if (rule.plausible.holds(weight) || std::isnan(weight)) continue;
         Diagnostic advice = adviceAt(DiagnosticKind::ImplausibleUnitWeight, "/layers/" + index(i) + "/unitWeight");
         advice.place.layer = position(i);

@@ -41,8 +41,8 @@ inline constexpr UnitWeightMixup kSiUnitWeightMixups[] = {
     {{250.0f, 2800.0f}, "A MASS DENSITY IN KG/M3", 0.00980665f},
     {{30.0f, 180.0f}, "A U.S. UNIT WEIGHT IN LB/FT3", 0.157087f},
     {{1.2f, 2.5f}, "A DENSITY IN T/M3 (G/CM3)", 9.80665f},
-    // A weight in kN/m3 stored where a mass density in kg/m3 is read (version 1 of the JSON
-    // problem format holds mass densities), then taken back to a weight.
+    // A weight in kN/m3 typed where a mass density in kg/m3 is read (version 1 of the JSON
+    // problem format held mass densities), which the reader took back to a weight.
     {{0.012f, 0.28f}, "A WEIGHT IN KN/M3 READ AS A MASS DENSITY IN KG/M3", 101.972f},
 };
 inline constexpr UnitWeightMixup kUsUnitWeightMixups[] = {

@@ -16,8 +16,7 @@ namespace morvex {
 // The warnings: the layers' (sublayer grid, then unit weights), each curve's, the points', the
 // areas'. Each names its item by position (layer, curve and table point, point, area) and by
 // its path in the problem, which is its JSON pointer ("/layers/1/bottomDepth"); `describe`
-// words it. A unit weight is read in the unit system's weight unit (lb/ft3, or kN/m3 from the
-// mass density an S.I. problem holds). Reentrant; throws std::bad_alloc only.
+// words it. Reentrant; throws std::bad_alloc only.
 MORVEX_CXX_API std::vector<Diagnostic> lintProblem(const Problem& problem);
 
 }  // namespace morvex

@@ -32,8 +32,7 @@ void bindLint(py::module_& module) {
         "POINT_LABEL_OVERFLOW: point numbers beyond -9 to 99, or more than 99 points, which the legacy tables and "
         "plot file print as ** (one warning per problem).\n"
         "DUPLICATE_POINT: a point with the x, y and starting layer of an earlier one.\n\n"
-        "Unit weights are read in the unit system's weight unit (lb/ft3, or kN/m3 from the S.I. mass density a "
-        "problem holds). The lint changes nothing an analysis accepts or computes.");
+        "The lint changes nothing an analysis accepts or computes.");
 }
 
 }  // namespace morvex

@@ -64,7 +64,7 @@ def test_each_slip_is_one_warning_at_its_pointer(slip, kind, pointer):
 def test_a_json_problem_of_the_engineers_job_names_its_slips():
     # Version 1 holds S.I. unit weights as mass densities: 18.0 there is 18 kg/m3.
     problem = morvex.read_json_text(
-        '{"unitSystem": "SI", "layers": [{"bottomDepth": 1.2, "unitWeight": 18.0, "curve": 1},'
+        '{"version": 1, "unitSystem": "SI", "layers": [{"bottomDepth": 1.2, "unitWeight": 18.0, "curve": 1},'
         ' {"bottomDepth": 3.0, "unitWeight": 1700, "curve": 2}],'
         ' "curves": [{"slope": -0.15}, {"slope": 0.2}],'
         ' "points": [{"x": 0, "y": 0}]}')
