@@ -351,7 +351,10 @@ std::string pointLabelOverflowText(const Diagnostic& advice) {
     if (number) {
         text += " IS NUMBERED " + std::to_string(advice.value) + ", WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD " +
                 std::to_string(kTablePointNumberLow) + " TO " + std::to_string(kTablePointNumberHigh) + ")";
-        if (advice.low > 1) text += ", AS THEY DO THE NUMBERS OF " + std::to_string(advice.low - 1) + " MORE POINTS";
+        if (advice.low > 1) {
+            text += ", AS THEY DO THE NUMBERS OF " + std::to_string(advice.low - 1) +
+                    (advice.low == 2 ? " MORE POINT" : " MORE POINTS");
+        }
     }
     if (advice.high > kPlotFilePoints) {
         text += number ? "; " : ": ";
@@ -361,7 +364,7 @@ std::string pointLabelOverflowText(const Diagnostic& advice) {
             text += ", AND THE RUN LOG NAMES POINTS FROM " + std::to_string(kRunLogPoints + 1) + " ON AS ***";
         }
     }
-    return text + ": THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART";
+    return text + ": THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST";
 }
 
 std::string duplicatePointText(const Diagnostic& advice) {

@@ -263,8 +263,8 @@ const SlipCase kSlipCases[] = {
     // Numbered out of the sequence as well.
     {"a point number the tables print as **", {{15, "100 5.0 0.0 1"}}, {K::PointNumber, K::PointLabelOverflow},
      K::PointLabelOverflow, 15, 1, "100",
-     "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99): THEIR RESULTS ARE "
-     "COMPUTED, BUT THERE THEY CANNOT BE TOLD APART"},
+     "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99): THE RESULTS ARE "
+     "COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST"},
     {"a point repeated", {{15, "2 0.0 0.0 1"}}, {K::DuplicatePoint}, K::DuplicatePoint, 15, 3, "0.0",
      "SETTLEMENT POINT 2 (X = 0, Y = 0, STARTING LAYER 1) REPEATS SETTLEMENT POINT 1: ITS RESULTS ARE THE SAME; WAS A "
      "COORDINATE TYPED WRONG?"},
@@ -331,7 +331,7 @@ TEST(InputCheck, PointsBeyondTheTablesWidthsGiveOneWarning) {
     EXPECT_EQ(messageOf(check.warnings[0]),
               "SETTLEMENT POINT 100 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99), AS THEY "
               "DO THE NUMBERS OF 2 MORE POINTS; THE PLOT FILE MARKS POINTS BY POSITION AND MARKS POINTS 100 TO 102 AS "
-              "**: THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART");
+              "**: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST");
 }
 
 TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {

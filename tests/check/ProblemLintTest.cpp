@@ -156,7 +156,7 @@ TEST(ProblemLint, RecordsWhatTheMessagesQuote) {
     EXPECT_EQ(warnings[2].place.point, 2);
     EXPECT_EQ(describe(warnings[2], DiagnosticStyle::Sentence),
               "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99), AS THEY "
-              "DO THE NUMBERS OF 1 MORE POINTS: THEIR RESULTS ARE COMPUTED, BUT THERE THEY CANNOT BE TOLD APART");
+              "DO THE NUMBERS OF 1 MORE POINT: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST");
 }
 
 // Each repeat names the first point at its place, in the order of the points.
