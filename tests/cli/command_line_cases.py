@@ -42,6 +42,9 @@ def fresh_folder():
     bad["layers"][0]["curve"] = 7
     bad["points"][0]["startLayer"] = 9
     write_json("bad.json", bad)
+    slip = json.loads(json.dumps(PIER))  # legal, but the last layer ends off the sublayer grid
+    slip["layers"][-1]["bottomDepth"] += 0.2
+    write_json("slip.json", slip)
     with open(os.path.join(WORK, "broken.json"), "w") as out:  # ends inside the document
         out.write('{"format": "morvex-problem",\n')
     os.makedirs(os.path.join(WORK, "jobs"))
@@ -136,6 +139,10 @@ CASES = [
      ["check", "bad.json", "pier.json"], 25, [], ["bad.out"], None,
      "bad.json: error: /points/0/startLayer: SETTLEMENT POINT 1: STARTING LAYER = 9 IS OUTSIDE 1 TO 3\n"
      "bad.json: 2 data errors, no warnings\npier.json: no data errors, no warnings"),
+    ("check lists the lint of a JSON problem at each item's pointer and exits 0",
+     ["check", "slip.json"], 0, [], ["slip.out"], None,
+     "slip.json: warning: /layers/{}/bottomDepth: THE SUBLAYERS OF SOIL LAYER {} END AT".format(
+         len(PIER["layers"]) - 1, len(PIER["layers"]))),
     ("an unknown option is a usage error and runs nothing",
      ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
     ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
