@@ -256,11 +256,16 @@ std::string offSublayerGridText(const Diagnostic& advice) {
     const std::string bottom = valueText(advice, advice.secondNumber) + unit;
     const double gap = double(advice.secondNumber) - double(advice.number);
     const std::string gapText = numberText(std::fabs(gap), 4) + unit;
-    std::string text = advice.low == 0 ? layer + " IS THINNER THAN 0.5" + unit + " AND GETS NO SUBLAYER: THE SUBLAYERS ABOVE ITS BOTTOM AT " + bottom + " END AT " + end
-                                       : "THE SUBLAYERS OF " + layer + " END AT " + end + ", " + gapText + (gap > 0.0 ? " ABOVE" : " BELOW") + " ITS BOTTOM AT " + bottom;
-    if (advice.low == 0) text += ", " + gapText + (gap > 0.0 ? " ABOVE IT" : " BELOW IT");
-    text += " (THE SOIL IS CUT INTO 0.5" + unit + " SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS THE WHOLE 0.5" + unit +
-            " STEPS OF ITS THICKNESS)";
+    const std::string side = gap > 0.0 ? " ABOVE" : " BELOW";  // below only after a bottom out of order
+    std::string text;
+    if (advice.low == 0) {
+        text = layer + " IS THINNER THAN 0.5" + unit + " AND GETS NO SUBLAYER: THE SUBLAYERS ABOVE ITS BOTTOM AT " +
+               bottom + " END AT " + end + ", " + gapText + side + " IT";
+    } else {
+        text = "THE SUBLAYERS OF " + layer + " END AT " + end + ", " + gapText + side + " ITS BOTTOM AT " + bottom;
+    }
+    text += " (THE SOIL IS CUT INTO 0.5" + unit + " SUBLAYERS ON ONE GRID FROM THE GROUND SURFACE; A LAYER GETS THE "
+            "WHOLE 0.5" + unit + " STEPS OF ITS THICKNESS)";
     if (advice.place.layer < advice.high) {
         text += "; THE LAYERS BELOW START " + gapText + (gap > 0.0 ? " HIGHER" : " LOWER");
     } else {
@@ -278,7 +283,10 @@ std::string pressureOrderText(const Diagnostic& advice) {
     if (advice.value + 1 == advice.high && advice.high > 2) {
         text += ", AND NO PRESSURE OF THE TABLE RISES FROM ONE POINT TO THE NEXT";
     } else if (advice.value > 1) {
-        text += ", NOR ARE " + std::to_string(advice.value - 1) + " MORE OF THE TABLE'S PRESSURES";
+        const bool one = advice.value == 2;
+        text += ", AND " + std::to_string(advice.value - 1) +
+                (one ? " MORE PRESSURE OF THE TABLE IS NOT ABOVE THE ONE BEFORE IT"
+                     : " MORE PRESSURES OF THE TABLE ARE NOT ABOVE THE ONES BEFORE THEM");
     }
     return text + ": THE STRAIN IS LOOKED UP AT THE FIRST POINT, IN THE ORDER GIVEN, WHOSE PRESSURE IS NOT BELOW THE "
                   "STRESS, SO STRAINS ARE TAKEN FROM THE WRONG POINTS; GIVE THE POINTS FROM THE SMALLEST PRESSURE UP";

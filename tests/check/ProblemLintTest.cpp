@@ -159,6 +159,20 @@ TEST(ProblemLint, RecordsWhatTheMessagesQuote) {
               "DO THE NUMBERS OF 1 MORE POINT: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST");
 }
 
+// One warning per table, at its first pressure out of order, counting the others.
+TEST(ProblemLint, APressureOutOfOrderIsWarnedOnceForItsTable) {
+    Problem problem = fixture(false);
+    problem.curves[1].table = {{0.01f, 1.0f}, {0.02f, 0.5f}, {0.03f, 2.0f}, {0.04f, 1.5f}, {0.05f, 1.5f}};
+    const std::vector<Diagnostic> warnings = lintProblem(problem);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].place.pointer, "/curves/1/table/1/pressure");
+    EXPECT_EQ(describe(warnings[0], DiagnosticStyle::Sentence),
+              "POINT 2 OF COMPRESSIBILITY CURVE 2: THE PRESSURE 0.5 IS NOT ABOVE THAT OF POINT 1 (1), AND 2 MORE "
+              "PRESSURES OF THE TABLE ARE NOT ABOVE THE ONES BEFORE THEM: THE STRAIN IS LOOKED UP AT THE FIRST POINT, "
+              "IN THE ORDER GIVEN, WHOSE PRESSURE IS NOT BELOW THE STRESS, SO STRAINS ARE TAKEN FROM THE WRONG POINTS; "
+              "GIVE THE POINTS FROM THE SMALLEST PRESSURE UP");
+}
+
 // Each repeat names the first point at its place, in the order of the points.
 TEST(ProblemLint, EveryRepeatNamesTheFirstPointAtItsPlace) {
     Problem problem = fixture(false);
