@@ -68,8 +68,8 @@ class DiagnosticKind:
     def __int__(self) -> int: ...
 
 class Diagnostic:
-    """A data error of a problem or a warning of its analysis; positions count from 1, 0
-    where one does not apply."""
+    """A data error of a problem, a warning of its analysis, or a warning of its lint
+    (morvex.lint); positions count from 1, 0 where one does not apply."""
 
     @property
     def kind(self) -> DiagnosticKind: ...

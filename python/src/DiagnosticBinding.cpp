@@ -1,5 +1,5 @@
-// Diagnostic records for Python: the data errors of a problem (InputError.errors) and the
-// warnings of an analysis (Results.warnings).
+// Diagnostic records for Python: the data errors of a problem (InputError.errors), the
+// warnings of an analysis (Results.warnings) and those of a problem's lint (lint()).
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
@@ -38,9 +38,9 @@ void bindDiagnostics(py::module_& module) {
         return [member](const Diagnostic& diagnostic) { return diagnostic.place.*member; };
     };
     py::class_<Diagnostic> type(module, "Diagnostic",
-                                      "A data error of a problem or a warning of its analysis. Positions count from "
-                                      "1; 0 where one does not apply. Diagnostics compare equal field by field and "
-                                      "pickle exactly.");
+                                      "A data error of a problem, a warning of its analysis, or a warning of its lint "
+                                      "(morvex.lint). Positions count from 1; 0 where one does not apply. "
+                                      "Diagnostics compare equal field by field and pickle exactly.");
     type.def_readonly("kind", &Diagnostic::kind, "DiagnosticKind")
         .def_property_readonly("is_error", &Diagnostic::isError, "True for a data error, False for a warning")
         .def_property_readonly("line", place(&DiagnosticPlace::line), "line of the file (0: none)")
