@@ -29,6 +29,7 @@ constexpr std::string_view kFrameColour = "#8c8c8c";
 constexpr std::string_view kGridColour = "#ececec";
 constexpr std::string_view kWhite = "#ffffff";
 constexpr std::string_view kTiltColour = "#6a3d9a";
+constexpr std::string_view kOutline = "#5c3d14";
 // The segments within every limit: a ramp of blues from light (no distortion) to dark (the
 // lowest limit, or the largest distortion when there is no limit).
 constexpr double kRampLight[] = {198.0, 219.0, 239.0};
@@ -84,6 +85,14 @@ public:
             if (std::isfinite(pair.distortion)) largest_ = std::max(largest_, static_cast<double>(pair.distortion));
         }
         rampTop_ = limits.empty() ? largest_ : limits.front();
+        // Strokes in proportion to the spacing of the neighbours on the page (the shortest pair),
+        // so that a fine grid's segments do not run into each other.
+        double spacing = 0.0;
+        for (const NeighbourDistortion& pair : allPairs()) {
+            const double page = static_cast<double>(pair.length) * view_.scale;
+            if (page > 0.0 && (spacing == 0.0 || page < spacing)) spacing = page;
+        }
+        strokeWidth_ = spacing > 0.0 ? std::clamp(0.14 * spacing, 1.0, 3.2) : 3.2;
         beyondCounts_.assign(limits.size(), 0);
         for (const NeighbourDistortion& pair : allPairs()) {
             const std::size_t exceeded = limitsExceeded(pair.distortion, limits);
@@ -91,7 +100,7 @@ public:
         }
     }
 
-    std::string render() const {
+    std::string render() {
         std::string svg;
         writeHeader(svg);
         writeAxes(svg);
@@ -99,10 +108,12 @@ public:
         writeLoads(svg);
         writePairs(svg, problem_.points, differential_.pairs);
         for (const SectionProfile& section : differential_.sections) writePairs(svg, section.points, section.pairs);
+        writeOutlines(svg);
         writePoints(svg);
         writeSectionTags(svg);
         writeTilts(svg);
         writeLargest(svg);
+        writeLabels(svg);
         svg += "</g>\n";
         svg += "<rect" + attribute("x", kFrameLeft) + attribute("y", kFrameTop) + attribute("width", kFrameWidth) +
                attribute("height", view_.frameHeight) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
@@ -220,13 +231,24 @@ private:
         const std::string pileStyle = attribute("fill", "#eeeeee") + attribute("stroke", "#555555") +
                                       attribute("stroke-width", "1.2") + attribute("stroke-dasharray", "4 2");
         for (const PileGroup& group : problem_.pileGroups) writePolygon(svg, footprintOutline(group), pileStyle);
-        // Each load's name at its centre, under the segments' layer.
-        for (const RigidLoad& load : differential_.loads) {
-            const std::string label = xmlText(loadLabel(problem_, load));
-            svg += "<text" + attribute("x", view_.sx(load.centreX)) + attribute("y", view_.sy(load.centreY) - 14.0) +
-                   attribute("text-anchor", "middle") + attribute("font-size", "12") + attribute("font-weight", "bold") +
-                   attribute("fill", "#8a6a40") + ">" + label + "</text>\n";
+    }
+
+    // The loads' outlines again over the segments, unfilled, so that a dense grid does not hide
+    // them.
+    void writeOutlines(std::string& svg) const {
+        const std::string style = attribute("fill", "none") + attribute("stroke", kOutline) +
+                                  attribute("stroke-width", "1.6") + attribute("stroke-dasharray", "6 3");
+        for (const LoadedArea& area : problem_.areas) {
+            if (!std::isfinite(area.x) || !std::isfinite(area.y)) continue;
+            if (area.shape == kShapeCircle) {
+                svg += "<circle" + attribute("cx", view_.sx(area.x)) + attribute("cy", view_.sy(area.y)) +
+                       attribute("r", 0.5 * std::fabs(static_cast<double>(area.xLength)) * view_.scale) + style +
+                       "/>\n";
+            } else {
+                writePolygon(svg, rectangleOutline(area), style);
+            }
         }
+        for (const PileGroup& group : problem_.pileGroups) writePolygon(svg, footprintOutline(group), style);
     }
 
     void writePolygon(std::string& svg, const std::array<PlanXY, 4>& corners, const std::string& style) const {
@@ -259,7 +281,8 @@ private:
                 }
                 svg += "<line" + attribute("x1", view_.sx(from.x)) + attribute("y1", view_.sy(from.y)) +
                        attribute("x2", view_.sx(to.x)) + attribute("y2", view_.sy(to.y)) + attribute("stroke", colour) +
-                       attribute("stroke-width", exceeded > 0 ? "5" : "3.2") + attribute("stroke-linecap", "round") +
+                       attribute("stroke-width", exceeded > 0 ? 1.6 * strokeWidth_ : strokeWidth_) +
+                       attribute("stroke-linecap", "round") +
                        "><title>" + ratioText(static_cast<double>(pair.distortion)) + "</title></line>\n";
             }
         }
@@ -270,13 +293,13 @@ private:
         for (const SettlementPoint& point : problem_.points) {
             if (!std::isfinite(point.x) || !std::isfinite(point.y)) continue;
             dots += "<circle" + attribute("cx", view_.sx(point.x)) + attribute("cy", view_.sy(point.y)) +
-                    attribute("r", "2.2") + "/>\n";
+                    attribute("r", std::clamp(0.6 * strokeWidth_, 1.2, 2.2)) + "/>\n";
         }
         svg += "<g" + attribute("fill", kInk) + attribute("stroke", kWhite) + attribute("stroke-width", "0.8") + ">\n" +
                dots + "</g>\n";
     }
 
-    void writeSectionTags(std::string& svg) const {
+    void writeSectionTags(std::string& svg) {
         for (std::size_t s = 0; s < differential_.sections.size(); ++s) {
             const SectionProfile& section = differential_.sections[s];
             if (section.vertices.empty()) continue;
@@ -285,13 +308,13 @@ private:
             const double y = view_.sy(start.y);
             svg += "<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", "4") + attribute("fill", kWhite) +
                    attribute("stroke", kInk) + attribute("stroke-width", "1.4") + "/>\n";
-            haloText(svg, x + 7.0, y - 7.0, "start", joined({"S", std::to_string(s + 1)}), "12", kInk);
+            wanted_.push_back({x, y, 7.0, joined({"S", std::to_string(s + 1)}), kInk, 3});
         }
     }
 
     // An arrow from each fitted load's centre towards the side that settles most, labelled with
     // its tilt.
-    void writeTilts(std::string& svg) const {
+    void writeTilts(std::string& svg) {
         for (const RigidLoad& load : differential_.loads) {
             const RigidFit& fit = load.fit;
             if (fit.status != RigidFitStatus::Fitted || !std::isfinite(fit.direction)) continue;
@@ -315,12 +338,15 @@ private:
             svg += "<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", "3") +
                    attribute("fill", kTiltColour) + "/>\n";
             // The label on the side away from the arrow.
-            haloText(svg, x - 8.0 * dx, y - 8.0 * dy + 4.0, dx > 0.0 ? "end" : "start",
-                     joined({"tilt ", ratioText(static_cast<double>(fit.tilt))}), "11", kTiltColour);
+            taken_.push_back({std::min(x, tipX) - 5.0, std::min(y, tipY) - 5.0, std::max(x, tipX) + 5.0,
+                              std::max(y, tipY) + 5.0});
+            wanted_.push_back({x - 6.0 * dx, y - 6.0 * dy, 6.0,
+                               joined({loadLabel(problem_, load), ": tilt ", ratioText(static_cast<double>(fit.tilt))}),
+                               kTiltColour, 1});
         }
     }
 
-    void writeLargest(std::string& svg) const {
+    void writeLargest(std::string& svg) {
         const NeighbourDistortion* best = nullptr;
         std::span<const SettlementPoint> points;
         auto consider = [&](std::span<const SettlementPoint> among, std::span<const NeighbourDistortion> pairs) {
@@ -338,8 +364,51 @@ private:
         const double y = 0.5 * (view_.sy(points[best->from].y) + view_.sy(points[best->to].y));
         svg += "<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", "6") + attribute("fill", "none") +
                attribute("stroke", kInk) + attribute("stroke-width", "1.6") + "/>\n";
-        haloText(svg, x + 9.0, y - 8.0, "start", joined({"largest ", ratioText(static_cast<double>(best->distortion))}), "12",
-                 kInk);
+        taken_.push_back({x - 7.0, y - 7.0, x + 7.0, y + 7.0});
+        wanted_.push_back({x, y, 8.0, joined({"largest ", ratioText(static_cast<double>(best->distortion))}), kInk, 0});
+    }
+
+    // The labels in order of importance (the largest distortion, the tilts, the loads without
+    // one, the sections), each at the first place around its mark that no earlier label or
+    // mark holds and that lies in the frame; where none is free, at the first place.
+    void writeLabels(std::string& svg) {
+        for (const RigidLoad& load : differential_.loads) {
+            if (load.fit.status == RigidFitStatus::Fitted && std::isfinite(load.fit.direction)) continue;
+            wanted_.push_back({view_.sx(load.centreX), view_.sy(load.centreY), 4.0, loadLabel(problem_, load),
+                               kOutline, 2});
+        }
+        std::stable_sort(wanted_.begin(), wanted_.end(),
+                         [](const WantedLabel& a, const WantedLabel& b) { return a.rank < b.rank; });
+        const PageBox frame = view_.frame();
+        for (const WantedLabel& label : wanted_) {
+            const double width = 0.62 * 12.0 * static_cast<double>(label.text.size());
+            const double gap = label.gap;
+            struct Place { double x, y; std::string_view anchor; double left; };
+            const Place places[] = {
+                {label.x + gap, label.y - gap, "start", label.x + gap},
+                {label.x + gap, label.y + gap + 9.0, "start", label.x + gap},
+                {label.x - gap, label.y - gap, "end", label.x - gap - width},
+                {label.x - gap, label.y + gap + 9.0, "end", label.x - gap - width},
+                {label.x, label.y - gap - 2.0, "middle", label.x - 0.5 * width},
+                {label.x, label.y + gap + 11.0, "middle", label.x - 0.5 * width},
+            };
+            const Place* chosen = &places[0];
+            for (const Place& place : places) {
+                const PageBox box{place.left, place.y - 11.0, place.left + width, place.y + 3.0};
+                const bool inFrame = box.left >= frame.left && box.right <= frame.right && box.top >= frame.top &&
+                                     box.bottom <= frame.bottom;
+                const bool free = std::none_of(taken_.begin(), taken_.end(), [&](const PageBox& other) {
+                    return box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                           other.top < box.bottom;
+                });
+                if (inFrame && free) {
+                    chosen = &place;
+                    break;
+                }
+            }
+            taken_.push_back({chosen->left, chosen->y - 11.0, chosen->left + width, chosen->y + 3.0});
+            haloText(svg, chosen->x, chosen->y, chosen->anchor, label.text, "12", label.colour);
+        }
     }
 
     static void haloText(std::string& svg, double x, double y, std::string_view anchor, const std::string& text,
@@ -410,8 +479,9 @@ private:
         y += 24.0;
         for (std::size_t k = 0; k < limits.size(); ++k) {
             legendSwatch(svg, y, beyondColour(k + 1), "5");
-            const std::string upTo = k + 1 < limits.size() ? joined({" up to ", ratioText(limits[k + 1])}) : std::string();
-            legendText(svg, y, joined({"beyond ", ratioText(limits[k]), upTo, ": ", pairsText(beyondCounts_[k])}));
+            const std::string band = k + 1 < limits.size() ? joined({ratioText(limits[k]), " to ", ratioText(limits[k + 1])})
+                                                           : joined({"beyond ", ratioText(limits[k])});
+            legendText(svg, y, joined({band, ": ", pairsText(beyondCounts_[k])}));
             y += 18.0;
         }
         if (limits.empty()) {
@@ -444,6 +514,16 @@ private:
     std::string_view lengthUnit_;
     double largest_ = 0.0;
     double rampTop_ = 0.0;
+    double strokeWidth_ = 3.2;
+    // A label waiting for its place: its mark, the gap to keep from it, and its rank (0 first).
+    struct WantedLabel {
+        double x, y, gap;
+        std::string text;
+        std::string_view colour;
+        int rank;
+    };
+    std::vector<WantedLabel> wanted_;
+    std::vector<PageBox> taken_;
     std::vector<std::size_t> beyondCounts_;
 };
 
