@@ -10,6 +10,11 @@ float angularDistortion(float difference, double length, std::int32_t unitSystem
     return static_cast<float>(std::fabs(static_cast<double>(difference)) / base);
 }
 
+float distortionOneIn(float difference, double length, std::int32_t unitSystem) {
+    const double base = length * static_cast<double>(lengthFactor(unitSystem));
+    return static_cast<float>(base / std::fabs(static_cast<double>(difference)));
+}
+
 NeighbourDistortion neighbourDistortion(std::span<const SettlementPoint> points, std::span<const float> settlements,
                                         std::size_t from, std::size_t to, NeighbourKind kind, std::int32_t unitSystem) {
     assert(from < points.size() && to < points.size() && points.size() == settlements.size());
@@ -23,6 +28,7 @@ NeighbourDistortion neighbourDistortion(std::span<const SettlementPoint> points,
     pair.length = static_cast<float>(length);
     pair.difference = settlements[to] - settlements[from];
     pair.distortion = angularDistortion(pair.difference, length, unitSystem);
+    pair.oneIn = distortionOneIn(pair.difference, length, unitSystem);
     return pair;
 }
 

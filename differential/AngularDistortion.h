@@ -28,12 +28,16 @@ struct NeighbourDistortion {
     float length = 0.0f;      // the distance between them in plan, ft / m
     float difference = 0.0f;  // settlement at `to` minus settlement at `from`, in / mm
     float distortion = 0.0f;  // |difference| over length, a pure ratio; NaN when either settlement is no number
+    float oneIn = 0.0f;       // the N of 1/N: length over |difference| (infinity for no difference)
 };
 
 // |difference| (in / mm) over `length` (ft / m) as a pure ratio: the difference divided by the
 // length times 12 (inches per foot) or 1000 (millimetres per metre), in double, rounded once.
 // A length of 0 gives infinity (or NaN for no difference).
 float angularDistortion(float difference, double length, std::int32_t unitSystem);
+// Its reciprocal, the N of 1/N, from the same two values (not from the rounded ratio, so that
+// 0.25 in over 10 ft is 480 exactly).
+float distortionOneIn(float difference, double length, std::int32_t unitSystem);
 
 // One pair: the distance between the two points (their float coordinates, in double) and the
 // distortion of their settlements.

@@ -57,6 +57,7 @@ RigidFit fitRigidPlane(std::span<const double> x, std::span<const double> y, std
     fit.centreSettlement = static_cast<float>(sm + gx * (centreX - xm) + gy * (centreY - ym));
     const double steepest = std::sqrt(gx * gx + gy * gy);
     fit.tilt = static_cast<float>(steepest / static_cast<double>(lengthFactor(unitSystem)));
+    fit.tiltOneIn = static_cast<float>(static_cast<double>(lengthFactor(unitSystem)) / steepest);
     if (steepest > 0.0) {
         // The engine's own atan2, so that every platform writes the same direction.
         double degrees = atan2Double(gy, gx) * (180.0 / 3.14159265358979323846);

@@ -27,6 +27,7 @@ struct RigidFit {
     float gradientY = 0.0f;
     // its tilt, the steepest gradient as a pure ratio (1/500 is 0.002);
     float tilt = 0.0f;
+    float tiltOneIn = 0.0f;  // the N of 1/N (infinity for no tilt)
     // and the direction in which the load settles most, degrees counter-clockwise from the
     // +x axis, from 0 up to 360 (NaN for no tilt).
     float direction = 0.0f;

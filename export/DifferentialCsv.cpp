@@ -38,9 +38,6 @@ std::string withUnit(std::string_view name, std::string_view unit) {
     return std::string(name) + " [" + std::string(unit) + "]";
 }
 
-// 1 / distortion, the N of 1/N, in float as the distortion is; inf for none.
-float oneIn(float ratio) { return 1.0f / ratio; }
-
 // The largest limit the value exceeds, as 1/N; empty for none.
 std::string beyond(float value, std::span<const double> limits) {
     const std::size_t exceeded = limitsExceeded(value, limits);
@@ -60,7 +57,7 @@ void appendPairs(std::string& csv, std::string_view line, std::span<const Settle
         csv += ',';
         csv += neighbourKindName(pair.kind);
         for (const float value : {from.x, from.y, to.x, to.y, pair.length, pair.difference, pair.distortion,
-                                  oneIn(pair.distortion)}) {
+                                  pair.oneIn}) {
             csv += ',';
             appendShortestFloat(csv, value);
         }
@@ -129,7 +126,7 @@ std::string rigidCsv(const Problem& problem, const DifferentialSettlement& diffe
         csv += ',';
         if (fit.pointCount > 0) appendShortestFloat(csv, fit.meanSettlement);
         if (fit.status == RigidFitStatus::Fitted) {
-            for (const float value : {fit.centreSettlement, fit.gradientX, fit.gradientY, fit.tilt, oneIn(fit.tilt),
+            for (const float value : {fit.centreSettlement, fit.gradientX, fit.gradientY, fit.tilt, fit.tiltOneIn,
                                       fit.direction}) {
                 csv += ',';
                 appendShortestFloat(csv, value);

@@ -19,7 +19,8 @@ class DistortionPairs(NamedTuple):
     ``"diagonal"`` or ``"section"``. Coordinates and ``length`` are in ft or m,
     ``difference`` (the settlement at ``to_point`` minus that at ``from_point``) in inches or
     mm. ``distortion`` is the angular distortion |difference| / length as a pure ratio, the
-    settlement brought to the length's unit first (0.002 is 1/500). ``limits_exceeded``
+    settlement brought to the length's unit first (0.002 is 1/500), and ``one_in`` its N
+    (500; inf for no difference). ``limits_exceeded``
     counts the limits the distortion is strictly above.
     """
 
@@ -33,6 +34,7 @@ class DistortionPairs(NamedTuple):
     length: npt.NDArray[np.float32]
     difference: npt.NDArray[np.float32]
     distortion: npt.NDArray[np.float32]
+    one_in: npt.NDArray[np.float32]
     limits_exceeded: npt.NDArray[np.int32]
 
 

@@ -134,6 +134,7 @@ py::dict pairsOf(std::span<const SettlementPoint> points, std::span<const Neighb
     out["length"] = column<float>(n, [&](std::size_t k) { return pairs[k].length; });
     out["difference"] = column<float>(n, [&](std::size_t k) { return pairs[k].difference; });
     out["distortion"] = column<float>(n, [&](std::size_t k) { return pairs[k].distortion; });
+    out["one_in"] = column<float>(n, [&](std::size_t k) { return pairs[k].oneIn; });
     out["limits_exceeded"] = column<std::int32_t>(
         n, [&](std::size_t k) { return static_cast<std::int32_t>(limitsExceeded(pairs[k].distortion, limits)); });
     return out;
