@@ -143,15 +143,16 @@ TEST(RigidFit, ClayThickeningAcrossTheAreaTiltsByHand) {
             settlements.push_back(results.totalSettlement(0));
         }
     }
-    // Nearly 1-D: the centre's settlement is within 0.1 % of 1e-4 x 100 x 4.5 m = 45 mm.
-    EXPECT_NEAR(settlements[4], 45.0f, 0.045f);
+    // One-dimensional to float rounding: the centre's settlement is 1e-4 x 100 x 4.5 m = 45 mm
+    // within a few units in the last place (the engine gives 44.9999962).
+    EXPECT_NEAR(settlements[4], 45.0f, 2e-5f);
     const RigidFit fit = fitRigidPlane(xs, ys, settlements, 10.0, 10.0, kUnitSystemSI);
     ASSERT_EQ(fit.status, RigidFitStatus::Fitted);
-    // Tolerances: the stress under a 100 km load at 5 m depth is the load within 1e-4, and the
-    // settlements carry float rounding (1e-7 of 50 mm).
-    EXPECT_NEAR(fit.gradientX, 0.5f, 0.5f * 1e-3f);
-    EXPECT_NEAR(fit.gradientY, 0.0f, 1e-5f);
-    EXPECT_NEAR(fit.tilt, 0.0005f, 0.0005f * 1e-3f);
+    // Tolerances of a few float ulps of the gradient: each settlement carries the rounding of
+    // some 50 mm (4e-6), spread over the 20 m across the points.
+    EXPECT_NEAR(fit.gradientX, 0.5f, 1e-6f);
+    EXPECT_NEAR(fit.gradientY, 0.0f, 1e-6f);
+    EXPECT_NEAR(fit.tilt, 0.0005f, 1e-9f);
     EXPECT_LT(std::fabs(std::remainder(fit.direction, 360.0f)), 0.01f);  // towards +x: 0, or just below 360
     // The same fit through the load's footprint: all nine points lie under it.
     const std::vector<RigidLoad> loads = rigidLoads(site, settlements);
