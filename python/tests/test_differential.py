@@ -4,6 +4,7 @@ the same numbers and bytes as the command line's differential outputs."""
 from __future__ import annotations
 
 import subprocess
+import sys
 from pathlib import Path
 
 import numpy as np
@@ -118,3 +119,17 @@ def test_outputs_are_the_command_lines(cli, tmp_path: Path, warehouse):
     assert found.sections_csv() == (tmp_path / "warehouse.sections.csv").read_text()
     assert found.rigid_csv() == (tmp_path / "warehouse.rigid.csv").read_text()
     assert found.svg() == (tmp_path / "warehouse.distortion.svg").read_text()
+
+
+def test_the_warehouse_example_script_draws_its_map(tmp_path: Path):
+    from conftest import SOURCE_DIR
+
+    script = SOURCE_DIR / "examples" / "python" / "warehouse_distortion.py"
+    done = subprocess.run([sys.executable, str(script), "--svg", str(tmp_path / "map.svg")], capture_output=True,
+                          text=True, check=True, timeout=300)
+    svg = (tmp_path / "map.svg").read_text()
+    assert svg.startswith("<?xml") and "W1: tilt 1/" in svg and "beyond 1/300" in svg
+    # Each load with a plane is reported with its tilt; the pile group, with one grid point
+    # under it, has none.
+    assert "W1: mean" in done.stdout and "T1: mean" in done.stdout
+    assert "PG1: no plane, 1 point under it" in done.stdout
