@@ -19,7 +19,7 @@ bool underArea(const LoadedArea& area, double x, double y) {
     const double dx = x - cx;
     const double dy = y - cy;
     if (area.shape == kShapeCircle) {
-        const double radius = 0.5 * static_cast<double>(area.xLength);
+        const double radius = 0.5 * std::fabs(static_cast<double>(area.xLength));
         const double reach = radius + tolerance(cx, cy, radius);
         return dx * dx + dy * dy <= reach * reach;
     }
