@@ -31,8 +31,8 @@ bool underArea(const LoadedArea& area, double x, double y) {
     const double sine = slope / root;
     const double along = dx * cosine + dy * sine;
     const double across = -dx * sine + dy * cosine;
-    const double halfX = 0.5 * static_cast<double>(area.xLength);
-    const double halfY = 0.5 * static_cast<double>(area.yLength);
+    const double halfX = 0.5 * std::fabs(static_cast<double>(area.xLength));
+    const double halfY = 0.5 * std::fabs(static_cast<double>(area.yLength));
     const double slack = tolerance(cx, cy, std::max(halfX, halfY));
     return std::fabs(along) <= halfX + slack && std::fabs(across) <= halfY + slack;
 }
@@ -40,8 +40,8 @@ bool underArea(const LoadedArea& area, double x, double y) {
 bool underPileGroup(const PileGroup& group, double x, double y) {
     const auto cx = static_cast<double>(group.x);
     const auto cy = static_cast<double>(group.y);
-    const double halfX = 0.5 * static_cast<double>(group.xLength);
-    const double halfY = 0.5 * static_cast<double>(group.yLength);
+    const double halfX = 0.5 * std::fabs(static_cast<double>(group.xLength));
+    const double halfY = 0.5 * std::fabs(static_cast<double>(group.yLength));
     const double slack = tolerance(cx, cy, std::max(halfX, halfY));
     return std::fabs(x - cx) <= halfX + slack && std::fabs(y - cy) <= halfY + slack;
 }
