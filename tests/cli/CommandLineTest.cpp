@@ -90,12 +90,47 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
         {{"a.dat", "--report", "--csv"}, "--report: '--csv' is an option, not a value"},
         {{"a.dat", "--log", "-q"}, "--log: '-q' is an option, not a value"},
         {{"a.dat", "--plot", ""}, "--plot: an empty value"},
+        // Differential settlement: limits, sections and their spacing.
+        {{"a.dat", "--differential"}, "differential settlement is written with the outputs asked for: add --csv"},
+        {{"a.dat", "--section", "0,0 10,0"}, "add --csv, --json or --svg"},
+        {{"a.dat", "--csv", "--distortion-limit", "1/0"}, "--distortion-limit needs a ratio above 0 and below 1"},
+        {{"a.dat", "--csv", "--distortion-limit", "500"}, "such as 1/500 or 0.002, not '500'"},
+        {{"a.dat", "--csv", "--distortion-limit", "1/500x"}, "not '1/500x'"},
+        {{"a.dat", "--csv", "--section", "0,0"}, "--section needs two or more vertices x,y apart from each other"},
+        {{"a.dat", "--csv", "--section", "0,0 0,0"}, "--section needs two or more vertices"},
+        {{"a.dat", "--csv", "--section", "0,0 10;0"}, "'10' is no vertex"},
+        {{"a.dat", "--csv", "--section", "0,0 1e999,0"}, "'1e999,0' is no vertex"},
+        {{"a.dat", "--csv", "--section-step", "2"}, "--section-step spaces the samples of a --section: add one"},
+        {{"a.dat", "--csv", "--section", "0,0 10,0", "--section-step", "0"}, "--section-step needs a length above 0"},
+        {{"a.dat", "--csv", "--section", "0,0 10,0", "--section-step", "0.0005"},
+         "--section-step 0.0005 samples section 1 at 20001 points; at most 10000"},
+        {{"a.dat", "--csv", "--distortion-limit", "--svg"}, "--distortion-limit: '--svg' is an option, not a value"},
     };
     for (const auto& c : cases) {
         CommandLineError error;
         EXPECT_FALSE(parseCommandLine(c.args, error)) << c.message;
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(CommandLine, DifferentialOptionsAskForTheDifferentialOutputs) {
+    const CommandLine plain = parsed({"a.dat", "--csv"});
+    EXPECT_FALSE(plain.differential);
+    const CommandLine line = parsed({"a.dat", "--svg", "--distortion-limit", "1/300", "--distortion-limit", "0.002",
+                                     "--distortion-limit", "1:500", "--section", "0,0 30,0;30,60",
+                                     "--section", " -5,-5\t5,5 ", "--section-step", "2.5", "--diagonals"});
+    EXPECT_TRUE(line.differential);
+    EXPECT_TRUE(line.diagonals);
+    EXPECT_EQ(line.distortionLimits, (std::vector<double>{0.002, 1.0 / 300.0}));  // sorted, 1/500 once
+    ASSERT_EQ(line.sections.size(), 2u);
+    ASSERT_EQ(line.sections[0].size(), 3u);
+    EXPECT_EQ(line.sections[0][2].x, 30.0);
+    EXPECT_EQ(line.sections[0][2].y, 60.0);
+    EXPECT_EQ(line.sections[1][0].x, -5.0);
+    EXPECT_EQ(line.sectionStep, 2.5);
+    // Without a step, a fiftieth of each section.
+    EXPECT_EQ(sectionStepOf(parsed({"a.dat", "--json", "--section", "0,0 100,0"}), {{0.0, 0.0}, {100.0, 0.0}}), 2.0);
+    EXPECT_TRUE(parsed({"a.dat", "--json", "--differential"}).differential);
 }
 
 TEST(CommandLine, FoldersStandForTheirInputFilesAndOutputsNeverCollide) {
