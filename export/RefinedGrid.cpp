@@ -89,7 +89,7 @@ private:
         for (const LoadOutline& outline : outlines_) {
             // The settlement bends most at a rim: fine cells there, coarser ones over the load.
             if (size > outline.size / 32.0 && outline.rimDistance(centre) <= diagonal) return true;
-            if (size > outline.size / 8.0 && outline.distanceOutside(centre) <= 0.5 * diagonal) return true;
+            if (size > outline.size / 16.0 && outline.distanceOutside(centre) <= 0.5 * diagonal) return true;
         }
         return false;
     }

@@ -37,7 +37,7 @@ struct RefinedGrid {
 // The refined grid over the problem's loads, starting from `columns` x `rows` points (>= 2
 // each) evenly from corner to corner of contourGridExtent. A cell is split while it is larger
 // than a 32nd of a load's smaller width (a circle's diameter) and its centre lies within a
-// cell's diagonal of that load's rim, or larger than an 8th of it and on the load; neighbouring
+// cell's diagonal of that load's rim, or larger than a 16th of it and on the load; neighbouring
 // cells then differ by at most one split. No points without loads.
 RefinedGrid refinedGridOverLoads(const Problem& problem, std::uint32_t columns, std::uint32_t rows);
 

@@ -68,8 +68,9 @@ Example warehouse() {
     return {std::move(read.problem), std::move(results)};
 }
 
-// The warehouse example: points 1 (0,0), 2 (20,0), 3 (40,0), 7 (-30,40), 8 (150,150); point
-// 9 settles most and is drawn apart; three rectangles (W2 at slope 0.5), a circle, a pile group.
+// The warehouse example: points 1 (0,0), 2 (20,0), 3 (40,0), 7 (-30,40); point 8 (150,150) lies
+// far from the loads and is drawn as an arrow; point 9 settles most and is drawn apart; three
+// rectangles (W2 at slope 0.5), a circle, a pile group.
 TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
     const Example example = warehouse();
     const std::string svg = planSvg(example.problem, &example.results);
@@ -82,8 +83,8 @@ TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
               std::string::npos);
 
     const std::vector<Marker> points = markers(svg);
-    ASSERT_EQ(points.size(), 8u);  // nine points, the largest (point 9) drawn as a diamond
-    const Marker p1 = points[0], p2 = points[1], p3 = points[2], p7 = points[6], p8 = points[7];
+    ASSERT_EQ(points.size(), 7u);  // nine points, the largest (point 9) a diamond, point 8 an arrow
+    const Marker p1 = points[0], p2 = points[1], p3 = points[2], p7 = points[6];
     const double scale = (p2.x - p1.x) / 20.0;
     EXPECT_GT(scale, 0.0);
     EXPECT_NEAR(p3.x - p2.x, 20.0 * scale, 0.02);
@@ -91,7 +92,7 @@ TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
     // One scale for both axes, and north (+y) up the page.
     EXPECT_NEAR(p7.x - p1.x, -30.0 * scale, 0.02);
     EXPECT_NEAR(p7.y - p1.y, -40.0 * scale, 0.02);
-    EXPECT_NEAR(p8.y - p1.y, -150.0 * scale, 0.02);
+    EXPECT_EQ(count(svg, "class=\"far-point\""), 1u);
 
     // Rectangles as polygons, W2's xLength side at slope 0.5 (on the page, y down: -0.5).
     EXPECT_EQ(count(svg, "<polygon"), 3u);
@@ -131,7 +132,7 @@ TEST(PlanSvg, ContoursComeFromASecondAnalysisOnAGrid) {
     EXPECT_GE(paths, 5u);
     EXPECT_NE(svg.find(" in, from a 30 x 20 grid<"), std::string::npos);
     EXPECT_NE(svg.find("stroke-dasharray=\"4 3\""), std::string::npos);  // the grid's extent
-    // Every point's label is still the example's own.
+    // Every point's label is still the example's own (point 8's beside its arrow).
     EXPECT_EQ(count(svg, "</tspan>"), 2u * 9u);  // each label drawn twice: halo and text
 
     // The grid alone: its points make the contours, and so many points are not labelled,
@@ -143,19 +144,23 @@ TEST(PlanSvg, ContoursComeFromASecondAnalysisOnAGrid) {
     const std::vector<Marker> dots = markers(alone);  // smaller than the markers of labelled points
     ASSERT_EQ(dots.size(), 599u);
     EXPECT_LT(dots.front().r, markers(svg).front().r);
+    // Every label that finds a free place: many, but not 600 on a plan 640 units wide.
     PlanOptions every;
     every.pointLabels = PointLabels::All;
-    EXPECT_EQ(count(planSvg(gridProblem, &grid, every), "</tspan>"), 2u * 600u);
+    const std::size_t labelled = count(planSvg(gridProblem, &grid, every), "</tspan>") / 2;
+    EXPECT_GT(labelled, 10u);
+    EXPECT_LT(labelled, 600u);
 
+    // The largest, and the far point beside its arrow.
     PlanOptions largestOnly;
     largestOnly.pointLabels = PointLabels::LargestOnly;
-    EXPECT_EQ(count(planSvg(example.problem, &example.results, largestOnly), "</tspan>"), 2u);
+    EXPECT_EQ(count(planSvg(example.problem, &example.results, largestOnly), "</tspan>"), 2u * 2u);
 }
 
 TEST(PlanSvg, WithoutResultsShowsTheLoadsAndThePoints) {
     const Example example = warehouse();
     const std::string svg = planSvg(example.problem, nullptr);
-    EXPECT_EQ(markers(svg).size(), 9u);
+    EXPECT_EQ(markers(svg).size(), 8u);  // and point 8 an arrow
     EXPECT_EQ(svg.find(" in<"), std::string::npos);  // no totals
     EXPECT_NE(svg.find(">P9</tspan></text>"), std::string::npos);
     EXPECT_NE(svg.find("Plan view: loaded areas and settlement points"), std::string::npos);
@@ -163,10 +168,11 @@ TEST(PlanSvg, WithoutResultsShowsTheLoadsAndThePoints) {
 }
 
 // Points a few units apart on a plan a hundred times wider: the labels that find no room beside
-// their points stack above and below, each joined to its point by a line, none on another.
+// their points stack above and below, each joined to its point by a line, none on another. (The
+// area lies north of them, its outline clear of the labels' rows.)
 TEST(PlanSvg, LabelsOfCrowdedPointsStackWithLeaders) {
     Problem problem;
-    problem.areas.push_back({"A", kShapeRectangle, 0.0f, 0.0f, 10.0f, 400.0f, 0.0f, 1.0f, 0.0f});
+    problem.areas.push_back({"A", kShapeRectangle, 0.0f, 200.0f, 10.0f, 200.0f, 0.0f, 1.0f, 0.0f});
     Results results(6, 0, 1);
     for (int p = 0; p < 6; ++p) problem.points.push_back({p + 1, 3.0f * static_cast<float>(p), 0.0f, 1});
     results.points = problem.points;
