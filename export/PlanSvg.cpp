@@ -45,6 +45,9 @@ constexpr int kMaxLevelsPerLoad = 6;
 // arrow at the frame's edge: drawn to scale they would shrink the loads.
 constexpr double kFarPointReach = 0.5;
 constexpr double kArrowLength = 30.0;
+// The owners of the lines in the label space that are not contours (those are numbered from 0).
+constexpr std::size_t kOutlineOwner = LabelSpace::kNoOwner - 1;  // loads' outlines, far points' arrows
+constexpr std::size_t kLeaderOwner = LabelSpace::kNoOwner - 2;   // lines from points to their labels
 // Sides of the polygon a circle's outline is taken as where labels must keep off it.
 constexpr int kCircleSides = 72;
 constexpr double kMarkerRadius = 3.2;
@@ -341,7 +344,7 @@ private:
             } else {
                 for (const PlanXY& corner : outline.corners) page.push_back({view_.sx(corner.x), view_.sy(corner.y)});
             }
-            space_.addLine(page, true, LabelSpace::kNoOwner - 1);
+            space_.addLine(page, true, kOutlineOwner);
             page.push_back(page.front());
             layout_.outlines.push_back(std::move(page));
         }
@@ -473,6 +476,7 @@ private:
             std::optional<PlanXY> leaderEnd;
             if (chosen >= kNearPlaces) {  // to the box's edge nearest the point
                 leaderEnd = PlanXY{x + place.dx, place.dy < 0.0 ? candidates[chosen].bottom : candidates[chosen].top};
+                space_.addLine({{x, y}, *leaderEnd}, false, kLeaderOwner);  // no contour label on it
             }
             pointLabels_.push_back({p, candidates[chosen].left + 1.0, y + place.dy, leaderEnd});
         }
@@ -582,12 +586,13 @@ private:
                 origins.push_back({left, top + 11.0});
             }
             const std::size_t chosen = claimOrCrowd(candidates);
-            space_.addLine({tail, tip}, false, LabelSpace::kNoOwner - 1);
+            space_.addLine({tail, tip}, false, kOutlineOwner);
             layout_.labels.push_back({PlacedLabel::FarPoint, candidates[chosen]});
             const PageBox& box = candidates[chosen];
             std::optional<PlanXY> leaderEnd;
             if (chosen > 0) {  // from the tail to the box's nearest point
                 leaderEnd = PlanXY{std::clamp(tail.x, box.left, box.right), std::clamp(tail.y, box.top, box.bottom)};
+                space_.addLine({tail, *leaderEnd}, false, kLeaderOwner);
             }
             farMarks_.push_back({p, tail, tip, origins[chosen].x, origins[chosen].y, xmlText(where), xmlText(away), leaderEnd});
         }
