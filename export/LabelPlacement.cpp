@@ -212,13 +212,14 @@ std::optional<LinePlace> placeAlongLine(std::vector<PlanXY> points, bool closed,
         if (angle < -90.0) angle += 180.0;
         const bool flat = std::fabs(angle) <= 45.0;
         if (!flat) angle = 0.0;
-        // The box along the axes around the turned text.
+        // The box along the axes around the turned text: a font size high (digits and their
+        // halo), two units more at each end.
         const double radians = angle * std::numbers::pi / 180.0;
         const double halfX =
             0.5 * (std::fabs(width * std::cos(radians)) + std::fabs(fontSize * std::sin(radians))) + 2.0;
-        const double halfY =
-            0.5 * (std::fabs(width * std::sin(radians)) + std::fabs(fontSize * std::cos(radians))) + 2.0;
-        const Candidate candidate{{x, y, angle}, {x - halfX, y - halfY, x + halfX, y + halfY}};
+        const double halfY = 0.5 * (std::fabs(width * std::sin(radians)) + std::fabs(fontSize * std::cos(radians)));
+        const PageBox box{x - halfX, y - halfY, x + halfX, y + halfY};
+        const Candidate candidate{{x, y, angle, box}, box};
         if (!space.isFree(candidate.box, owner)) continue;
         if (flat) {
             space.take(candidate.box);

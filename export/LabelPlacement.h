@@ -80,9 +80,11 @@ private:
     std::vector<std::vector<std::size_t>> segmentCells_;  // per cell, the segments whose bounds cover it
 };
 
-// A label's place along a line: the centre of its text and the text's turn in degrees.
+// A label's place along a line: the centre of its text, the text's turn in degrees, and the box
+// it holds.
 struct LinePlace {
     double x, y, angle;
+    PageBox box;
 };
 
 // Where along a line (page coordinates) a label of `width` fits, which it then takes: at one

@@ -523,11 +523,7 @@ private:
             const double width = textWidth(text, 10.0);
             const std::optional<LinePlace> place = placeAlongLine(trace.page, trace.closed, width, 10.0, space_, owner);
             if (!place) continue;
-            const double radians = place->angle * std::numbers::pi / 180.0;
-            const double halfX = 0.5 * (std::fabs(width * std::cos(radians)) + std::fabs(10.0 * std::sin(radians))) + 2.0;
-            const double halfY = 0.5 * (std::fabs(width * std::sin(radians)) + std::fabs(10.0 * std::cos(radians))) + 2.0;
-            layout_.labels.push_back(
-                {PlacedLabel::Contour, {place->x - halfX, place->y - halfY, place->x + halfX, place->y + halfY}, owner});
+            layout_.labels.push_back({PlacedLabel::Contour, place->box, owner});
             contourLabels_.push_back({place->x, place->y, place->angle, text,
                                       contourColour(field_.colours, trace.level, levels_.levels.size())});
         }
