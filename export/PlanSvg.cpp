@@ -320,7 +320,7 @@ private:
     // Points well beyond the loads, unless they are the grid the contours come from.
     void findFarPoints(const PlanExtent& loads) {
         far_.assign(points_.size(), false);
-        if (loads.empty || (grid_ && !secondGrid_) || (options_.field && grid_)) return;
+        if (loads.empty || (grid_ && !secondGrid_)) return;  // the problem's own grid is the plan
         const double reach = kFarPointReach * std::max({loads.xMax - loads.xMin, loads.yMax - loads.yMin, 1.0});
         for (std::size_t p = 0; p < points_.size(); ++p) {
             if (!hasPlace(points_[p])) continue;

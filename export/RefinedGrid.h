@@ -26,12 +26,11 @@ struct RefinedGrid {
     // The points to analyse, row by row from the south-west (x fastest), numbered from 1, each
     // starting at the first layer.
     std::vector<SettlementPoint> points;
-    // The cells' centres: each the mean of the values at four of the points (indices), a node of
-    // the triangles but not analysed.
-    std::vector<std::array<std::uint32_t, 4>> centres;
-    // Fans from each cell's centre (node points.size() + c) to its sides' nodes: node indices
-    // below points.size() are points, the others centres.
-    std::vector<std::array<std::uint32_t, 3>> triangles;
+    // Per cell of the grid (row by row), whether it was split; the cells it was split into that
+    // were not split further, each as (splits << 56 | i << 28 | j) with i and j counted in cells
+    // of its size from the south-west, ascending. What contourMesh triangulates.
+    std::vector<std::uint8_t> split;
+    std::vector<std::uint64_t> finerCells;
 };
 
 // The refined grid over the problem's loads, starting from `columns` x `rows` points (>= 2
@@ -44,8 +43,10 @@ RefinedGrid refinedGridOverLoads(const Problem& problem, std::uint32_t columns, 
 // The problem with the refined grid's points in place of its own: the analysis to contour.
 Problem withRefinedGrid(const Problem& problem, const RefinedGrid& grid);
 
-// The triangles with the analysed values (one per point of the grid, in its order), each centre
-// the mean of its four points.
+// The triangles the contours are traced on, with the analysed values (one per point of the
+// grid, in its order): each cell a fan from its centre (whose value is the mean of its four
+// corners, not analysed) to its corners and to the middles of its sides where a finer cell put
+// a point. Made after the analysis, so that a grid too large to analyse costs no triangles.
 ContourMesh contourMesh(const RefinedGrid& grid, std::span<const float> values);
 
 }  // namespace morvex
