@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -452,13 +453,18 @@ private:
             {6.0, 62.0, 0.0},  {-6.0, -54.0, 1.0}, {-6.0, 62.0, 1.0}, {6.0, -70.0, 0.0},  {6.0, 78.0, 0.0},
             {-6.0, -70.0, 1.0}, {-6.0, 78.0, 1.0}};
         constexpr std::size_t kNearPlaces = 6;
+        // The rows beyond 46 units are for a plan of few points, and for the largest value's
+        // label: on a grid of labelled points, labels that far from their points would fill the
+        // plan with leaders.
+        constexpr std::size_t kOrdinaryPlaces = 14;
+        const bool fewPoints = points_.size() <= kMaxAutomaticPointLabels;
         for (const std::size_t p : order) {
             if (!drawnAtScale(p)) continue;
             const double x = view_.sx(points_[p].x);
             const double y = view_.sy(points_[p].y);
             const double width = pointTextWidth(p);
             std::vector<PageBox> candidates;
-            for (const Place& place : kPlaces) {
+            for (const Place& place : std::span(kPlaces).first(fewPoints || isLargest(p) ? std::size(kPlaces) : kOrdinaryPlaces)) {
                 const double left = x + place.dx - place.anchorShare * width;
                 candidates.push_back({left - 1.0, y + place.dy - 11.0, left + width + 1.0, y + place.dy + 3.0});
             }
