@@ -46,6 +46,7 @@ constexpr int kMaxLevelsPerLoad = 6;
 // arrow at the frame's edge: drawn to scale they would shrink the loads.
 constexpr double kFarPointReach = 0.5;
 constexpr double kArrowLength = 30.0;
+constexpr std::size_t kMaxFarPoints = 8;
 // The owners of the lines in the label space that are not contours (those are numbered from 0).
 constexpr std::size_t kOutlineOwner = LabelSpace::kNoOwner - 1;  // loads' outlines, far points' arrows
 constexpr std::size_t kLeaderOwner = LabelSpace::kNoOwner - 2;   // lines from points to their labels
@@ -329,6 +330,11 @@ private:
             const auto y = static_cast<double>(points_[p].y);
             far_[p] = x < loads.xMin - reach || x > loads.xMax + reach || y < loads.yMin - reach || y > loads.yMax + reach;
             if (far_[p]) layout_.farPoints.push_back(p);
+        }
+        // Arrows are for a few outlying points; many points out there are part of the plan.
+        if (layout_.farPoints.size() > kMaxFarPoints) {
+            far_.assign(points_.size(), false);
+            layout_.farPoints.clear();
         }
     }
 

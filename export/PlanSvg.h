@@ -52,7 +52,8 @@ struct PlanOptions {
 
 // A plan frames its loads and the points near them; a point farther out than half the loads'
 // larger side is not drawn to scale but as an arrow at the frame's edge pointing at it, with
-// its label and its distance from the nearest load.
+// its label and its distance from the nearest load. More than eight such points are a part of
+// the plan, not outliers: then every point is drawn to scale.
 
 // Where the drawing put its labels and lines, on the page (SVG user units, y down): what
 // planSvg writes, for checking that no label lies on another or on a line.

@@ -343,6 +343,13 @@ TEST(PlanSvg, AFarPointIsAnArrowAtTheEdgeNotAShrunkenPlan) {
     Problem bare;
     bare.points = {{1, 0.0f, 0.0f, 1}, {2, 500.0f, 0.0f, 1}};
     EXPECT_TRUE(planLayout(bare, nullptr).farPoints.empty());
+
+    // Eight far points are outliers; nine are a part of the plan, all drawn to scale.
+    for (const int far : {8, 9}) {
+        Problem many = drawn.problem;
+        for (int k = 0; k < far; ++k) many.points.push_back({100 + k, -200.0f, 10.0f * static_cast<float>(k), 1});
+        EXPECT_EQ(planLayout(many, nullptr).farPoints.size(), far == 8 ? 8u : 0u);
+    }
 }
 
 // Problem texts reach the drawing as XML text: markup escaped, UTF-8, no control characters;
