@@ -28,6 +28,7 @@
 #include "export/DistortionSvg.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
+#include "export/RefinedGrid.h"
 #include "export/ResultsCsv.h"
 #include "export/ResultsJson.h"
 #include "export/TimeCurveSvg.h"
@@ -226,14 +227,21 @@ void writeDataOutputs(const InputJob& job, const CommandLine& line, const Proble
     if (line.svg) {
         writeMade(outputs, job.stem + ".svg", [&] {
             PlanOptions plan;
+            plan.pointLabels = line.labelPoints ? PointLabels::All : PointLabels::Automatic;
             Results grid;
+            RefinedGrid refined;
             if (line.gridColumns > 0) {
                 Options gridOptions = options;
                 gridOptions.progress = nullptr;
                 gridOptions.memoryLimit = line.maxMemory;  // the input's own points are few
-                grid = analyse(gridOverLoads(problem, line.gridColumns, line.gridRows), gridOptions);
+                // The grid, refined where the settlement bends (the loads' rims), analysed once more.
+                refined = refinedGridOverLoads(problem, line.gridColumns, line.gridRows);
+                grid = analyse(withRefinedGrid(problem, refined), gridOptions);
                 if (stop) return std::string();  // thrown away: the run was interrupted
-                if (grid.completed()) plan.contourResults = &grid;
+                if (grid.completed()) {
+                    plan.contourResults = &grid;
+                    plan.refinedGrid = &refined;
+                }
                 plan.cancel = &stop;
             }
             return planSvg(problem, &results, plan);

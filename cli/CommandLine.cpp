@@ -185,9 +185,12 @@ void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::
     run.add_flag("--svg", line.svg,
                  "also write NAME.svg: a plan view of the loads and points (and NAME.time.svg: settlement "
                  "against time)");
-    run.add_option("--grid", grid, "with --svg: contours from an extra NX x NY grid over the loads")
+    run.add_option("--grid", grid,
+                   "with --svg: contours from an extra NX x NY grid over the loads, refined near their rims")
         ->expected(2)
         ->type_name("NX NY");
+    run.add_flag("--label-points", line.labelPoints,
+                 "with --svg: label every point that has room (by default beyond 60 points only the largest)");
     run.add_option("--threads", threads, "compute on N threads (0: one per core, the default)")
         ->type_name("N")
         ->check(kOptionValue);
@@ -367,6 +370,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     error.message = parseDifferential(differential, line);
     if (!error.message.empty()) return std::nullopt;
+    if (line.labelPoints && !line.svg) {
+        error.message = "--label-points labels the points of the plan view: add --svg";
+        return std::nullopt;
+    }
     const bool named = !line.reportPath.empty() || !line.plotPath.empty() || !line.logPath.empty();
     if (named && line.inputs.size() > 1) {
         error.message = "--report, --plot and --log name the outputs of one input; use --outdir for many";

@@ -1,8 +1,9 @@
 // The command-line host's arguments:
 //   morvex [run] INPUT... [--outdir DIR] [--report FILE] [--plot FILE] [--log FILE]
-//                [--csv] [--json] [--svg] [--grid NX NY] [--threads N] [--instruction-set NAME]
-//                [--max-memory SIZE] [--differential] [--distortion-limit RATIO]...
-//                [--section "X,Y X,Y ..."]... [--section-step D] [--diagonals] [--echo] [--quiet]
+//                [--csv] [--json] [--svg] [--grid NX NY] [--label-points] [--threads N]
+//                [--instruction-set NAME] [--max-memory SIZE] [--differential]
+//                [--distortion-limit RATIO]... [--section "X,Y X,Y ..."]... [--section-step D]
+//                [--diagonals] [--echo] [--quiet]
 //   morvex check INPUT...
 //   morvex convert INPUT OUTPUT
 //   morvex --help | --version
@@ -38,6 +39,7 @@ struct CommandLine {
     bool svg = false;
     std::uint32_t gridColumns = 0;  // --grid NX NY: 0 when not asked for
     std::uint32_t gridRows = 0;
+    bool labelPoints = false;       // --label-points: the plan view labels every point
     std::uint32_t threads = 0;      // 0: one per core
     std::optional<InstructionSet> instructionSet;  // default: the widest supported
     std::uint64_t maxMemory = 0;  // --max-memory: bytes the results may take; 0: the default

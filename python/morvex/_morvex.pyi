@@ -350,10 +350,13 @@ def plan_svg(problem: Problem, results: Results | None = None, *,
              values: npt.ArrayLike | None = None, name: str | None = None, unit: str | None = None,
              percent: bool = False, subtitle: str | None = None,
              value_range: tuple[float, float] | None = None,
-             label_points: Literal["automatic", "all", "largest"] | None = None) -> str:
+             label_points: Literal["automatic", "all", "largest"] | None = None,
+             grid: tuple[int, int] | None = None) -> str:
     """The plan view of ``problem`` as an SVG document: with ``results`` their total
     settlements (in or mm), as the command line's --svg; with ``values`` (one per point) that
-    field, in ``unit`` or, with ``percent``, probabilities 0..1 shown in %."""
+    field, in ``unit`` or, with ``percent``, probabilities 0..1 shown in %. ``grid=(nx, ny)``
+    with results: contours from an nx x ny grid over the loads refined near their rims, as the
+    command line's --grid."""
 def read_legacy(path: str | os.PathLike[str]) -> Problem: ...
 def read_legacy_text(text: str) -> Problem: ...
 def read_json(path: str | os.PathLike[str]) -> Problem: ...

@@ -52,9 +52,10 @@ TEST(CommandLine, TheOlderFormIsARunAndOptionsOverrideTheDefaults) {
     EXPECT_EQ(jobs[0].plot, "p.txt");
 
     const CommandLine full = parsed({"run", "a.dat", "b.dat", "--outdir", "results", "--csv", "--svg", "--grid",
-                                     "40", "30", "--threads", "8", "--instruction-set", "scalar", "-q"});
+                                     "40", "30", "--label-points", "--threads", "8", "--instruction-set", "scalar", "-q"});
     EXPECT_EQ(full.inputs.size(), 2u);
-    EXPECT_TRUE(full.csv && full.svg && full.quiet && !full.json);
+    EXPECT_TRUE(full.csv && full.svg && full.quiet && !full.json && full.labelPoints);
+    EXPECT_FALSE(parsed({"run", "a.dat", "--svg"}).labelPoints);
     EXPECT_EQ(full.gridColumns, 40u);
     EXPECT_EQ(full.gridRows, 30u);
     EXPECT_EQ(full.threads, 8u);
@@ -84,6 +85,7 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
         {{"a.dat", "--report", "-", "--log", "-"}, "only one output can go to standard output"},
         {{"a.dat", "--grid", "10", "10"}, "--grid draws contours in the plan view: add --svg"},
         {{"a.dat", "--svg", "--grid", "1", "10"}, "--grid needs two counts from 2 to 2000"},
+        {{"a.dat", "--label-points"}, "--label-points labels the points of the plan view: add --svg"},
         // A value that is missing or is another option, never taken as a name.
         {{"a.dat", "--threads", ""}, "--threads: an empty value"},
         {{"a.dat", "--outdir", "--help"}, "--outdir: '--help' is an option, not a value"},
