@@ -85,8 +85,9 @@ cmake --build build-win32 -j "$jobs"
 # that test's output pipe, so ctest waits on that test too. The watcher below stops every
 # process of the prefix the moment the server ends (a test then fails at once instead of
 # at its timeout) and starts the server again, outside ctest; it counts the restarts for
-# the summary. A test that failed so is run once more, as is a test whose process crashes
-# (a 32-bit one now and then faults on its way out after its test has passed).
+# the summary. A test that failed so is run up to twice more, as is a test whose process
+# crashes (a 32-bit one now and then faults on its way out after its test has passed): a
+# run again right after a restart has been seen to hang until its timeout.
 watch_wine() {  # PREFIX WINEARCH LOADER RESTART_COUNT_FILE
   # A failure here must not end the watch: it runs until the suite ends.
   set +e
@@ -122,7 +123,7 @@ run_suite() {  # BITS BUILD_DIR PREFIX WINEARCH LOADER [CTEST_ARGUMENTS...]
   echo "== [$((SECONDS - started)) s] $bits-bit: the test suite, the host programs and the static checks under Wine"
   watch_wine "$prefix" "$arch" "$loader" "$dir/wine-restarts" &
   watcher=$!
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:2 "$@" 2>&1 | tee ctest.log) ||
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 120 --repeat until-pass:3 "$@" 2>&1 | tee ctest.log) ||
     status=1
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "analysis/Analysis.h"
@@ -20,8 +22,13 @@
 #include "platform/LocalClock.h"
 #include "platform/ParallelFor.h"
 #include "platform/SameFile.h"
+#include "differential/DifferentialSettlement.h"
+#include "differential/SectionLine.h"
+#include "export/DifferentialCsv.h"
+#include "export/DistortionSvg.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
+#include "export/RefinedGrid.h"
 #include "export/ResultsCsv.h"
 #include "export/ResultsJson.h"
 #include "export/TimeCurveSvg.h"
@@ -54,11 +61,17 @@ std::vector<std::string> outputNames(const InputJob& job, const CommandLine& lin
         names.push_back(job.stem + ".points.csv");
         names.push_back(job.stem + ".sublayers.csv");
         if (times) names.push_back(job.stem + ".time.csv");
+        if (line.differential) {
+            names.push_back(job.stem + ".distortion.csv");
+            if (!line.sections.empty()) names.push_back(job.stem + ".sections.csv");
+            names.push_back(job.stem + ".rigid.csv");
+        }
     }
     if (line.json) names.push_back(resultsJsonName(job));
     if (line.svg) {
         names.push_back(job.stem + ".svg");
         if (times) names.push_back(job.stem + ".time.svg");
+        if (line.differential) names.push_back(job.stem + ".distortion.svg");
     }
     names.erase(std::remove(names.begin(), names.end(), std::string("-")), names.end());
     return names;
@@ -126,33 +139,119 @@ void writeMade(PendingOutputs& outputs, const std::string& name, Make&& make) {
     }
 }
 
+// The differential settlement of the results and of the sections of the command line, whose
+// samples are analysed here (all sections at once), made on first use by the outputs that
+// show it. Thrown away when the run is interrupted on the way.
+class DifferentialOnDemand {
+public:
+    DifferentialOnDemand(const CommandLine& line, const Problem& problem, const Results& results, const Options& options,
+                         const std::atomic<bool>& stop)
+        : line_(line), problem_(problem), results_(results), options_(options), stop_(stop) {}
+
+    // Nothing when the run was interrupted; throws what the sections' analysis throws.
+    const DifferentialSettlement* get() {
+        if (!made_) make();
+        return stop_ ? nullptr : &*made_;
+    }
+
+private:
+    void make() {
+        std::vector<SectionResults> sections;
+        std::vector<SectionSample> samples;
+        for (const std::vector<SectionVertex>& vertices : line_.sections) {
+            SectionResults section{vertices, sampleSection(vertices, sectionStepOf(line_, vertices)), {}};
+            samples.insert(samples.end(), section.samples.begin(), section.samples.end());
+            sections.push_back(std::move(section));
+        }
+        if (!samples.empty()) {
+            Options options = options_;
+            options.progress = nullptr;
+            options.memoryLimit = line_.maxMemory;
+            const Results sampled = analyse(withSamplePoints(problem_, samples), options);
+            if (!sampled.completed()) throw std::runtime_error("THE SECTIONS COULD NOT BE ANALYSED");
+            std::size_t next = 0;
+            for (SectionResults& section : sections) {
+                const std::span<const float> totals = sampled.totalSettlements().subspan(next, section.samples.size());
+                section.settlements.assign(totals.begin(), totals.end());
+                next += section.samples.size();
+            }
+        }
+        made_ = differentialSettlement(problem_, results_, sections,
+                                       {.diagonals = line_.diagonals, .limits = line_.distortionLimits});
+    }
+
+    const CommandLine& line_;
+    const Problem& problem_;
+    const Results& results_;
+    const Options& options_;
+    const std::atomic<bool>& stop_;
+    std::optional<DifferentialSettlement> made_;
+};
+
 // The outputs made from the results in memory (CSV, JSON, SVG; those of the time analysis
-// when there is one), under temporary names with the legacy ones.
+// when there is one; differential settlement when asked for), under temporary names with the
+// legacy ones.
 void writeDataOutputs(const InputJob& job, const CommandLine& line, const Problem& problem, const Results& results,
                       const Options& options, PendingOutputs& outputs, const std::atomic<bool>& stop) {
     const bool times = results.hasTimes();
+    DifferentialOnDemand differential(line, problem, results, options, stop);
+    // An interrupted run's outputs are thrown away: an empty text stands for them.
+    const auto withDifferential = [&](auto render) {
+        const DifferentialSettlement* made = differential.get();
+        return made == nullptr ? std::string() : render(*made);
+    };
     if (line.csv) {
         writeMade(outputs, job.stem + ".points.csv", [&] { return pointsCsv(problem, results); });
         writeMade(outputs, job.stem + ".sublayers.csv", [&] { return sublayersCsv(problem, results); });
         if (times) writeMade(outputs, job.stem + ".time.csv", [&] { return timeCsv(problem, results); });
+        if (line.differential) {
+            writeMade(outputs, job.stem + ".distortion.csv", [&] {
+                return withDifferential([&](const DifferentialSettlement& d) { return distortionCsv(problem, d); });
+            });
+            if (!line.sections.empty()) {
+                writeMade(outputs, job.stem + ".sections.csv", [&] {
+                    return withDifferential([&](const DifferentialSettlement& d) { return sectionsCsv(problem, d); });
+                });
+            }
+            writeMade(outputs, job.stem + ".rigid.csv", [&] {
+                return withDifferential([&](const DifferentialSettlement& d) { return rigidCsv(problem, d); });
+            });
+        }
     }
-    if (line.json) writeMade(outputs, resultsJsonName(job), [&] { return resultsJson(problem, results); });
+    if (line.json) {
+        writeMade(outputs, resultsJsonName(job), [&] {
+            if (!line.differential) return resultsJson(problem, results);
+            return withDifferential([&](const DifferentialSettlement& d) { return resultsJson(problem, results, &d); });
+        });
+    }
     if (line.svg) {
         writeMade(outputs, job.stem + ".svg", [&] {
             PlanOptions plan;
+            plan.pointLabels = line.labelPoints ? PointLabels::All : PointLabels::Automatic;
             Results grid;
+            RefinedGrid refined;
             if (line.gridColumns > 0) {
                 Options gridOptions = options;
                 gridOptions.progress = nullptr;
                 gridOptions.memoryLimit = line.maxMemory;  // the input's own points are few
-                grid = analyse(gridOverLoads(problem, line.gridColumns, line.gridRows), gridOptions);
+                // The grid, refined where the settlement bends (the loads' rims), analysed once more.
+                refined = refinedGridOverLoads(problem, line.gridColumns, line.gridRows);
+                grid = analyse(withRefinedGrid(problem, refined), gridOptions);
                 if (stop) return std::string();  // thrown away: the run was interrupted
-                if (grid.completed()) plan.contourResults = &grid;
+                if (grid.completed()) {
+                    plan.contourResults = &grid;
+                    plan.refinedGrid = &refined;
+                }
                 plan.cancel = &stop;
             }
             return planSvg(problem, &results, plan);
         });
         if (times) writeMade(outputs, job.stem + ".time.svg", [&] { return timeCurveSvg(problem, results); });
+        if (line.differential) {
+            writeMade(outputs, job.stem + ".distortion.svg", [&] {
+                return withDifferential([&](const DifferentialSettlement& d) { return distortionSvg(problem, d); });
+            });
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <CLI/CLI.hpp>
 
@@ -79,6 +81,60 @@ std::string parseMemorySize(const std::string& value, std::uint64_t& bytes) {
     return "";
 }
 
+// A number written whole, finite.
+bool parseNumber(std::string_view text, double& value) {
+    const char* end = text.data() + text.size();
+    const auto [rest, fault] = std::from_chars(text.data(), end, value);
+    return fault == std::errc() && rest == end && std::isfinite(value);
+}
+
+// A pure ratio between 0 and 1: 1/500, 1:500 or 0.002.
+std::string parseLimit(const std::string& value, std::vector<double>& limits) {
+    const std::string error = "--distortion-limit needs a ratio above 0 and below 1, such as 1/500 or 0.002, not '" +
+                              value + "'";
+    double ratio = 0.0;
+    const std::size_t slash = value.find_first_of("/:");
+    if (slash != std::string::npos) {
+        double numerator = 0.0;
+        double denominator = 0.0;
+        if (!parseNumber(std::string_view(value).substr(0, slash), numerator) ||
+            !parseNumber(std::string_view(value).substr(slash + 1), denominator) || !(denominator > 0.0)) {
+            return error;
+        }
+        ratio = numerator / denominator;
+    } else if (!parseNumber(value, ratio)) {
+        return error;
+    }
+    if (!(ratio > 0.0 && ratio < 1.0)) return error;
+    limits.push_back(ratio);
+    return "";
+}
+
+// Vertices "x,y" separated by blanks (or semicolons), two distinct ones at least.
+std::string parseSection(const std::string& value, std::vector<std::vector<SectionVertex>>& sections) {
+    const std::string error = "--section needs two or more vertices x,y apart from each other, separated by blanks, "
+                              "such as \"0,0 30,0 30,60\", not '" + value + "'";
+    std::vector<SectionVertex> vertices;
+    std::size_t at = 0;
+    while (true) {
+        at = value.find_first_not_of(" \t;", at);
+        if (at == std::string::npos) break;
+        const std::size_t end = std::min(value.find_first_of(" \t;", at), value.size());
+        const std::string_view vertex = std::string_view(value).substr(at, end - at);
+        const std::size_t comma = vertex.find(',');
+        SectionVertex parsed;
+        if (comma == std::string_view::npos || !parseNumber(vertex.substr(0, comma), parsed.x) ||
+            !parseNumber(vertex.substr(comma + 1), parsed.y)) {
+            return error + ": '" + std::string(vertex) + "' is no vertex";
+        }
+        vertices.push_back(parsed);
+        at = end;
+    }
+    if (!(sectionLength(vertices) > 0.0)) return error;
+    sections.push_back(std::move(vertices));
+    return "";
+}
+
 std::string parseInstructionSet(const std::string& value, std::optional<InstructionSet>& set) {
     set = instructionSetNamed(value);
     if (!set) return "--instruction-set needs scalar, sse2, avx2 or avx512, not '" + value + "'";
@@ -99,8 +155,15 @@ const CLI::Validator kOptionValue(
     },
     "", "OptionValue");
 
+// The differential-settlement options' values, as given, parsed after the whole line is read.
+struct DifferentialArguments {
+    std::vector<std::string> limits;
+    std::vector<std::string> sections;
+    std::string step;
+};
+
 void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::string& instructionSet,
-                   std::vector<std::uint32_t>& grid, std::string& maxMemory) {
+                   std::vector<std::uint32_t>& grid, std::string& maxMemory, DifferentialArguments& differential) {
     run.add_option("inputs", line.inputs, "input data files, JSON problems (*.json), or folders searched for *.dat files")
         ->required()
         ->type_name("INPUT");
@@ -122,9 +185,12 @@ void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::
     run.add_flag("--svg", line.svg,
                  "also write NAME.svg: a plan view of the loads and points (and NAME.time.svg: settlement "
                  "against time)");
-    run.add_option("--grid", grid, "with --svg: contours from an extra NX x NY grid over the loads")
+    run.add_option("--grid", grid,
+                   "with --svg: contours from an extra NX x NY grid over the loads, refined near their rims")
         ->expected(2)
         ->type_name("NX NY");
+    run.add_flag("--label-points", line.labelPoints,
+                 "with --svg: label every point that has room (by default beyond 60 points only the largest)");
     run.add_option("--threads", threads, "compute on N threads (0: one per core, the default)")
         ->type_name("N")
         ->check(kOptionValue);
@@ -136,11 +202,66 @@ void addRunOptions(CLI::App& run, CommandLine& line, std::string& threads, std::
                    "three quarters of the machine's memory)")
         ->type_name("SIZE")
         ->check(kOptionValue);
+    run.add_flag("--differential", line.differential,
+                 "add differential settlement to the outputs asked for: NAME.distortion.csv and NAME.rigid.csv "
+                 "(--csv), a differential item (--json), NAME.distortion.svg (--svg)");
+    run.add_option("--distortion-limit", differential.limits,
+                   "an angular distortion to mark, such as 1/500 (repeatable; implies --differential)")
+        ->type_name("RATIO")
+        ->check(kOptionValue)
+        ->allow_extra_args(false);
+    run.add_option("--section", differential.sections,
+                   "a line in plan whose settlement profile is analysed, its vertices \"X,Y X,Y ...\" in ft or m "
+                   "(repeatable; implies --differential)")
+        ->type_name("\"X,Y X,Y ...\"")
+        ->check(kOptionValue)
+        ->allow_extra_args(false);
+    run.add_option("--section-step", differential.step,
+                   "spacing of a section's samples, ft or m (default: a fiftieth of each section)")
+        ->type_name("D")
+        ->check(kOptionValue);
+    run.add_flag("--diagonals", line.diagonals,
+                 "count the diagonals of the grid's cells as neighbours too (implies --differential)");
     run.add_flag("--echo", line.echo, "show the console echo of each input on standard error");
     run.add_flag("-q,--quiet", line.quiet, "print errors only: no progress, no summary");
 }
 
+// The differential options, parsed; --differential implied by any of them.
+std::string parseDifferential(const DifferentialArguments& given, CommandLine& line) {
+    for (const std::string& limit : given.limits) {
+        if (std::string error = parseLimit(limit, line.distortionLimits); !error.empty()) return error;
+    }
+    std::sort(line.distortionLimits.begin(), line.distortionLimits.end());
+    line.distortionLimits.erase(std::unique(line.distortionLimits.begin(), line.distortionLimits.end()),
+                                line.distortionLimits.end());
+    for (const std::string& section : given.sections) {
+        if (std::string error = parseSection(section, line.sections); !error.empty()) return error;
+    }
+    if (!given.step.empty()) {
+        if (!parseNumber(given.step, line.sectionStep) || !(line.sectionStep > 0.0)) {
+            return "--section-step needs a length above 0, not '" + given.step + "'";
+        }
+        if (line.sections.empty()) return "--section-step spaces the samples of a --section: add one";
+    }
+    for (std::size_t s = 0; s < line.sections.size(); ++s) {
+        const std::size_t count = sampleCount(line.sections[s], sectionStepOf(line, line.sections[s]));
+        if (count > kMaxSectionSamples) {
+            return "--section-step " + given.step + " samples section " + std::to_string(s + 1) + " at " +
+                   std::to_string(count) + " points; at most " + std::to_string(kMaxSectionSamples);
+        }
+    }
+    if (!line.distortionLimits.empty() || !line.sections.empty() || line.diagonals) line.differential = true;
+    if (line.differential && !line.csv && !line.json && !line.svg) {
+        return "differential settlement is written with the outputs asked for: add --csv, --json or --svg";
+    }
+    return "";
+}
+
 }  // namespace
+
+double sectionStepOf(const CommandLine& line, const std::vector<SectionVertex>& vertices) {
+    return line.sectionStep > 0.0 ? line.sectionStep : sectionLength(vertices) / 50.0;
+}
 
 std::string withExtension(const std::string& path, const std::string& extension) {
     const std::size_t separator = path.find_last_of("/\\");
@@ -157,6 +278,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     std::string instructionSet;
     std::vector<std::uint32_t> grid;
     std::string maxMemory;
+    DifferentialArguments differential;
 
     CLI::App app(kDescription, "morvex");
     app.set_version_flag("--version", std::string("morvex ") + MORVEX_VERSION_TEXT);
@@ -164,7 +286,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     app.footer(kFooter);
     CLI::App* run = app.add_subcommand("run", "analyse input data files and write their outputs");
     run->footer(kRunFooter);
-    addRunOptions(*run, line, threads, instructionSet, grid, maxMemory);
+    addRunOptions(*run, line, threads, instructionSet, grid, maxMemory, differential);
     CLI::App* check = app.add_subcommand("check", "check input data files without writing anything");
     check->footer(kCheckFooter);
     check->add_option("inputs", line.inputs, "input data files, JSON problems (*.json), or folders searched for *.dat files")
@@ -245,6 +367,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
         line.gridColumns = grid[0];
         line.gridRows = grid[1];
+    }
+    error.message = parseDifferential(differential, line);
+    if (!error.message.empty()) return std::nullopt;
+    if (line.labelPoints && !line.svg) {
+        error.message = "--label-points labels the points of the plan view: add --svg";
+        return std::nullopt;
     }
     const bool named = !line.reportPath.empty() || !line.plotPath.empty() || !line.logPath.empty();
     if (named && line.inputs.size() > 1) {

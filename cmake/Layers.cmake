@@ -14,14 +14,15 @@
 #   consolidation settlement                  settlement over time: layered consolidation, drains, creep
 #   analysis    consolidation stress          the pure analysis on every core
 #   input       model soil textio platform    the legacy input data file and the JSON problem format
+#   differential model numeric                differential settlement: angular distortion, rigid tilt of loads
 #   legacy      input                         the legacy product: Tables 1-7, plot file, run log, console echo
-#   export      input                         the new outputs: CSV, JSON results, SVG plan
+#   export      input differential            the new outputs: CSV, JSON results, SVG plan
 #   engine      legacy analysis               the legacy entry IMORVEX: manifest, run sequence, persistent instance
 #   check       engine                        `morvex check`: the legacy data-error order and the lint
 #   api         check export                  the C and C++ programming interfaces
 #   cli         api                           the command line (front end, not in the core)
 #   python      api                           the Python binding (front end, not in the core)
-set(MORVEX_LAYERS textio platform numeric model soil stress settlement consolidation analysis input legacy export engine check api)
+set(MORVEX_LAYERS textio platform numeric model soil stress settlement consolidation analysis input differential legacy export engine check api)
 set(MORVEX_FRONT_ENDS cli python)
 
 set(MORVEX_LAYER_textio_USES)
@@ -35,7 +36,8 @@ set(MORVEX_LAYER_consolidation_USES settlement)
 set(MORVEX_LAYER_analysis_USES consolidation stress)
 set(MORVEX_LAYER_input_USES model soil textio platform)
 set(MORVEX_LAYER_legacy_USES input)
-set(MORVEX_LAYER_export_USES input)
+set(MORVEX_LAYER_differential_USES model numeric)
+set(MORVEX_LAYER_export_USES input differential)
 set(MORVEX_LAYER_engine_USES legacy analysis)
 set(MORVEX_LAYER_check_USES engine)
 set(MORVEX_LAYER_api_USES check export)

@@ -1,5 +1,6 @@
 #include "export/Contours.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
@@ -200,6 +201,26 @@ ContourLevels contourLevels(double low, double high, int maxCount) {
             return result;
         }
     }
+}
+
+int levelsWithin(const ContourLevels& levels, ValueSpan span) {
+    if (!std::isfinite(span.low) || !std::isfinite(span.high)) return 0;
+    return static_cast<int>(std::count_if(levels.levels.begin(), levels.levels.end(),
+                                          [&](double level) { return level > span.low && level < span.high; }));
+}
+
+ContourLevels contourLevels(double low, double high, int maxCount, const std::vector<ValueSpan>& spans,
+                            int maxPerSpan) {
+    assert(maxPerSpan >= 1);
+    // Fewer levels over the whole range give the next round interval up, until every span fits.
+    ContourLevels levels;
+    for (int count = maxCount; count >= 1; --count) {
+        levels = contourLevels(low, high, count);
+        const bool fits = std::all_of(spans.begin(), spans.end(),
+                                      [&](const ValueSpan& span) { return levelsWithin(levels, span) <= maxPerSpan; });
+        if (fits) return levels;
+    }
+    return levels;
 }
 
 std::vector<ContourLine> traceContours(const SettlementGrid& grid, double level, const std::atomic<bool>* cancel) {

@@ -20,6 +20,20 @@ struct ContourLevels {
 // most `maxCount` levels (maxCount >= 1). No levels for an empty or non-finite range.
 ContourLevels contourLevels(double low, double high, int maxCount);
 
+// The least and greatest value over a part of the field (a loaded area).
+struct ValueSpan {
+    double low, high;
+};
+
+// As above, with the interval widened further until no span holds more than `maxPerSpan`
+// levels strictly inside it (maxPerSpan >= 1): no load crammed with lines. Spans that are
+// empty or not finite hold none.
+ContourLevels contourLevels(double low, double high, int maxCount, const std::vector<ValueSpan>& spans,
+                            int maxPerSpan);
+
+// How many of the levels lie strictly inside the span.
+int levelsWithin(const ContourLevels& levels, ValueSpan span);
+
 struct ContourLine {
     std::vector<PlanXY> vertices;  // ft / m, in plan coordinates
     bool closed = false;           // a loop: the last vertex joins the first

@@ -60,11 +60,36 @@ std::vector<std::string> wrappedLines(std::string_view utf8, double fontSize, do
     return lines;
 }
 
+bool segmentCrossesBox(PlanXY a, PlanXY b, const PageBox& box) {
+    // Liang-Barsky: the part of the segment within each pair of the box's sides.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 LabelSpace::LabelSpace(const PageBox& frame)
     : frame_(frame),
       columns_(cellIndex(frame.right - frame.left) + 1),
       rows_(cellIndex(frame.bottom - frame.top) + 1),
-      cells_(columns_ * rows_) {}
+      cells_(columns_ * rows_),
+      segmentCells_(columns_ * rows_) {}
 
 // The cells the box covers; a box beyond the frame is filed in the edge cells.
 template <typename Each>
@@ -78,7 +103,41 @@ void LabelSpace::forEachCell(const PageBox& box, Each each) const {
     }
 }
 
-double LabelSpace::crowding(const PageBox& box) const {
+bool LabelSpace::crossesLine(const PageBox& box, std::size_t ignoredOwner) const {
+    bool crosses = false;
+    forEachCell(box, [&](std::size_t cell) {
+        if (crosses) return;
+        for (const std::size_t s : segmentCells_[cell]) {
+            const Segment& segment = segments_[s];
+            if (segment.owner != ignoredOwner && segmentCrossesBox(segment.a, segment.b, box)) {
+                crosses = true;
+                return;
+            }
+        }
+    });
+    return crosses;
+}
+
+void LabelSpace::addLine(const std::vector<PlanXY>& points, bool closed, std::size_t owner) {
+    const std::size_t count = points.size();
+    const std::size_t pieces = closed ? count : (count > 0 ? count - 1 : 0);
+    for (std::size_t k = 0; k < pieces && count >= 2; ++k) {
+        const PlanXY& a = points[k];
+        const PlanXY& b = points[(k + 1) % count];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
+        const PageBox bounds{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+        // A segment wholly outside the frame holds no label's place.
+        if (bounds.right < frame_.left || bounds.left > frame_.right || bounds.bottom < frame_.top ||
+            bounds.top > frame_.bottom) {
+            continue;
+        }
+        const std::size_t s = segments_.size();
+        segments_.push_back({a, b, owner});
+        forEachCell(bounds, [&](std::size_t cell) { segmentCells_[cell].push_back(s); });
+    }
+}
+
+double LabelSpace::crowding(const PageBox& box, std::size_t ignoredOwner) const {
     double crowded = (box.right - box.left) * (box.bottom - box.top) - shared(box, frame_);
     // A box filed in several of these cells counts once: each question has its own mark.
     ++question_;
@@ -89,6 +148,7 @@ double LabelSpace::crowding(const PageBox& box) const {
             crowded += shared(box, taken_[other]);
         }
     });
+    if (crossesLine(box, ignoredOwner)) crowded += 0.5 * (box.right - box.left) * (box.bottom - box.top);
     return crowded;
 }
 
@@ -115,8 +175,18 @@ std::size_t LabelSpace::claim(const std::vector<PageBox>& candidates) {
     return best;
 }
 
+std::optional<std::size_t> LabelSpace::claimFree(const std::vector<PageBox>& candidates) {
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        if (isFree(candidates[k])) {
+            take(candidates[k]);
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<LinePlace> placeAlongLine(std::vector<PlanXY> points, bool closed, double width, double fontSize,
-                                        LabelSpace& space) {
+                                        LabelSpace& space, std::size_t owner) {
     if (closed && !points.empty()) points.push_back(points.front());
     std::vector<double> along(points.size(), 0.0);
     for (std::size_t k = 1; k < points.size(); ++k) {
@@ -142,14 +212,15 @@ std::optional<LinePlace> placeAlongLine(std::vector<PlanXY> points, bool closed,
         if (angle < -90.0) angle += 180.0;
         const bool flat = std::fabs(angle) <= 45.0;
         if (!flat) angle = 0.0;
-        // The box along the axes around the turned text.
+        // The box along the axes around the turned text: a font size high (digits and their
+        // halo), two units more at each end.
         const double radians = angle * std::numbers::pi / 180.0;
         const double halfX =
             0.5 * (std::fabs(width * std::cos(radians)) + std::fabs(fontSize * std::sin(radians))) + 2.0;
-        const double halfY =
-            0.5 * (std::fabs(width * std::sin(radians)) + std::fabs(fontSize * std::cos(radians))) + 2.0;
-        const Candidate candidate{{x, y, angle}, {x - halfX, y - halfY, x + halfX, y + halfY}};
-        if (!space.isFree(candidate.box)) continue;
+        const double halfY = 0.5 * (std::fabs(width * std::sin(radians)) + std::fabs(fontSize * std::cos(radians)));
+        const PageBox box{x - halfX, y - halfY, x + halfX, y + halfY};
+        const Candidate candidate{{x, y, angle, box}, box};
+        if (!space.isFree(candidate.box, owner)) continue;
         if (flat) {
             space.take(candidate.box);
             return candidate.place;

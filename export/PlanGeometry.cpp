@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "model/RectangleGeometry.h"
 
@@ -62,6 +63,76 @@ PlanExtent loadsExtent(const Problem& problem) {
     return extent;
 }
 
+bool LoadOutline::contains(PlanXY at) const {
+    if (circle) return std::hypot(at.x - centre.x, at.y - centre.y) <= radius;
+    // Convex and counter-clockwise: inside is left of (or on) every side.
+    for (std::size_t k = 0; k < 4; ++k) {
+        const PlanXY& a = corners[k];
+        const PlanXY& b = corners[(k + 1) % 4];
+        if ((b.x - a.x) * (at.y - a.y) - (b.y - a.y) * (at.x - a.x) < 0.0) return false;
+    }
+    return true;
+}
+
+double LoadOutline::rimDistance(PlanXY at) const {
+    if (circle) return std::fabs(std::hypot(at.x - centre.x, at.y - centre.y) - radius);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < 4; ++k) {
+        const PlanXY& a = corners[k];
+        const PlanXY& b = corners[(k + 1) % 4];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp(((at.x - a.x) * dx + (at.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        nearest = std::min(nearest, std::hypot(at.x - (a.x + t * dx), at.y - (a.y + t * dy)));
+    }
+    return nearest;
+}
+
+std::vector<LoadOutline> loadOutlines(const Problem& problem) {
+    std::vector<LoadOutline> outlines;
+    const auto finite = [](const LoadOutline& outline) {
+        if (!(outline.size > 0.0) || !std::isfinite(outline.size)) return false;
+        if (outline.circle) return std::isfinite(outline.centre.x) && std::isfinite(outline.centre.y);
+        return std::all_of(outline.corners.begin(), outline.corners.end(),
+                           [](const PlanXY& c) { return std::isfinite(c.x) && std::isfinite(c.y); });
+    };
+    for (const LoadedArea& area : problem.areas) {
+        LoadOutline outline;
+        if (area.shape == kShapeCircle) {
+            outline.circle = true;
+            outline.centre = {double(area.x), double(area.y)};
+            outline.radius = 0.5 * std::fabs(double(area.xLength));
+            outline.size = 2.0 * outline.radius;
+        } else {
+            outline.corners = rectangleOutline(area);
+            outline.centre = {double(area.x), double(area.y)};
+            outline.size = std::min(std::fabs(double(area.xLength)), std::fabs(double(area.yLength)));
+        }
+        if (finite(outline)) outlines.push_back(outline);
+    }
+    for (const PileGroup& group : problem.pileGroups) {
+        LoadOutline outline;
+        outline.corners = footprintOutline(group);
+        outline.centre = {double(group.x), double(group.y)};
+        outline.size = std::min(std::fabs(double(group.xLength)), std::fabs(double(group.yLength)));
+        if (finite(outline)) outlines.push_back(outline);
+    }
+    return outlines;
+}
+
+PlanExtent contourGridExtent(const Problem& problem) {
+    PlanExtent extent = loadsExtent(problem);
+    if (extent.empty) return extent;
+    // Room for the contours around the loads to close.
+    const double margin = std::max(1.0, 0.2 * std::max(extent.xMax - extent.xMin, extent.yMax - extent.yMin));
+    extent.xMin -= margin;
+    extent.yMin -= margin;
+    extent.xMax += margin;
+    extent.yMax += margin;
+    return extent;
+}
+
 std::vector<SettlementPoint> gridPoints(std::span<const double> xs, std::span<const double> ys,
                                         std::int32_t startLayer) {
     std::vector<SettlementPoint> points;
@@ -77,14 +148,12 @@ Problem gridOverLoads(const Problem& problem, std::uint32_t nx, std::uint32_t ny
     assert(nx >= 2 && ny >= 2);
     Problem grid = problem;
     grid.points.clear();
-    const PlanExtent extent = loadsExtent(problem);
+    const PlanExtent extent = contourGridExtent(problem);
     if (extent.empty) return grid;
-    // Room for the contours around the loads to close.
-    const double margin = std::max(1.0, 0.2 * std::max(extent.xMax - extent.xMin, extent.yMax - extent.yMin));
-    const double x0 = extent.xMin - margin;
-    const double y0 = extent.yMin - margin;
-    const double width = extent.xMax - extent.xMin + 2.0 * margin;
-    const double height = extent.yMax - extent.yMin + 2.0 * margin;
+    const double x0 = extent.xMin;
+    const double y0 = extent.yMin;
+    const double width = extent.xMax - extent.xMin;
+    const double height = extent.yMax - extent.yMin;
     // Each a fraction of the whole width from the first, not a sum of steps, so that no error
     // accumulates and the last lies on the far side.
     std::vector<double> xs(nx);

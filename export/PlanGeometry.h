@@ -41,6 +41,31 @@ std::array<PlanXY, 4> footprintOutline(const PileGroup& group);
 // circle's diameter) and every pile group footprint.
 PlanExtent loadsExtent(const Problem& problem);
 
+// The outline of a loaded area or pile group footprint, for questions of where a plan position
+// lies: a circle by its centre and radius, else a convex quadrilateral by its corners.
+struct LoadOutline {
+    bool circle = false;
+    PlanXY centre;
+    double radius = 0.0;            // a circle's, ft / m
+    std::array<PlanXY, 4> corners;  // a rectangle's or footprint's, counter-clockwise
+    double size = 0.0;              // the load's smaller width: a circle's diameter, a rectangle's shorter side
+
+    bool contains(PlanXY at) const;
+    // The distance from `at` to the rim (inside or outside); to the outline's nearest corner
+    // or side for a quadrilateral.
+    double rimDistance(PlanXY at) const;
+    // 0 inside, else the distance to the rim.
+    double distanceOutside(PlanXY at) const { return contains(at) ? 0.0 : rimDistance(at); }
+};
+
+// Every loaded area and pile group footprint with a finite place and a size above zero, in
+// input order (the areas first).
+std::vector<LoadOutline> loadOutlines(const Problem& problem);
+
+// The loads' extent widened on each side by a fifth of its larger side (at least 1 ft or m):
+// where the plan view's contour grid lies. Empty without loads.
+PlanExtent contourGridExtent(const Problem& problem);
+
 // Settlement points at every pair of xs and ys, x varying fastest: point j * xs.size() + i
 // lies at (xs[i], ys[j]). Numbered from 1, each starting at `startLayer`; the coordinates
 // rounded once to the engine's float.

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "export/ContourMesh.h"
 #include "export/Contours.h"
 #include "export/LabelPlacement.h"
 #include "export/PlanField.h"
@@ -37,6 +40,18 @@ constexpr double kLegendDetailLead = 13.0;  // and of its detail (10 px)
 // can have, "every 0.0025 in, from a 2000 x 2000 grid", fits, so that legend is never broken.
 constexpr double kLegendTextWidth = 240.0;
 constexpr int kMaxContourLevels = 12;
+// No load holds more lines than this: more would hide it.
+constexpr int kMaxLevelsPerLoad = 6;
+// Points farther from the loads' extent than this share of its larger side are shown by an
+// arrow at the frame's edge: drawn to scale they would shrink the loads.
+constexpr double kFarPointReach = 0.5;
+constexpr double kArrowLength = 30.0;
+constexpr std::size_t kMaxFarPoints = 8;
+// The owners of the lines in the label space that are not contours (those are numbered from 0).
+constexpr std::size_t kOutlineOwner = LabelSpace::kNoOwner - 1;  // loads' outlines, far points' arrows
+constexpr std::size_t kLeaderOwner = LabelSpace::kNoOwner - 2;   // lines from points to their labels
+// Sides of the polygon a circle's outline is taken as where labels must keep off it.
+constexpr int kCircleSides = 72;
 constexpr double kMarkerRadius = 3.2;
 constexpr double kDenseMarkerRadius = 1.6;
 
@@ -100,8 +115,26 @@ struct ContourPath {
     std::string colour;
 };
 
+// One traced line on the page, labelled afterwards where a label fits.
+struct ContourTrace {
+    std::vector<PlanXY> page;
+    bool closed;
+    std::size_t level;
+};
+
+// A point beyond the frame: an arrow from `tail` to `tip` at the frame's edge, pointing at it,
+// and its label in two lines from (x, y).
+struct FarPointMark {
+    std::size_t point;
+    PlanXY tail, tip;
+    double x, y;
+    std::string where;  // the second line: its coordinates
+    std::string away;   // the third: its distance from the nearest load (none without loads)
+    std::optional<PlanXY> leaderEnd;  // a label slid along the edge: the end of the line to it
+};
+
 struct LegendEntry {
-    enum Symbol { Area, Pile, Point, Largest, Contour, GridExtent } symbol;
+    enum Symbol { Area, Pile, Point, Largest, Contour, GridExtent, FarPoint } symbol;
     std::vector<std::string> title;   // its lines, XML character data
     std::vector<std::string> detail;
 
@@ -111,6 +144,18 @@ struct LegendEntry {
                kLegendDetailLead * static_cast<double>(detail.size() - 1);
     }
 };
+
+// A shaft from `tail` to `tip` and a head at the tip.
+std::string arrowPath(PlanXY tail, PlanXY tip) {
+    const double length = std::hypot(tip.x - tail.x, tip.y - tail.y);
+    const double ux = (tip.x - tail.x) / length;
+    const double uy = (tip.y - tail.y) / length;
+    const double bx = tip.x - 9.0 * ux;
+    const double by = tip.y - 9.0 * uy;
+    return "M" + plainNumber(tail.x, 2) + " " + plainNumber(tail.y, 2) + " L" + plainNumber(bx, 2) + " " + plainNumber(by, 2) +
+           " M" + plainNumber(tip.x, 2) + " " + plainNumber(tip.y, 2) + " L" + plainNumber(bx - 4.0 * uy, 2) + " " +
+           plainNumber(by + 4.0 * ux, 2) + " L" + plainNumber(bx + 4.0 * uy, 2) + " " + plainNumber(by - 4.0 * ux, 2) + " Z";
+}
 
 std::string diamondPath(double x, double y, double half) {
     return "M" + plainNumber(x, 2) + " " + plainNumber(y - half, 2) + " L" + plainNumber(x + half, 2) + " " + plainNumber(y, 2) + " L" +
@@ -137,24 +182,30 @@ public:
           space_(PageBox{0.0, 0.0, 1.0, 1.0}) {
         findLargest();
         findContourGrid();
-        PlanExtent extent = loadsExtent(problem_);
-        for (const SettlementPoint& point : points_) {
-            extent.include(static_cast<double>(point.x), static_cast<double>(point.y));
+        const PlanExtent loads = loadsExtent(problem_);
+        findFarPoints(loads);
+        PlanExtent extent = loads;
+        for (std::size_t p = 0; p < points_.size(); ++p) {
+            if (!far_[p]) extent.include(static_cast<double>(points_[p].x), static_cast<double>(points_[p].y));
         }
-        if (grid_) {
-            extent.include(grid_->xs.front(), grid_->ys.front());
-            extent.include(grid_->xs.back(), grid_->ys.back());
-        }
+        extent.include(contourExtent());
         view_ = planView(extent);
+        layout_.frame = view_.frame();
         space_ = LabelSpace(view_.frame());
-        // Markers first, so that no label covers a point; the loads' labels next, as they
-        // belong at their centres; then the points' and, in what room is left, the contours'.
+        // Markers first, so that no label covers a point; then the lines no label may lie on
+        // (the loads' outlines, the contours); the loads' labels next, as they belong at their
+        // centres; then the points' and, in what room is left, the contours'.
         placeMarkers();
+        addOutlines();
+        traceContourLines();
         placeAreaLabels();
         placePointLabels();
-        traceContourLines();
+        placeFarPoints();
+        labelContours();
         buildLegend();
     }
+
+    const PlanLayout& layout() const { return layout_; }
 
     std::string svg() const {
         std::string svg;
@@ -180,6 +231,7 @@ public:
 
 private:
     bool hasPlace(const SettlementPoint& point) const { return std::isfinite(point.x) && std::isfinite(point.y); }
+    bool drawnAtScale(std::size_t p) const { return hasPlace(points_[p]) && !far_[p]; }
     bool isLargest(std::size_t p) const { return largest_ && *largest_ == p; }
 
     void findLargest() {
@@ -200,24 +252,109 @@ private:
         } else {
             const Results* source = options_.contourResults != nullptr ? options_.contourResults : results_;
             if (source == nullptr || !source->completed() || source->pointCount() != source->points.size()) return;
-            grid_ = settlementGrid(source->points, source->totalSettlements(), options_.cancel);
+            const RefinedGrid* refined = options_.contourResults != nullptr ? options_.refinedGrid : nullptr;
+            if (refined != nullptr) {
+                if (refined->points.size() != source->pointCount()) return;
+                mesh_ = contourMesh(*refined, source->totalSettlements());
+            } else {
+                grid_ = settlementGrid(source->points, source->totalSettlements(), options_.cancel);
+            }
             secondGrid_ = source != results_;
         }
-        if (!grid_) return;
-        for (double& value : grid_->values) value *= field_.scale;
+        if (!grid_ && !mesh_) return;
+        std::vector<double>& values = grid_ ? grid_->values : mesh_->values;
+        for (double& value : values) value *= field_.scale;
         double low = std::numeric_limits<double>::infinity();
         double high = -std::numeric_limits<double>::infinity();
         if (field_.levelRange) {
             low = field_.levelRange->low * field_.scale;
             high = field_.levelRange->high * field_.scale;
         } else {
-            for (const double value : grid_->values) {
+            for (const double value : values) {
                 if (!std::isfinite(value)) continue;
                 low = std::min(low, value);
                 high = std::max(high, value);
             }
         }
-        levels_ = contourLevels(low, high, kMaxContourLevels);
+        if (field_.levelRange) {  // levels shared by every map of the field, whatever it holds
+            levels_ = contourLevels(low, high, kMaxContourLevels);
+            return;
+        }
+        // The values over each load and around it (within half its width), from the nodes
+        // there: no load gets more than a few lines, on it or crowding its rim.
+        const std::vector<LoadOutline> outlines = loadOutlines(problem_);
+        std::vector<ValueSpan> spans(outlines.size(), {std::numeric_limits<double>::infinity(),
+                                                       -std::numeric_limits<double>::infinity()});
+        forEachContourNode([&](PlanXY at, double value) {
+            if (!std::isfinite(value)) return;
+            for (std::size_t k = 0; k < outlines.size(); ++k) {
+                if (outlines[k].distanceOutside(at) > 0.5 * outlines[k].size) continue;
+                spans[k].low = std::min(spans[k].low, value);
+                spans[k].high = std::max(spans[k].high, value);
+            }
+        });
+        levels_ = contourLevels(low, high, kMaxContourLevels, spans, kMaxLevelsPerLoad);
+    }
+
+    template <typename Each>
+    void forEachContourNode(Each each) const {
+        if (grid_) {
+            for (std::size_t j = 0; j < grid_->ys.size(); ++j) {
+                for (std::size_t i = 0; i < grid_->xs.size(); ++i) each(PlanXY{grid_->xs[i], grid_->ys[j]}, grid_->value(i, j));
+            }
+        } else if (mesh_) {
+            for (std::size_t n = 0; n < mesh_->nodes.size(); ++n) each(mesh_->nodes[n], mesh_->values[n]);
+        }
+    }
+
+    // Where the contours end: the grid's outline.
+    PlanExtent contourExtent() const {
+        PlanExtent extent;
+        if (grid_) {
+            extent.include(grid_->xs.front(), grid_->ys.front());
+            extent.include(grid_->xs.back(), grid_->ys.back());
+        } else if (mesh_) {
+            extent = options_.refinedGrid->extent;
+        }
+        return extent;
+    }
+
+    // Points well beyond the loads, unless they are the grid the contours come from.
+    void findFarPoints(const PlanExtent& loads) {
+        far_.assign(points_.size(), false);
+        if (loads.empty || (grid_ && !secondGrid_)) return;  // the problem's own grid is the plan
+        const double reach = kFarPointReach * std::max({loads.xMax - loads.xMin, loads.yMax - loads.yMin, 1.0});
+        for (std::size_t p = 0; p < points_.size(); ++p) {
+            if (!hasPlace(points_[p])) continue;
+            const auto x = static_cast<double>(points_[p].x);
+            const auto y = static_cast<double>(points_[p].y);
+            far_[p] = x < loads.xMin - reach || x > loads.xMax + reach || y < loads.yMin - reach || y > loads.yMax + reach;
+            if (far_[p]) layout_.farPoints.push_back(p);
+        }
+        // Arrows are for a few outlying points; many points out there are part of the plan.
+        if (layout_.farPoints.size() > kMaxFarPoints) {
+            far_.assign(points_.size(), false);
+            layout_.farPoints.clear();
+        }
+    }
+
+    // The loads' outlines as lines labels keep off.
+    void addOutlines() {
+        for (const LoadOutline& outline : loadOutlines(problem_)) {
+            std::vector<PlanXY> page;
+            if (outline.circle) {
+                for (int k = 0; k < kCircleSides; ++k) {
+                    const double turn = 2.0 * std::numbers::pi * k / kCircleSides;
+                    page.push_back({view_.sx(outline.centre.x + outline.radius * std::cos(turn)),
+                                    view_.sy(outline.centre.y + outline.radius * std::sin(turn))});
+                }
+            } else {
+                for (const PlanXY& corner : outline.corners) page.push_back({view_.sx(corner.x), view_.sy(corner.y)});
+            }
+            space_.addLine(page, true, kOutlineOwner);
+            page.push_back(page.front());
+            layout_.outlines.push_back(std::move(page));
+        }
     }
 
     void placeMarkers() {
@@ -225,10 +362,10 @@ private:
         labelEvery_ =
             options_.pointLabels == PointLabels::All || (options_.pointLabels == PointLabels::Automatic && !manyPoints);
         markerRadius_ = labelEvery_ || !manyPoints ? kMarkerRadius : kDenseMarkerRadius;
-        for (const SettlementPoint& point : points_) {
-            if (!hasPlace(point)) continue;
-            const double x = view_.sx(point.x);
-            const double y = view_.sy(point.y);
+        for (std::size_t p = 0; p < points_.size(); ++p) {
+            if (!drawnAtScale(p)) continue;
+            const double x = view_.sx(points_[p].x);
+            const double y = view_.sy(points_[p].y);
             space_.take({x - markerRadius_, y - markerRadius_, x + markerRadius_, y + markerRadius_});
         }
     }
@@ -239,14 +376,32 @@ private:
         const double cx = view_.sx(x);
         const double cy = view_.sy(y);
         const double half = 0.5 * std::max(textWidth(id, 12.0), textWidth(load, 10.0)) + 2.0;
-        const double shifts[][2] = {{0.0, 0.0}, {0.0, -20.0}, {0.0, 20.0}, {half + 8.0, 0.0}, {-half - 8.0, 0.0}};
+        // At the centre, then on rings around it, nearest first: out of the way of the lines
+        // through the load, or beside a load too small to hold its label.
+        std::vector<std::array<double, 2>> shifts = {{0.0, 0.0}};
+        for (const double ring : {16.0, 32.0, 48.0, 64.0, 88.0}) {
+            for (int k = 0; k < 8; ++k) {
+                const double turn = std::numbers::pi * (0.5 + 0.25 * k);
+                shifts.push_back({ring * std::cos(turn) * (1.0 + half / 24.0), -ring * std::sin(turn)});
+            }
+        }
         std::vector<PageBox> candidates;
         for (const auto& shift : shifts) {
             candidates.push_back(
                 {cx + shift[0] - half, cy + shift[1] - 13.0, cx + shift[0] + half, cy + shift[1] + 15.0});
         }
-        const std::size_t chosen = space_.claim(candidates);
+        const std::size_t chosen = claimOrCrowd(candidates);
+        layout_.labels.push_back({PlacedLabel::Area, candidates[chosen]});
         areaLabels_.push_back({cx + shifts[chosen][0], cy + shifts[chosen][1], std::move(id), std::move(load)});
+    }
+
+    // The first free candidate; where none is, the least crowded, taken all the same (a label
+    // that must be shown).
+    std::size_t claimOrCrowd(const std::vector<PageBox>& candidates) {
+        if (const std::optional<std::size_t> free = space_.claimFree(candidates)) return *free;
+        const std::size_t chosen = space_.claim(candidates);
+        space_.take(candidates[chosen]);
+        return chosen;
     }
 
     void placeAreaLabels() {
@@ -292,31 +447,48 @@ private:
         }
         // Right above, right below, left above, left below, above, below; then, for points too
         // close together for those, rows stacked farther above and below, joined to their
-        // point by a line: the first free, else the least crowded (an overlapping label is
-        // better than an unlabelled total).
+        // point by a line: the first free place. A label with none is left out, but for the
+        // largest value's, which takes the least crowded.
         struct Place {
             double dx, dy, anchorShare;  // anchorShare: the part of the width left of x
         };
         constexpr Place kPlaces[] = {
             {6.0, -6.0, 0.0},  {6.0, 14.0, 0.0},  {-6.0, -6.0, 1.0},  {-6.0, 14.0, 1.0},  {0.0, -9.0, 0.5},
             {0.0, 18.0, 0.5},  {6.0, -22.0, 0.0}, {6.0, 30.0, 0.0},   {-6.0, -22.0, 1.0}, {-6.0, 30.0, 1.0},
-            {6.0, -38.0, 0.0}, {6.0, 46.0, 0.0},  {-6.0, -38.0, 1.0}, {-6.0, 46.0, 1.0}};
+            {6.0, -38.0, 0.0}, {6.0, 46.0, 0.0},  {-6.0, -38.0, 1.0}, {-6.0, 46.0, 1.0}, {6.0, -54.0, 0.0},
+            {6.0, 62.0, 0.0},  {-6.0, -54.0, 1.0}, {-6.0, 62.0, 1.0}, {6.0, -70.0, 0.0},  {6.0, 78.0, 0.0},
+            {-6.0, -70.0, 1.0}, {-6.0, 78.0, 1.0}};
         constexpr std::size_t kNearPlaces = 6;
+        // The rows beyond 46 units are for a plan of few points, and for the largest value's
+        // label: on a grid of labelled points, labels that far from their points would fill the
+        // plan with leaders.
+        constexpr std::size_t kOrdinaryPlaces = 14;
+        const bool fewPoints = points_.size() <= kMaxAutomaticPointLabels;
         for (const std::size_t p : order) {
-            if (!hasPlace(points_[p])) continue;
+            if (!drawnAtScale(p)) continue;
             const double x = view_.sx(points_[p].x);
             const double y = view_.sy(points_[p].y);
             const double width = pointTextWidth(p);
             std::vector<PageBox> candidates;
-            for (const Place& place : kPlaces) {
+            for (const Place& place : std::span(kPlaces).first(fewPoints || isLargest(p) ? std::size(kPlaces) : kOrdinaryPlaces)) {
                 const double left = x + place.dx - place.anchorShare * width;
                 candidates.push_back({left - 1.0, y + place.dy - 11.0, left + width + 1.0, y + place.dy + 3.0});
             }
-            const std::size_t chosen = space_.claim(candidates);
+            std::size_t chosen = 0;
+            if (const std::optional<std::size_t> free = space_.claimFree(candidates)) {
+                chosen = *free;
+            } else if (isLargest(p)) {
+                chosen = space_.claim(candidates);
+                space_.take(candidates[chosen]);
+            } else {
+                continue;
+            }
+            layout_.labels.push_back({PlacedLabel::Point, candidates[chosen]});
             const Place& place = kPlaces[chosen];
             std::optional<PlanXY> leaderEnd;
             if (chosen >= kNearPlaces) {  // to the box's edge nearest the point
                 leaderEnd = PlanXY{x + place.dx, place.dy < 0.0 ? candidates[chosen].bottom : candidates[chosen].top};
+                space_.addLine({{x, y}, *leaderEnd}, false, kLeaderOwner);  // no contour label on it
             }
             pointLabels_.push_back({p, candidates[chosen].left + 1.0, y + place.dy, leaderEnd});
         }
@@ -330,7 +502,9 @@ private:
             const std::string colour = contourColour(field_.colours, k, levels_.levels.size());
             const std::string text = plainNumber(level, levels_.decimals);
             ContourPath path{{}, colour};
-            for (const ContourLine& line : traceContours(*grid_, level, options_.cancel)) {
+            const std::vector<ContourLine> lines =
+                grid_ ? traceContours(*grid_, level, options_.cancel) : traceContours(*mesh_, level, options_.cancel);
+            for (const ContourLine& line : lines) {
                 std::vector<PlanXY> page;
                 for (const PlanXY& vertex : line.vertices) page.push_back({view_.sx(vertex.x), view_.sy(vertex.y)});
                 for (std::size_t v = 0; v < page.size(); ++v) {
@@ -340,12 +514,95 @@ private:
                     path.path += plainNumber(page[v].y, 2);
                 }
                 if (line.closed) path.path += 'Z';
-                if (const std::optional<LinePlace> place =
-                        placeAlongLine(std::move(page), line.closed, textWidth(text, 10.0), 10.0, space_)) {
-                    contourLabels_.push_back({place->x, place->y, place->angle, text, colour});
-                }
+                const std::size_t owner = traces_.size();
+                space_.addLine(page, line.closed, owner);
+                std::vector<PlanXY> drawn = page;
+                if (line.closed && !drawn.empty()) drawn.push_back(drawn.front());
+                layout_.contours.push_back(std::move(drawn));
+                layout_.contourLevel.push_back(k);
+                traces_.push_back({std::move(page), line.closed, k});
             }
             if (!path.path.empty()) contourPaths_.push_back(std::move(path));
+        }
+        layout_.levels = levels_.levels;
+    }
+
+    // Each line's level where a label fits on it, clear of every other line and label.
+    void labelContours() {
+        for (std::size_t owner = 0; owner < traces_.size(); ++owner) {
+            const ContourTrace& trace = traces_[owner];
+            const std::string text = plainNumber(levels_.levels[trace.level], levels_.decimals);
+            const double width = textWidth(text, 10.0);
+            const std::optional<LinePlace> place = placeAlongLine(trace.page, trace.closed, width, 10.0, space_, owner);
+            if (!place) continue;
+            layout_.labels.push_back({PlacedLabel::Contour, place->box, owner});
+            contourLabels_.push_back({place->x, place->y, place->angle, text,
+                                      contourColour(field_.colours, trace.level, levels_.levels.size())});
+        }
+    }
+
+    // An arrow at the frame's edge towards each point beyond it, from the frame's centre, and
+    // beside it the point's label over its coordinates and its distance from the nearest load.
+    void placeFarPoints() {
+        const PageBox frame = view_.frame();
+        const double cx = 0.5 * (frame.left + frame.right);
+        const double cy = 0.5 * (frame.top + frame.bottom);
+        const std::vector<LoadOutline> outlines = loadOutlines(problem_);
+        std::vector<std::size_t> order = layout_.farPoints;
+        // The largest value first, so that it gets its first choice of place.
+        std::stable_partition(order.begin(), order.end(), [&](std::size_t p) { return isLargest(p); });
+        for (const std::size_t p : order) {
+            const PlanXY at{static_cast<double>(points_[p].x), static_cast<double>(points_[p].y)};
+            double dx = view_.sx(at.x) - cx;
+            double dy = view_.sy(at.y) - cy;
+            const double length = std::hypot(dx, dy);
+            if (!(length > 0.0) || !std::isfinite(length)) continue;
+            dx /= length;
+            dy /= length;
+            const double reach = std::min(dx != 0.0 ? (0.5 * kFrameWidth - 8.0) / std::fabs(dx) : 1e300,
+                                          dy != 0.0 ? (0.5 * view_.frameHeight - 8.0) / std::fabs(dy) : 1e300);
+            const PlanXY tip{cx + reach * dx, cy + reach * dy};
+            const PlanXY tail{tip.x - kArrowLength * dx, tip.y - kArrowLength * dy};
+            double distance = std::numeric_limits<double>::infinity();
+            for (const LoadOutline& outline : outlines) distance = std::min(distance, outline.distanceOutside(at));
+            const int decimals = distance >= 100.0 ? 0 : 1;
+            std::string where = "at (" + shortestFloatText(points_[p].x) + ", " + shortestFloatText(points_[p].y) + ")";
+            std::string away;
+            if (std::isfinite(distance)) away = plainNumber(distance, decimals) + " " + lengthUnit_ + " from the loads";
+            const double width = std::max({pointTextWidth(p), textWidth(where, 10.0), textWidth(away, 10.0)});
+            const double height = away.empty() ? 28.0 : 41.0;
+            // Boxes of two or three lines (13 each) just inside the arrow's tail, then slid along
+            // the frame's edge the arrow stands on, as far as the edge goes (joined to the arrow
+            // by a thin line when away from it).
+            const PlanXY inner{tail.x - 5.0 * dx, tail.y - 5.0 * dy};
+            const bool onTopOrBottom = std::fabs(dy) * kFrameWidth >= std::fabs(dx) * view_.frameHeight;
+            const double edge = onTopOrBottom ? kFrameWidth : view_.frameHeight;
+            std::vector<PageBox> candidates;
+            std::vector<PlanXY> origins;
+            candidates.reserve(static_cast<std::size_t>(edge / 12.0) + 1);
+            for (double slide = 0.0; slide <= edge; slide = slide > 0.0 ? -slide : 12.0 - slide) {
+                double left = 0.0;
+                double top = 0.0;
+                if (onTopOrBottom) {
+                    left = inner.x - 0.5 * width + slide;
+                    top = dy < 0.0 ? inner.y : inner.y - height;
+                } else {
+                    left = dx < 0.0 ? inner.x : inner.x - width;
+                    top = inner.y - 0.5 * height + slide;
+                }
+                candidates.push_back({left - 1.0, top, left + width + 1.0, top + height});
+                origins.push_back({left, top + 11.0});
+            }
+            const std::size_t chosen = claimOrCrowd(candidates);
+            space_.addLine({tail, tip}, false, kOutlineOwner);
+            layout_.labels.push_back({PlacedLabel::FarPoint, candidates[chosen]});
+            const PageBox& box = candidates[chosen];
+            std::optional<PlanXY> leaderEnd;
+            if (chosen > 0) {  // from the tail to the box's nearest point
+                leaderEnd = PlanXY{std::clamp(tail.x, box.left, box.right), std::clamp(tail.y, box.top, box.bottom)};
+                space_.addLine({tail, *leaderEnd}, false, kLeaderOwner);
+            }
+            farMarks_.push_back({p, tail, tip, origins[chosen].x, origins[chosen].y, xmlText(where), xmlText(away), leaderEnd});
         }
     }
 
@@ -365,10 +622,20 @@ private:
             addLegendEntry(LegendEntry::Largest, largestValueTitle(field_),
                            valueText(*largest_) + " at point " + std::to_string(points_[*largest_].number));
         }
+        if (!layout_.farPoints.empty()) {
+            const std::size_t far = layout_.farPoints.size();
+            addLegendEntry(LegendEntry::FarPoint, far == 1 ? "Point beyond the frame" : "Points beyond the frame",
+                           "number, " + (haveValues_ ? xmlText(field_.name) + ", " : std::string()) + "where");
+        }
         if (!contourPaths_.empty()) {
-            const std::string source =
-                secondGrid_ ? "from a " + std::to_string(grid_->xs.size()) + " x " + std::to_string(grid_->ys.size()) + " grid"
-                            : "from the points' grid";
+            std::string source = "from the points' grid";
+            if (mesh_) {
+                source = "from a " + std::to_string(options_.refinedGrid->columns) + " x " +
+                         std::to_string(options_.refinedGrid->rows) + " grid refined near the loads, " +
+                         std::to_string(options_.refinedGrid->points.size()) + " points";
+            } else if (secondGrid_) {
+                source = "from a " + std::to_string(grid_->xs.size()) + " x " + std::to_string(grid_->ys.size()) + " grid";
+            }
             addLegendEntry(LegendEntry::Contour, contourTitle(field_),
                            "every " + plainNumber(levels_.interval, levels_.decimals) + " " + xmlText(field_.unit) + ", " + source);
             addLegendEntry(LegendEntry::GridExtent, "Extent of the contour grid", "contours end at its edge");
@@ -485,10 +752,11 @@ private:
     // The contour grid's outline under the lines, for contours stop at its edge.
     void writeContours(std::string& svg) const {
         if (contourPaths_.empty()) return;
-        const double left = view_.sx(grid_->xs.front());
-        const double top = view_.sy(grid_->ys.back());
-        svg += "<rect" + attribute("x", left) + attribute("y", top) + attribute("width", view_.sx(grid_->xs.back()) - left) +
-               attribute("height", view_.sy(grid_->ys.front()) - top) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
+        const PlanExtent extent = contourExtent();
+        const double left = view_.sx(extent.xMin);
+        const double top = view_.sy(extent.yMax);
+        svg += "<rect" + attribute("x", left) + attribute("y", top) + attribute("width", view_.sx(extent.xMax) - left) +
+               attribute("height", view_.sy(extent.yMin) - top) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
                attribute("stroke-width", "1") + attribute("stroke-dasharray", "4 3") + "/>\n";
         for (const ContourPath& path : contourPaths_) {
             svg += "<path" + attribute("class", "contour") + attribute("d", path.path) + attribute("fill", "none") +
@@ -518,7 +786,7 @@ private:
 
     void writePoints(std::string& svg) const {
         for (std::size_t p = 0; p < points_.size(); ++p) {
-            if (!hasPlace(points_[p]) || isLargest(p)) continue;
+            if (!drawnAtScale(p) || isLargest(p)) continue;
             const double x = view_.sx(points_[p].x);
             const double y = view_.sy(points_[p].y);
             svg += "<circle" + attribute("class", "point") + attribute("cx", x) + attribute("cy", y) + attribute("r", markerRadius_);
@@ -527,7 +795,7 @@ private:
                        : attribute("fill", kInk) + attribute("stroke", kWhite) + attribute("stroke-width", "1");
             svg += "/>\n";
         }
-        if (largest_) {
+        if (largest_ && drawnAtScale(*largest_)) {
             svg += "<path" + attribute("class", "largest-point") +
                    attribute("d", diamondPath(view_.sx(points_[*largest_].x), view_.sy(points_[*largest_].y), 5.5)) +
                    attribute("fill", kLargestColour) + attribute("stroke", kWhite) + attribute("stroke-width", "1") + "/>\n";
@@ -558,6 +826,22 @@ private:
             const bool largest = isLargest(label.point);
             haloText(svg, label.x, label.y, "start", largest ? pointFont + attribute("font-weight", "bold") : pointFont,
                      largest ? kLargestColour : kInk, pointText(label.point), kWhite);
+        }
+        for (const FarPointMark& mark : farMarks_) {
+            const bool largest = isLargest(mark.point);
+            const std::string_view colour = largest ? kLargestColour : kInk;
+            svg += "<path" + attribute("class", "far-point") + attribute("d", arrowPath(mark.tail, mark.tip)) +
+                   attribute("fill", colour) + attribute("stroke", colour) + attribute("stroke-width", "1.6") +
+                   attribute("stroke-linejoin", "round") + "/>\n";
+            haloText(svg, mark.x, mark.y, "start", largest ? pointFont + attribute("font-weight", "bold") : pointFont,
+                     colour, pointText(mark.point), kWhite);
+            haloText(svg, mark.x, mark.y + 13.0, "start", smallFont, kMutedInk, mark.where, kWhite);
+            if (!mark.away.empty()) haloText(svg, mark.x, mark.y + 26.0, "start", smallFont, kMutedInk, mark.away, kWhite);
+            if (mark.leaderEnd) {
+                svg += "<line" + attribute("class", "leader") + attribute("x1", mark.tail.x) + attribute("y1", mark.tail.y) +
+                       attribute("x2", mark.leaderEnd->x) + attribute("y2", mark.leaderEnd->y) +
+                       attribute("stroke", kMutedInk) + attribute("stroke-width", "0.8") + "/>\n";
+            }
         }
     }
 
@@ -621,6 +905,10 @@ private:
                                      plainNumber(x + 28.0, 2) + " " + plainNumber(y - 4.0, 2)) +
                        attribute("fill", "none") + attribute("stroke", contourColour(field_.colours, 1, 1)) + attribute("stroke-width", "1.6") + "/>\n";
                 break;
+            case LegendEntry::FarPoint:
+                svg += "<path" + attribute("d", arrowPath({x + 2.0, y}, {x + 28.0, y})) + attribute("fill", kInk) +
+                       attribute("stroke", kInk) + attribute("stroke-width", "1.6") + "/>\n";
+                break;
             case LegendEntry::GridExtent:
                 svg += "<rect" + swatch + attribute("fill", "none") + attribute("stroke", kFrameColour) +
                        attribute("stroke-width", "1.2") + attribute("stroke-dasharray", "4 3") + "/>\n";
@@ -677,6 +965,11 @@ private:
     const bool haveValues_;                  // the field's values are for exactly the problem's points
     std::optional<std::size_t> largest_;
     std::optional<SettlementGrid> grid_;
+    std::optional<ContourMesh> mesh_;  // the contours of a refined grid (PlanOptions::refinedGrid)
+    std::vector<bool> far_;            // per point: beyond the frame, shown by an arrow
+    std::vector<ContourTrace> traces_;
+    std::vector<FarPointMark> farMarks_;
+    PlanLayout layout_;
     bool secondGrid_ = false;  // the contours are the second analysis's (PlanOptions::contourResults)
     ContourLevels levels_;
     PlanView view_;
@@ -694,6 +987,10 @@ private:
 
 std::string planSvg(const Problem& problem, const Results* results, const PlanOptions& options) {
     return PlanDrawing(problem, results, options).svg();
+}
+
+PlanLayout planLayout(const Problem& problem, const Results* results, const PlanOptions& options) {
+    return PlanDrawing(problem, results, options).layout();
 }
 
 }  // namespace morvex

@@ -11,7 +11,12 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
+#include "export/LabelPlacement.h"
 #include "export/PlanField.h"
+#include "export/PlanGeometry.h"
+#include "export/RefinedGrid.h"
 #include "morvex/problem.hpp"
 #include "morvex/results.hpp"
 
@@ -33,6 +38,9 @@ struct PlanOptions {
     // results. Null: contours are drawn from those results when their points form a grid.
     // Its points (Results::points) are all that is taken from its problem.
     const Results* contourResults = nullptr;
+    // The plan whose points `contourResults` are the analysis of (refinedGridOverLoads): the
+    // contours are traced on its triangles. Null: `contourResults` (if given) form a grid.
+    const RefinedGrid* refinedGrid = nullptr;
     // When set and it becomes true, the contours stop being traced (within a row of the
     // grid): the picture is then incomplete, for a caller that is throwing it away.
     const std::atomic<bool>* cancel = nullptr;
@@ -42,9 +50,35 @@ struct PlanOptions {
     std::optional<PlanField> field;
 };
 
+// A plan frames its loads and the points near them; a point farther out than half the loads'
+// larger side is not drawn to scale but as an arrow at the frame's edge pointing at it, with
+// its label and its distance from the nearest load. More than eight such points are a part of
+// the plan, not outliers: then every point is drawn to scale.
+
+// Where the drawing put its labels and lines, on the page (SVG user units, y down): what
+// planSvg writes, for checking that no label lies on another or on a line.
+struct PlacedLabel {
+    enum Kind : std::uint8_t { Area, Point, FarPoint, Contour } kind;
+    PageBox box;
+    std::size_t line = LabelSpace::kNoOwner;  // a contour label: the index of its line in `contours`
+};
+
+struct PlanLayout {
+    PageBox frame{};
+    std::vector<PlacedLabel> labels;
+    std::vector<std::vector<PlanXY>> contours;  // each line's vertices, a closed one's first repeated at its end
+    std::vector<std::size_t> contourLevel;      // per line, the index of its level in `levels`
+    std::vector<std::vector<PlanXY>> outlines;  // the loads' outlines (a circle's as a polygon), closed likewise
+    std::vector<double> levels;
+    std::vector<std::size_t> farPoints;         // indices of the points drawn as arrows at the edge
+};
+
 // `results` may be null (or not computed): the plan then shows the loads and the points
 // without totals, or the values of `options.field`. Values that are no finite number are left
 // out of the drawing.
 std::string planSvg(const Problem& problem, const Results* results, const PlanOptions& options = {});
+
+// The placements planSvg(problem, results, options) makes.
+PlanLayout planLayout(const Problem& problem, const Results* results, const PlanOptions& options = {});
 
 }  // namespace morvex

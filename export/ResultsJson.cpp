@@ -1,10 +1,12 @@
 #include "export/ResultsJson.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include <nlohmann/json.hpp>
 
+#include "export/DifferentialNames.h"
 #include "export/ProblemJsonWriter.h"
 #include "export/UnitNames.h"
 
@@ -55,9 +57,92 @@ Json numbers(std::span<const float> values) {
     return array;
 }
 
+Json pairsJson(std::span<const SettlementPoint> points, std::span<const NeighbourDistortion> pairs,
+               std::span<const double> limits) {
+    Json array = Json::array();
+    for (const NeighbourDistortion& pair : pairs) {
+        array.push_back({{"from", points[pair.from].number},
+                         {"to", points[pair.to].number},
+                         {"along", std::string(neighbourKindName(pair.kind))},
+                         {"length", jsonNumber(pair.length)},
+                         {"difference", jsonNumber(pair.difference)},
+                         {"distortion", jsonNumber(pair.distortion)},
+                         {"limitsExceeded", limitsExceeded(pair.distortion, limits)}});
+    }
+    return array;
+}
+
+// The index of the largest distortion of the pairs as {"pair": index from 0, "distortion": ...},
+// or null.
+Json largestJson(std::span<const NeighbourDistortion> pairs) {
+    const std::optional<std::size_t> largest = largestDistortion(pairs);
+    if (!largest) return nullptr;
+    return {{"pair", *largest}, {"distortion", jsonNumber(pairs[*largest].distortion)}};
+}
+
+Json differentialJson(const Problem& problem, const DifferentialSettlement& differential) {
+    Json out;
+    Json& limits = out["limits"] = Json::array();
+    for (const double limit : differential.options.limits) limits.push_back(jsonNumber(static_cast<float>(limit)));
+    out["diagonals"] = differential.options.diagonals;
+    if (differential.grid) {
+        out["grid"] = {{"columns", differential.grid->xs.size()}, {"rows", differential.grid->ys.size()}};
+    } else {
+        out["grid"] = nullptr;
+    }
+    out["pairs"] = pairsJson(problem.points, differential.pairs, differential.options.limits);
+    out["largest"] = largestJson(differential.pairs);
+    Json& sections = out["sections"] = Json::array();
+    for (const SectionProfile& section : differential.sections) {
+        Json item;
+        Json& vertices = item["vertices"] = Json::array();
+        for (const SectionVertex& vertex : section.vertices) {
+            vertices.push_back({jsonNumber(static_cast<float>(vertex.x)), jsonNumber(static_cast<float>(vertex.y))});
+        }
+        Json& samples = item["samples"] = Json::array();
+        for (std::size_t k = 0; k < section.samples.size(); ++k) {
+            samples.push_back({{"sample", section.points[k].number},
+                               {"x", jsonNumber(section.points[k].x)},
+                               {"y", jsonNumber(section.points[k].y)},
+                               {"station", jsonNumber(static_cast<float>(section.samples[k].station))},
+                               {"settlement", jsonNumber(section.settlements[k])}});
+        }
+        item["pairs"] = pairsJson(section.points, section.pairs, differential.options.limits);
+        item["largest"] = largestJson(section.pairs);
+        sections.push_back(std::move(item));
+    }
+    Json& loads = out["loads"] = Json::array();
+    for (const RigidLoad& load : differential.loads) {
+        const RigidFit& fit = load.fit;
+        Json item = {{"load", utf8Text(loadLabel(problem, load))},
+                     {"kind", load.kind == RigidLoadKind::Area ? "area" : "pileGroup"},
+                     {"x", jsonNumber(static_cast<float>(load.centreX))},
+                     {"y", jsonNumber(static_cast<float>(load.centreY))}};
+        Json& numbers = item["points"] = Json::array();
+        for (const std::size_t p : load.points) numbers.push_back(problem.points[p].number);
+        item["fit"] = std::string(fitStatusName(fit.status));
+        item["mean"] = fit.pointCount > 0 ? jsonNumber(fit.meanSettlement) : Json(nullptr);
+        if (fit.status == RigidFitStatus::Fitted) {
+            item["centre"] = jsonNumber(fit.centreSettlement);
+            item["gradientX"] = jsonNumber(fit.gradientX);
+            item["gradientY"] = jsonNumber(fit.gradientY);
+            item["tilt"] = jsonNumber(fit.tilt);
+            item["direction"] = jsonNumber(fit.direction);
+        } else {
+            item["reason"] = fitReason(fit);
+        }
+        loads.push_back(std::move(item));
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string resultsJson(const Problem& problem, const Results& results) {
+    return resultsJson(problem, results, nullptr);
+}
+
+std::string resultsJson(const Problem& problem, const Results& results, const DifferentialSettlement* differential) {
     const UnitNames& units = unitNames(problem.unitSystem);
     Json out;
     out["units"] = {{"length", std::string(units.length)},
@@ -130,6 +215,7 @@ std::string resultsJson(const Problem& problem, const Results& results) {
     for (const Diagnostic& error : results.errors) errors.push_back(diagnosticJson(error, units.pressure));
     out["warnings"] = std::move(warnings);
     out["errors"] = std::move(errors);
+    if (differential != nullptr) out["differential"] = differentialJson(problem, *differential);
 
     Json document;
     document["problem"] = problemJson(problem);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "differential/DifferentialSettlement.h"
 #include "morvex/problem.hpp"
 #include "morvex/results.hpp"
 
@@ -17,5 +18,10 @@ namespace morvex {
 // at them, its t50 and t90 (null when never reached) and, when kept, each sublayer's pore
 // pressures. docs/outputs.md lists every item.
 std::string resultsJson(const Problem& problem, const Results& results);
+
+// The same with, when `differential` is given, a `differential` item in the results: the
+// limits, the grid's pairs of neighbours and their distortions, the sections' samples and
+// pairs, and every load's rigid fit (docs/outputs.md).
+std::string resultsJson(const Problem& problem, const Results& results, const DifferentialSettlement* differential);
 
 }  // namespace morvex

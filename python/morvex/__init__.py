@@ -9,6 +9,7 @@ Read a problem, analyse it on every core, and get numpy arrays back::
     results = morvex.analyse(grid)                    # GIL released, all cores
     results.total                                     # float32, one per point (in or mm)
     morvex.plot.plan(grid, results)                   # loads, points and contours
+    morvex.differential(grid, results, limits=["1/500"])  # angular distortion, rigid tilt
 
 Units follow the problem's unit system (``problem.units``): U.S. (ft, ksf, settlements in
 inches) or S.I. (m, kPa, settlements in mm). Depths are measured down from the ground.
@@ -68,6 +69,7 @@ from ._morvex import (
     read_legacy,
     read_legacy_text,
 )
+from ._differential import Differential, DistortionPairs, RigidLoad, SectionProfile, differential
 from ._footprints import footprints
 from ._records import InputError, Units, units_of
 
@@ -85,6 +87,8 @@ __all__ = [
     "CurvePoint",
     "Diagnostic",
     "DiagnosticKind",
+    "Differential",
+    "DistortionPairs",
     "DrainPattern",
     "Drainage",
     "InputError",
@@ -92,12 +96,15 @@ __all__ = [
     "PileGroup",
     "Problem",
     "Results",
+    "RigidLoad",
+    "SectionProfile",
     "SettlementPoint",
     "SoilLayer",
     "Units",
     "VerticalDrains",
     "__version__",
     "analyse",
+    "differential",
     "grid_over_loads",
     "lint",
     "load_extent",

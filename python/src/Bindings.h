@@ -13,5 +13,6 @@ void bindResults(pybind11::module_& module);        // Results
 void bindAnalysis(pybind11::module_& module);       // analyse
 void bindLint(pybind11::module_& module);           // lint
 void bindPlan(pybind11::module_& module);           // plan_svg
+void bindDifferential(pybind11::module_& module);   // _differential, behind morvex.differential
 
 }  // namespace morvex

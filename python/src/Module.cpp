@@ -17,4 +17,5 @@ PYBIND11_MODULE(_morvex, module) {
     morvex::bindAnalysis(module);
     morvex::bindLint(module);
     morvex::bindPlan(module);
+    morvex::bindDifferential(module);
 }

@@ -16,6 +16,8 @@
 #include "Bindings.h"
 #include "export/PlanField.h"
 #include "export/PlanSvg.h"
+#include "export/RefinedGrid.h"
+#include "morvex/analysis.hpp"
 #include "export/UnitNames.h"
 #include "morvex/problem.hpp"
 #include "morvex/results.hpp"
@@ -83,9 +85,16 @@ std::string planSvgOf(const Problem& problem, const std::shared_ptr<Results>& re
                       const std::optional<ValueArray>& values, const std::optional<std::string>& name,
                       const std::optional<std::string>& unit, bool percent, const std::optional<std::string>& subtitle,
                       const std::optional<std::pair<double, double>>& valueRange,
-                      const std::optional<std::string>& labelPoints) {
+                      const std::optional<std::string>& labelPoints,
+                      const std::optional<std::pair<std::int64_t, std::int64_t>>& grid) {
     PlanOptions options;
     options.pointLabels = pointLabelsFrom(labelPoints);
+    if (grid) {
+        if (grid->first < 2 || grid->second < 2 || grid->first > 2000 || grid->second > 2000) {
+            throw py::value_error("grid must be two counts (nx, ny) from 2 to 2000");
+        }
+        if (values || !results) throw py::value_error("grid contours the total settlements: give results, not values");
+    }
     if (values) {
         if (results) throw py::value_error("give results or values, not both");
         options.field = fieldFrom(problem, *values, name, unit, percent, subtitle, valueRange);
@@ -100,6 +109,17 @@ std::string planSvgOf(const Problem& problem, const std::shared_ptr<Results>& re
     }
     const Problem copy = problem;
     const py::gil_scoped_release released;
+    RefinedGrid refined;
+    Results contours;
+    if (grid) {
+        // The command line's --grid: the grid refined near the loads' rims, analysed once more.
+        refined = refinedGridOverLoads(copy, static_cast<std::uint32_t>(grid->first), static_cast<std::uint32_t>(grid->second));
+        contours = analyse(withRefinedGrid(copy, refined), Options{});
+        if (contours.completed()) {
+            options.contourResults = &contours;
+            options.refinedGrid = &refined;
+        }
+    }
     return planSvg(copy, results.get(), options);
 }
 
@@ -109,7 +129,7 @@ void bindPlan(py::module_& module) {
     module.def("plan_svg", &planSvgOf, py::arg("problem"), py::arg("results") = py::none(), py::kw_only(),
                py::arg("values") = py::none(), py::arg("name") = py::none(), py::arg("unit") = py::none(),
                py::arg("percent") = false, py::arg("subtitle") = py::none(), py::arg("value_range") = py::none(),
-               py::arg("label_points") = py::none(),
+               py::arg("label_points") = py::none(), py::arg("grid") = py::none(),
                "The plan view of `problem` as an SVG 1.1 document (a str, LF line ends): the loads to scale, the "
                "points, a legend, a scale bar and a north arrow; coordinates in ft or m.\n\n"
                "With `results` (the analysis of `problem`) the points show their total settlements (in or mm), "
@@ -129,8 +149,13 @@ void bindPlan(py::module_& module) {
                "round steps of this span, so that maps of several studies share them; default the values' own "
                "range (0 to 1 with percent).\n"
                "label_points: None or 'automatic' (every point's value up to 60 points, else the largest alone), "
-               "'all' or 'largest'.\n\n"
-               "Raises ValueError for values not one per point, probabilities outside 0 to 1, results of another "
+               "'all' or 'largest'. A label that has no free place (clear of the other labels, the contour lines and "
+               "the loads' outlines) is left out, but for the largest value's.\n"
+               "grid: (nx, ny), with results: contours from an nx x ny grid over the loads, refined near their rims "
+               "and corners and analysed once more (the command line's --grid, the same bytes).\n\n"
+               "Points farther from the loads than half the loads' larger extent are drawn as arrows at the frame's "
+               "edge, with their label, coordinates and distance from the nearest load.\n\n"
+               "Raises ValueError for values not one per point, a grid count outside 2 to 2000, a grid with values, probabilities outside 0 to 1, results of another "
                "point count, or both results and values.");
 }
 

@@ -87,11 +87,30 @@ def test_a_field_of_the_totals_contours_as_the_totals(grid, grid_results):
 
 
 def test_label_points_and_the_plan_without_values(warehouse, grid, grid_results):
+    # Every label that has a free place: far more than the largest alone, but on a 25 x 10 grid
+    # not all of them (a label is left out rather than laid on another or on a line).
     every = morvex.plan_svg(grid, grid_results, label_points="all")
-    assert every.count("</tspan>") == 2 * len(grid.points)  # each label: a halo and the text
+    assert 2 * 20 < every.count("</tspan>") < 2 * len(grid.points)  # each label: a halo and the text
     assert morvex.plan_svg(grid, grid_results).count("</tspan>") == 2  # the largest alone
     bare = morvex.plan_svg(warehouse)
     assert "Plan view: loaded areas and settlement points" in bare and " in<" not in bare
+
+
+def test_a_refined_grid_and_every_label_as_the_command_line_draws_them(warehouse, cli: Path, tmp_path: Path):
+    data = tmp_path / "plan.dat"
+    shutil.copyfile(WAREHOUSE, data)
+    run = subprocess.run([str(cli), "run", data.name, "--svg", "--grid", "20", "16", "--label-points", "-q"],
+                         cwd=tmp_path, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    svg = morvex.plan_svg(warehouse, morvex.analyse(warehouse), grid=(20, 16), label_points="all")
+    assert svg.encode() == (tmp_path / "plan.svg").read_bytes()
+    assert contour_paths(svg) and "from a 20 x 16 grid refined" in svg
+    # The warehouse's nine points: eight drawn to scale and labelled, point 8 far off by an arrow.
+    assert svg.count("</tspan>") == 2 * 9 and svg.count('class="far-point"') == 1
+    with pytest.raises(ValueError, match="two counts"):
+        morvex.plan_svg(warehouse, morvex.analyse(warehouse), grid=(1, 16))
+    with pytest.raises(ValueError, match="give results"):
+        morvex.plan_svg(warehouse, grid=(20, 16))
 
 
 @pytest.mark.parametrize("kwargs, message", [

@@ -52,9 +52,10 @@ TEST(CommandLine, TheOlderFormIsARunAndOptionsOverrideTheDefaults) {
     EXPECT_EQ(jobs[0].plot, "p.txt");
 
     const CommandLine full = parsed({"run", "a.dat", "b.dat", "--outdir", "results", "--csv", "--svg", "--grid",
-                                     "40", "30", "--threads", "8", "--instruction-set", "scalar", "-q"});
+                                     "40", "30", "--label-points", "--threads", "8", "--instruction-set", "scalar", "-q"});
     EXPECT_EQ(full.inputs.size(), 2u);
-    EXPECT_TRUE(full.csv && full.svg && full.quiet && !full.json);
+    EXPECT_TRUE(full.csv && full.svg && full.quiet && !full.json && full.labelPoints);
+    EXPECT_FALSE(parsed({"run", "a.dat", "--svg"}).labelPoints);
     EXPECT_EQ(full.gridColumns, 40u);
     EXPECT_EQ(full.gridRows, 30u);
     EXPECT_EQ(full.threads, 8u);
@@ -84,18 +85,54 @@ TEST(CommandLine, RefusesWhatItCannotRun) {
         {{"a.dat", "--report", "-", "--log", "-"}, "only one output can go to standard output"},
         {{"a.dat", "--grid", "10", "10"}, "--grid draws contours in the plan view: add --svg"},
         {{"a.dat", "--svg", "--grid", "1", "10"}, "--grid needs two counts from 2 to 2000"},
+        {{"a.dat", "--label-points"}, "--label-points labels the points of the plan view: add --svg"},
         // A value that is missing or is another option, never taken as a name.
         {{"a.dat", "--threads", ""}, "--threads: an empty value"},
         {{"a.dat", "--outdir", "--help"}, "--outdir: '--help' is an option, not a value"},
         {{"a.dat", "--report", "--csv"}, "--report: '--csv' is an option, not a value"},
         {{"a.dat", "--log", "-q"}, "--log: '-q' is an option, not a value"},
         {{"a.dat", "--plot", ""}, "--plot: an empty value"},
+        // Differential settlement: limits, sections and their spacing.
+        {{"a.dat", "--differential"}, "differential settlement is written with the outputs asked for: add --csv"},
+        {{"a.dat", "--section", "0,0 10,0"}, "add --csv, --json or --svg"},
+        {{"a.dat", "--csv", "--distortion-limit", "1/0"}, "--distortion-limit needs a ratio above 0 and below 1"},
+        {{"a.dat", "--csv", "--distortion-limit", "500"}, "such as 1/500 or 0.002, not '500'"},
+        {{"a.dat", "--csv", "--distortion-limit", "1/500x"}, "not '1/500x'"},
+        {{"a.dat", "--csv", "--section", "0,0"}, "--section needs two or more vertices x,y apart from each other"},
+        {{"a.dat", "--csv", "--section", "0,0 0,0"}, "--section needs two or more vertices"},
+        {{"a.dat", "--csv", "--section", "0,0 10;0"}, "'10' is no vertex"},
+        {{"a.dat", "--csv", "--section", "0,0 1e999,0"}, "'1e999,0' is no vertex"},
+        {{"a.dat", "--csv", "--section-step", "2"}, "--section-step spaces the samples of a --section: add one"},
+        {{"a.dat", "--csv", "--section", "0,0 10,0", "--section-step", "0"}, "--section-step needs a length above 0"},
+        {{"a.dat", "--csv", "--section", "0,0 10,0", "--section-step", "0.0005"},
+         "--section-step 0.0005 samples section 1 at 20001 points; at most 10000"},
+        {{"a.dat", "--csv", "--distortion-limit", "--svg"}, "--distortion-limit: '--svg' is an option, not a value"},
     };
     for (const auto& c : cases) {
         CommandLineError error;
         EXPECT_FALSE(parseCommandLine(c.args, error)) << c.message;
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(CommandLine, DifferentialOptionsAskForTheDifferentialOutputs) {
+    const CommandLine plain = parsed({"a.dat", "--csv"});
+    EXPECT_FALSE(plain.differential);
+    const CommandLine line = parsed({"a.dat", "--svg", "--distortion-limit", "1/300", "--distortion-limit", "0.002",
+                                     "--distortion-limit", "1:500", "--section", "0,0 30,0;30,60",
+                                     "--section", " -5,-5\t5,5 ", "--section-step", "2.5", "--diagonals"});
+    EXPECT_TRUE(line.differential);
+    EXPECT_TRUE(line.diagonals);
+    EXPECT_EQ(line.distortionLimits, (std::vector<double>{0.002, 1.0 / 300.0}));  // sorted, 1/500 once
+    ASSERT_EQ(line.sections.size(), 2u);
+    ASSERT_EQ(line.sections[0].size(), 3u);
+    EXPECT_EQ(line.sections[0][2].x, 30.0);
+    EXPECT_EQ(line.sections[0][2].y, 60.0);
+    EXPECT_EQ(line.sections[1][0].x, -5.0);
+    EXPECT_EQ(line.sectionStep, 2.5);
+    // Without a step, a fiftieth of each section.
+    EXPECT_EQ(sectionStepOf(parsed({"a.dat", "--json", "--section", "0,0 100,0"}), {{0.0, 0.0}, {100.0, 0.0}}), 2.0);
+    EXPECT_TRUE(parsed({"a.dat", "--json", "--differential"}).differential);
 }
 
 TEST(CommandLine, FoldersStandForTheirInputFilesAndOutputsNeverCollide) {

@@ -146,6 +146,18 @@ CASES = [
     ("an unknown option is a usage error and runs nothing",
      ["pier.dat", "--bogus"], 2, [], ["pier.out"], "--bogus", None),
     ("--help describes the commands", ["--help"], 0, [], [], None, "run"),
+    ("a section and a limit add the differential outputs to the formats asked for, after the others",
+     ["pier.dat", "--csv", "--json", "--svg", "--section", "-10,0 10,0", "--distortion-limit", "1/500"], 0,
+     ["pier.distortion.csv", "pier.sections.csv", "pier.rigid.csv", "pier.json", "pier.distortion.svg"], [],
+     None, "pier.dat: wrote pier.out, pier.plt, pier.log, pier.points.csv, pier.sublayers.csv, pier.distortion.csv, "
+     "pier.sections.csv, pier.rigid.csv, pier.json, pier.svg, pier.distortion.svg"),
+    ("--differential without sections writes no sections table; a JSON problem's results document holds the item",
+     ["pier.json", "--csv", "--differential"], 0, ["pier.distortion.csv", "pier.rigid.csv"],
+     ["pier.sections.csv", "pier.distortion.svg"], None, "pier.json: wrote pier.out, pier.plt, pier.log, "
+     "pier.points.csv, pier.sublayers.csv, pier.distortion.csv, pier.rigid.csv"),
+    ("differential settlement needs a format to be written in",
+     ["pier.dat", "--section", "0,0 10,0"], 2, [], ["pier.out"],
+     "differential settlement is written with the outputs asked for: add --csv, --json or --svg", None),
 ]
 
 

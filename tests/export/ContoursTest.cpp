@@ -50,6 +50,27 @@ TEST(Contours, LevelsAreRoundMultiplesInsideTheRange) {
     EXPECT_TRUE(contourLevels(std::numeric_limits<double>::quiet_NaN(), 1.0, 10).levels.empty());
 }
 
+// The interval widens until no span (the values over one load) holds more than its share of
+// levels; the whole range alone would take the first interval.
+struct SpanCase { double high; std::vector<ValueSpan> spans; int maxPerSpan; double interval; };
+const SpanCase kSpanCases[] = {
+    // high  spans (low, high)            per span  interval
+    { 11.5, {},                              6,      1.0 },  // no loads: as contourLevels(0, 11.5, 12)
+    { 11.5, {{0.5, 5.5}},                    6,      1.0 },  // 1..5: five levels on the load
+    { 11.5, {{0.5, 5.5}, {2.0, 11.5}},       6,      2.0 },  // 3..11 are nine: every 2 leaves 4, 6, 8, 10
+    { 11.5, {{0.0, 11.5}},                   2,      5.0 },  // every 2.5 leaves four; every 5 two
+    { 11.5, {{3.0, 3.0}, {INFINITY, 2.0}},   1,      1.0 },  // empty and unbounded spans hold none
+};
+
+TEST(Contours, NoLoadHoldsMoreThanItsShareOfLevels) {
+    for (const SpanCase& c : kSpanCases) {
+        SCOPED_TRACE(c.spans.size());
+        const ContourLevels levels = contourLevels(0.0, c.high, 12, c.spans, c.maxPerSpan);
+        EXPECT_DOUBLE_EQ(levels.interval, c.interval);
+        for (const ValueSpan& span : c.spans) EXPECT_LE(levelsWithin(levels, span), c.maxPerSpan);
+    }
+}
+
 // A plane rising with x: one open line straight across at the level's x, from edge to edge.
 TEST(Contours, APlaneGivesAStraightLineAtTheLevel) {
     const SettlementGrid grid = sampled(0, 4, 0, 3, [](double x, double) { return 2.0 * x; });

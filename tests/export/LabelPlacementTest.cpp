@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +40,47 @@ TEST(LabelSpace, CountsSharedAreaOnceAndTheOutsideAsCrowded) {
     EXPECT_EQ(space.crowding({-10.0, 100.0, 10.0, 110.0}), 10.0 * 10.0);
     EXPECT_EQ(space.crowding({230.0, 250.0, 250.0, 260.0}), 20.0 * 10.0);  // beyond the frame's corner
     EXPECT_TRUE(space.isFree({110.0, 10.0, 130.0, 60.0}));                  // touching is not sharing
+}
+
+struct CrossingCase { PlanXY a, b; bool crosses; const char* what; };
+// Against the box (10, 10)-(20, 20).
+const CrossingCase kCrossingCases[] = {
+    {{ 0.0,  0.0}, {30.0, 30.0}, true,  "through, corner to corner"},
+    {{12.0, 12.0}, {14.0, 13.0}, true,  "wholly inside"},
+    {{ 0.0, 15.0}, {12.0, 15.0}, true,  "ending inside"},
+    {{ 0.0, 10.0}, {30.0, 10.0}, true,  "along the top edge"},
+    {{ 0.0, 25.0}, {30.0, 25.0}, false, "level, below it"},
+    {{ 0.0, 41.0}, {41.0,  0.0}, false, "across the corner, outside"},
+    {{ 0.0, 39.0}, {39.0,  0.0}, true,  "across the corner, inside"},
+    {{25.0,  0.0}, {25.0, 30.0}, false, "upright, beside it"},
+    {{ 5.0,  5.0}, { 5.0,  5.0}, false, "a point outside"},
+};
+
+TEST(LabelSpace, ASegmentCrossesABoxWhereAnyOfItLiesInIt) {
+    for (const CrossingCase& c : kCrossingCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(segmentCrossesBox(c.a, c.b, {10.0, 10.0, 20.0, 20.0}), c.crosses);
+        EXPECT_EQ(segmentCrossesBox(c.b, c.a, {10.0, 10.0, 20.0, 20.0}), c.crosses);
+    }
+}
+
+// A box a line passes through is crowded (by half its area), unless the line is the one the
+// question leaves out; a line's closing side counts for a closed one only.
+TEST(LabelSpace, LinesCrowdTheBoxesTheyPassThrough) {
+    LabelSpace space({0.0, 0.0, 240.0, 240.0});
+    space.addLine({{0.0, 100.0}, {200.0, 100.0}, {200.0, 200.0}}, false, 7);
+    const PageBox onLine{50.0, 90.0, 70.0, 110.0};
+    EXPECT_TRUE(space.crossesLine(onLine));
+    EXPECT_EQ(space.crowding(onLine), 0.5 * 20.0 * 20.0);
+    EXPECT_TRUE(space.isFree(onLine, 7));
+    const PageBox onClosingSide{95.0, 145.0, 105.0, 155.0};  // (0, 100)-(200, 200) would close it
+    EXPECT_TRUE(space.isFree(onClosingSide));
+    space.addLine({{0.0, 100.0}, {200.0, 100.0}, {200.0, 200.0}}, true, 8);
+    EXPECT_FALSE(space.isFree(onClosingSide));
+    EXPECT_FALSE(space.isFree(onLine, 7));  // line 8 is there too
+    const std::vector<PageBox> candidates = {onLine, {50.0, 20.0, 70.0, 40.0}};
+    EXPECT_EQ(space.claimFree(candidates), std::optional<std::size_t>(1));
+    EXPECT_EQ(space.claimFree({onLine}), std::nullopt);
 }
 
 // Thousands of claims of boxes of every size (some beyond the frame, some over many cells) at

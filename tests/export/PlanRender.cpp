@@ -1,7 +1,7 @@
-// Writes the plan view of an input data file, for the browser test and for the drawings in
-// docs/: morvex_plan_render INPUT OUTPUT.svg [--grid NX NY] [--labels all|largest]
-// --grid adds an analysis of the command line's grid of NX x NY points over the loads, whose
-// totals give the contours.
+// Writes the plan view of an input data file or JSON problem (*.json), for the browser test and
+// for the drawings in docs/: morvex_plan_render INPUT OUTPUT.svg [--grid NX NY] [--labels all|largest]
+// --grid adds an analysis of the command line's grid of NX x NY points over the loads, refined
+// near their rims, whose totals give the contours.
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "morvex/morvex.hpp"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
+#include "export/RefinedGrid.h"
 
 namespace {
 
@@ -47,16 +48,21 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    const ProblemRead read = readLegacyProblem(argv[1]);
+    const std::string input = argv[1];
+    const bool json = input.size() > 5 && input.substr(input.size() - 5) == ".json";
+    const ProblemRead read = json ? readProblemJsonFile(input) : readLegacyProblem(input);
     if (!read.ok()) {
         std::cerr << "morvex_plan_render: " << describe(read.errors.front(), DiagnosticStyle::Report) << "\n";
         return 1;
     }
     const Results results = analyse(read.problem);
     Results gridResults;
+    RefinedGrid refined;
     if (nx > 0) {
-        gridResults = analyse(gridOverLoads(read.problem, static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny)));
+        refined = refinedGridOverLoads(read.problem, static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
+        gridResults = analyse(withRefinedGrid(read.problem, refined));
         options.contourResults = &gridResults;
+        options.refinedGrid = &refined;
     }
     std::ofstream out(argv[2], std::ios::binary);
     out << planSvg(read.problem, &results, options);

@@ -21,6 +21,7 @@
 #include "export/LabelPlacement.h"
 #include "export/PlanField.h"
 #include "export/PlanGeometry.h"
+#include "export/RefinedGrid.h"
 #include "morvex/morvex.hpp"
 
 namespace morvex {
@@ -68,8 +69,9 @@ Example warehouse() {
     return {std::move(read.problem), std::move(results)};
 }
 
-// The warehouse example: points 1 (0,0), 2 (20,0), 3 (40,0), 7 (-30,40), 8 (150,150); point
-// 9 settles most and is drawn apart; three rectangles (W2 at slope 0.5), a circle, a pile group.
+// The warehouse example: points 1 (0,0), 2 (20,0), 3 (40,0), 7 (-30,40); point 8 (150,150) lies
+// far from the loads and is drawn as an arrow; point 9 settles most and is drawn apart; three
+// rectangles (W2 at slope 0.5), a circle, a pile group.
 TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
     const Example example = warehouse();
     const std::string svg = planSvg(example.problem, &example.results);
@@ -82,8 +84,8 @@ TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
               std::string::npos);
 
     const std::vector<Marker> points = markers(svg);
-    ASSERT_EQ(points.size(), 8u);  // nine points, the largest (point 9) drawn as a diamond
-    const Marker p1 = points[0], p2 = points[1], p3 = points[2], p7 = points[6], p8 = points[7];
+    ASSERT_EQ(points.size(), 7u);  // nine points, the largest (point 9) a diamond, point 8 an arrow
+    const Marker p1 = points[0], p2 = points[1], p3 = points[2], p7 = points[6];
     const double scale = (p2.x - p1.x) / 20.0;
     EXPECT_GT(scale, 0.0);
     EXPECT_NEAR(p3.x - p2.x, 20.0 * scale, 0.02);
@@ -91,7 +93,7 @@ TEST(PlanSvg, DrawsTheExampleToScaleWithNorthUp) {
     // One scale for both axes, and north (+y) up the page.
     EXPECT_NEAR(p7.x - p1.x, -30.0 * scale, 0.02);
     EXPECT_NEAR(p7.y - p1.y, -40.0 * scale, 0.02);
-    EXPECT_NEAR(p8.y - p1.y, -150.0 * scale, 0.02);
+    EXPECT_EQ(count(svg, "class=\"far-point\""), 1u);
 
     // Rectangles as polygons, W2's xLength side at slope 0.5 (on the page, y down: -0.5).
     EXPECT_EQ(count(svg, "<polygon"), 3u);
@@ -131,7 +133,7 @@ TEST(PlanSvg, ContoursComeFromASecondAnalysisOnAGrid) {
     EXPECT_GE(paths, 5u);
     EXPECT_NE(svg.find(" in, from a 30 x 20 grid<"), std::string::npos);
     EXPECT_NE(svg.find("stroke-dasharray=\"4 3\""), std::string::npos);  // the grid's extent
-    // Every point's label is still the example's own.
+    // Every point's label is still the example's own (point 8's beside its arrow).
     EXPECT_EQ(count(svg, "</tspan>"), 2u * 9u);  // each label drawn twice: halo and text
 
     // The grid alone: its points make the contours, and so many points are not labelled,
@@ -143,19 +145,23 @@ TEST(PlanSvg, ContoursComeFromASecondAnalysisOnAGrid) {
     const std::vector<Marker> dots = markers(alone);  // smaller than the markers of labelled points
     ASSERT_EQ(dots.size(), 599u);
     EXPECT_LT(dots.front().r, markers(svg).front().r);
+    // Every label that finds a free place: many, but not 600 on a plan 640 units wide.
     PlanOptions every;
     every.pointLabels = PointLabels::All;
-    EXPECT_EQ(count(planSvg(gridProblem, &grid, every), "</tspan>"), 2u * 600u);
+    const std::size_t labelled = count(planSvg(gridProblem, &grid, every), "</tspan>") / 2;
+    EXPECT_GT(labelled, 10u);
+    EXPECT_LT(labelled, 600u);
 
+    // The largest, and the far point beside its arrow.
     PlanOptions largestOnly;
     largestOnly.pointLabels = PointLabels::LargestOnly;
-    EXPECT_EQ(count(planSvg(example.problem, &example.results, largestOnly), "</tspan>"), 2u);
+    EXPECT_EQ(count(planSvg(example.problem, &example.results, largestOnly), "</tspan>"), 2u * 2u);
 }
 
 TEST(PlanSvg, WithoutResultsShowsTheLoadsAndThePoints) {
     const Example example = warehouse();
     const std::string svg = planSvg(example.problem, nullptr);
-    EXPECT_EQ(markers(svg).size(), 9u);
+    EXPECT_EQ(markers(svg).size(), 8u);  // and point 8 an arrow
     EXPECT_EQ(svg.find(" in<"), std::string::npos);  // no totals
     EXPECT_NE(svg.find(">P9</tspan></text>"), std::string::npos);
     EXPECT_NE(svg.find("Plan view: loaded areas and settlement points"), std::string::npos);
@@ -163,10 +169,11 @@ TEST(PlanSvg, WithoutResultsShowsTheLoadsAndThePoints) {
 }
 
 // Points a few units apart on a plan a hundred times wider: the labels that find no room beside
-// their points stack above and below, each joined to its point by a line, none on another.
+// their points stack above and below, each joined to its point by a line, none on another. (The
+// area lies north of them, its outline clear of the labels' rows.)
 TEST(PlanSvg, LabelsOfCrowdedPointsStackWithLeaders) {
     Problem problem;
-    problem.areas.push_back({"A", kShapeRectangle, 0.0f, 0.0f, 10.0f, 400.0f, 0.0f, 1.0f, 0.0f});
+    problem.areas.push_back({"A", kShapeRectangle, 0.0f, 200.0f, 10.0f, 200.0f, 0.0f, 1.0f, 0.0f});
     Results results(6, 0, 1);
     for (int p = 0; p < 6; ++p) problem.points.push_back({p + 1, 3.0f * static_cast<float>(p), 0.0f, 1});
     results.points = problem.points;
@@ -198,6 +205,151 @@ TEST(PlanSvg, LabelsOfCrowdedPointsStackWithLeaders) {
         EXPECT_GE(std::fabs(std::stod((*it)[3].str()) - row), 10.0);
     }
     EXPECT_GE(leaders, 1u);
+}
+
+struct Drawn {
+    Problem problem;
+    Results results;
+    RefinedGrid refined;
+    Results grid;
+};
+
+// An example drawn as `morvex run --svg --grid 40 40` draws it: contours on the grid refined
+// near the loads' rims.
+Drawn drawnExample(const std::string& path) {
+    const std::string full = std::string(MORVEX_SOURCE_DIR) + "/examples/" + path;
+    ProblemRead read = path.ends_with(".json") ? readProblemJsonFile(full) : readLegacyProblem(full);
+    EXPECT_TRUE(read.ok()) << path;
+    Drawn drawn{std::move(read.problem), {}, {}, {}};
+    drawn.results = analyse(drawn.problem);
+    drawn.refined = refinedGridOverLoads(drawn.problem, 40, 40);
+    drawn.grid = analyse(withRefinedGrid(drawn.problem, drawn.refined));
+    return drawn;
+}
+
+PlanOptions refinedOptions(const Drawn& drawn, PointLabels labels = PointLabels::Automatic) {
+    PlanOptions options;
+    options.contourResults = &drawn.grid;
+    options.refinedGrid = &drawn.refined;
+    options.pointLabels = labels;
+    return options;
+}
+
+bool crossesLine(const std::vector<PlanXY>& line, const PageBox& box) {
+    for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        if (segmentCrossesBox(line[k], line[k + 1], box)) return true;
+    }
+    return false;
+}
+
+bool insidePolygon(const std::vector<PlanXY>& polygon, PlanXY at) {  // closed: first repeated at the end
+    bool inside = false;
+    for (std::size_t k = 0; k + 1 < polygon.size(); ++k) {
+        const PlanXY& a = polygon[k];
+        const PlanXY& b = polygon[k + 1];
+        if ((a.y > at.y) != (b.y > at.y) && at.x < a.x + (at.y - a.y) / (b.y - a.y) * (b.x - a.x)) inside = !inside;
+    }
+    return inside;
+}
+
+const char* const kExamples[] = {"warehouse-us/warehouse.dat", "tanks-si/tanks.dat", "site-si/site.json"};
+
+// On the three examples, with the labels the plan chooses and with every point's: no label lies
+// on another, none on a contour line (a contour's label on its own line alone) or a load's
+// outline, and every label lies in the frame.
+TEST(PlanSvg, LabelsLieOnNoOtherLabelAndNoLine) {
+    for (const char* path : kExamples) {
+        const Drawn drawn = drawnExample(path);
+        for (const PointLabels labels : {PointLabels::Automatic, PointLabels::All}) {
+            SCOPED_TRACE(std::string(path) + (labels == PointLabels::All ? ", every point" : ""));
+            const PlanLayout layout = planLayout(drawn.problem, &drawn.results, refinedOptions(drawn, labels));
+            ASSERT_FALSE(layout.contours.empty());
+            std::size_t contourLabels = 0;
+            for (std::size_t a = 0; a < layout.labels.size(); ++a) {
+                const PlacedLabel& label = layout.labels[a];
+                const PageBox& box = label.box;
+                contourLabels += label.kind == PlacedLabel::Contour ? 1 : 0;
+                EXPECT_TRUE(box.left >= layout.frame.left && box.right <= layout.frame.right &&
+                            box.top >= layout.frame.top && box.bottom <= layout.frame.bottom) << a;
+                for (std::size_t b = a + 1; b < layout.labels.size(); ++b) {
+                    const PageBox& other = layout.labels[b].box;
+                    const bool apart = box.right <= other.left || other.right <= box.left || box.bottom <= other.top ||
+                                       other.bottom <= box.top;
+                    EXPECT_TRUE(apart) << "labels " << a << " and " << b;
+                }
+                for (std::size_t line = 0; line < layout.contours.size(); ++line) {
+                    if (line == label.line) continue;
+                    EXPECT_FALSE(crossesLine(layout.contours[line], box)) << "label " << a << ", contour " << line;
+                }
+                for (const std::vector<PlanXY>& outline : layout.outlines) {
+                    EXPECT_FALSE(crossesLine(outline, box)) << "label " << a << " on a load's outline";
+                }
+            }
+            EXPECT_GE(contourLabels, 1u);
+        }
+    }
+}
+
+// No load holds more than six levels' lines, on the three examples, though some hold several.
+TEST(PlanSvg, NoLoadIsCrammedWithContours) {
+    std::size_t most = 0;
+    for (const char* path : kExamples) {
+        SCOPED_TRACE(path);
+        const Drawn drawn = drawnExample(path);
+        const PlanLayout layout = planLayout(drawn.problem, &drawn.results, refinedOptions(drawn));
+        for (const std::vector<PlanXY>& outline : layout.outlines) {
+            std::set<std::size_t> levels;
+            for (std::size_t line = 0; line < layout.contours.size(); ++line) {
+                for (const PlanXY& vertex : layout.contours[line]) {
+                    if (insidePolygon(outline, vertex)) levels.insert(layout.contourLevel[line]);
+                }
+            }
+            EXPECT_LE(levels.size(), 6u);
+            most = std::max(most, levels.size());
+        }
+    }
+    EXPECT_GE(most, 2u);
+}
+
+// A point 200 m from the site's loads does not shrink them: the plan is drawn to the scale it
+// has without that point, which stands as an arrow at the frame's edge with its label, its
+// coordinates and its distance from the nearest load.
+TEST(PlanSvg, AFarPointIsAnArrowAtTheEdgeNotAShrunkenPlan) {
+    Drawn drawn = drawnExample("site-si/site.json");
+    const auto slabWidth = [](const PlanLayout& layout) {
+        const std::vector<PlanXY>& slab = layout.outlines.front();
+        const auto [least, most] = std::minmax_element(slab.begin(), slab.end(),
+                                                       [](const PlanXY& a, const PlanXY& b) { return a.x < b.x; });
+        return most->x - least->x;
+    };
+    const PlanLayout withFar = planLayout(drawn.problem, &drawn.results, refinedOptions(drawn));
+    ASSERT_EQ(withFar.farPoints, std::vector<std::size_t>{8});  // point 9 at (-200, 30)
+    const std::string svg = planSvg(drawn.problem, &drawn.results, refinedOptions(drawn));
+    EXPECT_EQ(count(svg, "class=\"far-point\""), 1u);
+    EXPECT_EQ(count(svg, ">P9</tspan> 0.0 mm<"), 2u);
+    EXPECT_EQ(count(svg, ">at (-200, 30)<"), 2u);
+    EXPECT_EQ(count(svg, ">200 m from the loads<"), 2u);
+    EXPECT_EQ(count(svg, "Point beyond the frame"), 1u);
+    EXPECT_EQ(markers(svg).size(), 7u);  // nine points: the largest a diamond, point 9 an arrow
+
+    drawn.problem.points.pop_back();
+    drawn.results = analyse(drawn.problem);
+    const PlanLayout without = planLayout(drawn.problem, &drawn.results, refinedOptions(drawn));
+    EXPECT_TRUE(without.farPoints.empty());
+    EXPECT_NEAR(slabWidth(withFar), slabWidth(without), 1e-9);
+    EXPECT_GT(slabWidth(withFar), 150.0);  // 30 m of a frame about 100 m across, 640 units wide
+
+    // A point as far from loads that are not there is simply drawn: nothing to frame instead.
+    Problem bare;
+    bare.points = {{1, 0.0f, 0.0f, 1}, {2, 500.0f, 0.0f, 1}};
+    EXPECT_TRUE(planLayout(bare, nullptr).farPoints.empty());
+
+    // Eight far points are outliers; nine are a part of the plan, all drawn to scale.
+    for (const int far : {8, 9}) {
+        Problem many = drawn.problem;
+        for (int k = 0; k < far; ++k) many.points.push_back({100 + k, -200.0f, 10.0f * static_cast<float>(k), 1});
+        EXPECT_EQ(planLayout(many, nullptr).farPoints.size(), far == 8 ? 8u : 0u);
+    }
 }
 
 // Problem texts reach the drawing as XML text: markup escaped, UTF-8, no control characters;
