@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 
 import morvex
-from conftest import EMBANKMENT, EXAMPLES, WAREHOUSE
+from conftest import EXAMPLES, SOURCE_DIR, WAREHOUSE
 
 K = morvex.DiagnosticKind
 
@@ -82,7 +82,10 @@ def test_a_json_problem_of_the_engineers_job_names_its_slips():
     assert warnings[3].curve == 1 and "A POSITIVE SLOPE SELECTS THE F-LOG P CURVE" in warnings[3].message
 
 
-@pytest.mark.parametrize("example", [*EXAMPLES, EMBANKMENT], ids=lambda path: path.name)
+JSON_EXAMPLES = [path for path in sorted(SOURCE_DIR.glob("examples/*/*.json")) if not path.name.endswith(".study.json")]
+
+
+@pytest.mark.parametrize("example", [*EXAMPLES, *JSON_EXAMPLES], ids=lambda path: path.name)
 def test_the_bundled_problems_give_no_warning(example: Path):
     problem = morvex.read_json(example) if example.suffix == ".json" else morvex.read_legacy(example)
     assert morvex.lint(problem) == []

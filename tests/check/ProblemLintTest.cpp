@@ -185,18 +185,26 @@ TEST(ProblemLint, EveryRepeatNamesTheFirstPointAtItsPlace) {
     EXPECT_EQ(warnings[1].low, 1);
 }
 
-// The bundled problems, as data files and as JSON, are what an engineer would type.
+// Every bundled problem, input data file or JSON problem (a study document is none), is what
+// an engineer would type.
 TEST(ProblemLint, TheBundledProblemsGiveNoWarning) {
-    for (const char* example : {"examples/warehouse-us/warehouse.dat", "examples/tanks-si/tanks.dat",
-                                "examples/pier-us/pier.dat", "examples/embankment-si/embankment.json"}) {
-        SCOPED_TRACE(example);
-        const fs::path path = fs::path(MORVEX_SOURCE_DIR) / example;
-        const ProblemRead read = path.extension() == ".json" ? readProblemJsonFile(path) : readLegacyProblem(path);
-        ASSERT_TRUE(read.ok());
-        for (const Diagnostic& warning : lintProblem(read.problem)) {
-            ADD_FAILURE() << describe(warning, DiagnosticStyle::Sentence);
+    std::size_t problems = 0;
+    for (const fs::directory_entry& folder : fs::directory_iterator(fs::path(MORVEX_SOURCE_DIR) / "examples")) {
+        if (!folder.is_directory()) continue;
+        for (const fs::directory_entry& file : fs::directory_iterator(folder.path())) {
+            const fs::path& path = file.path();
+            const bool json = path.extension() == ".json" && !path.stem().string().ends_with(".study");
+            if (path.extension() != ".dat" && !json) continue;
+            SCOPED_TRACE(path.string());
+            ++problems;
+            const ProblemRead read = json ? readProblemJsonFile(path) : readLegacyProblem(path);
+            ASSERT_TRUE(read.ok());
+            for (const Diagnostic& warning : lintProblem(read.problem)) {
+                ADD_FAILURE() << describe(warning, DiagnosticStyle::Sentence);
+            }
         }
     }
+    EXPECT_GE(problems, 5u);  // three input data files and two JSON problems at least
 }
 
 }  // namespace
