@@ -300,11 +300,14 @@ std::string unitWeightText(const Diagnostic& advice) {
                        " IS NOT A SOIL'S (ABOUT " +
                        rangeWords(rule.plausible, 1.0) + " " + unit + ", MOIST, SATURATED OR SUBMERGED)";
     const auto mixup = static_cast<std::size_t>(advice.low);
+    std::string fix = "GIVE THE SOIL'S UNIT WEIGHT IN " + unit;
     if (mixup >= 1 && mixup <= rule.mixups.size()) {
-        text += ": IT LOOKS LIKE " + std::string(rule.mixups[mixup - 1].words) + ", WHICH WOULD BE " +
-                numberText(advice.secondNumber, 1, true) + " " + unit;
+        const UnitWeightMixup& likely = rule.mixups[mixup - 1];
+        const std::string weight = numberText(advice.secondNumber, 1, true) + " " + unit;
+        text += ": IT LOOKS LIKE " + std::string(likely.words) + ", WHICH WOULD BE " + weight;
+        fix = likely.fix.empty() ? "GIVE THE WEIGHT, " + weight : std::string(likely.fix);
     }
-    return text + "; THE OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT";
+    return text + "; THE OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT: " + fix;
 }
 
 // The input data file reads strains in percent; a problem holds them as fractions.
@@ -372,7 +375,15 @@ std::string pointLabelOverflowText(const Diagnostic& advice) {
             text += ", AND THE RUN LOG NAMES POINTS FROM " + std::to_string(kRunLogPoints + 1) + " ON AS ***";
         }
     }
-    return text + ": THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST";
+    text += ": THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST";
+    if (number) {
+        text += "; NUMBER THE POINTS FROM " + std::to_string(kTablePointNumberLow) + " TO " +
+                std::to_string(kTablePointNumberHigh);
+    }
+    if (advice.high > kPlotFilePoints) {
+        text += "; A PROBLEM WHOSE PLOT FILE IS READ TAKES AT MOST " + std::to_string(kPlotFilePoints) + " POINTS";
+    }
+    return text;
 }
 
 std::string duplicatePointText(const Diagnostic& advice) {

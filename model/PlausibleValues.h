@@ -25,6 +25,7 @@ struct UnitWeightMixup {
     ValueRange range;
     std::string_view words;  // what the value looks like, in the check's words
     float factor;
+    std::string_view fix = {};  // how to fix it, when not by giving the weight in the system's unit
 };
 
 struct UnitWeightRule {
@@ -43,7 +44,8 @@ inline constexpr UnitWeightMixup kSiUnitWeightMixups[] = {
     {{1.2f, 2.5f}, "A DENSITY IN T/M3 (G/CM3)", 9.80665f},
     // A weight in kN/m3 typed where a mass density in kg/m3 is read (version 1 of the JSON
     // problem format held mass densities), which the reader took back to a weight.
-    {{0.012f, 0.28f}, "A WEIGHT IN KN/M3 READ AS A MASS DENSITY IN KG/M3", 101.972f},
+    {{0.012f, 0.28f}, "A WEIGHT IN KN/M3 READ AS A MASS DENSITY IN KG/M3", 101.972f,
+     "GIVE THE MASS DENSITY IN KG/M3, OR MAKE THE DOCUMENT VERSION 2, WHOSE UNIT WEIGHTS ARE WEIGHTS"},
 };
 inline constexpr UnitWeightMixup kUsUnitWeightMixups[] = {
     {{2.5f, 30.0f}, "AN S.I. UNIT WEIGHT IN KN/M3", 6.36588f},

@@ -227,7 +227,7 @@ const SlipCase kSlipCases[] = {
      K::ImplausibleUnitWeight, 5, 7, "1835",
      "SOIL LAYER 1: THE UNIT WEIGHT '1835' LB/FT3 IS NOT A SOIL'S (ABOUT 30 TO 175 LB/FT3, MOIST, SATURATED OR "
      "SUBMERGED): IT LOOKS LIKE A MASS DENSITY IN KG/M3, WHICH WOULD BE 114.6 LB/FT3; THE OVERBURDEN PRESSURE OF "
-     "EVERY SUBLAYER BELOW IS BUILT FROM IT"},
+     "EVERY SUBLAYER BELOW IS BUILT FROM IT: GIVE THE WEIGHT, 114.6 LB/FT3"},
     {"kN/m3 typed in lb/ft3", {{5, "1 5.0 18.5 1 1.0"}}, {K::ImplausibleUnitWeight}, K::ImplausibleUnitWeight, 5, 7,
      "18.5", nullptr},
     {"kips per cubic foot typed in lb/ft3", {{6, "2 10.0 0.11 2 1.0"}}, {K::ImplausibleUnitWeight},
@@ -236,7 +236,7 @@ const SlipCase kSlipCases[] = {
      K::ImplausibleUnitWeight, 5, 7, "1835",
      "SOIL LAYER 1: THE UNIT WEIGHT '1835' KN/M3 IS NOT A SOIL'S (ABOUT 2.5 TO 28 KN/M3, MOIST, SATURATED OR "
      "SUBMERGED): IT LOOKS LIKE A MASS DENSITY IN KG/M3, WHICH WOULD BE 18.0 KN/M3; THE OVERBURDEN PRESSURE OF EVERY "
-     "SUBLAYER BELOW IS BUILT FROM IT"},
+     "SUBLAYER BELOW IS BUILT FROM IT: GIVE THE WEIGHT, 18.0 KN/M3"},
     {"lb/ft3 typed in kN/m3", {kSi, kSiLayer1, {6, "2 10.0 110.0 2 1.0"}}, {K::ImplausibleUnitWeight},
      K::ImplausibleUnitWeight, 6, 8, "110.0", nullptr},
     {"strains typed as fractions", {{12, "0.002 1.0"}, {13, "0.05 10.0"}}, {K::SmallStrains}, K::SmallStrains, 13, 1,
@@ -264,7 +264,7 @@ const SlipCase kSlipCases[] = {
     {"a point number the tables print as **", {{15, "100 5.0 0.0 1"}}, {K::PointNumber, K::PointLabelOverflow},
      K::PointLabelOverflow, 15, 1, "100",
      "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99): THE RESULTS ARE "
-     "COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST"},
+     "COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST; NUMBER THE POINTS FROM -9 TO 99"},
     {"a point repeated", {{15, "2 0.0 0.0 1"}}, {K::DuplicatePoint}, K::DuplicatePoint, 15, 3, "0.0",
      "SETTLEMENT POINT 2 (X = 0, Y = 0, STARTING LAYER 1) REPEATS SETTLEMENT POINT 1: ITS RESULTS ARE THE SAME; WAS A "
      "COORDINATE TYPED WRONG?"},
@@ -331,7 +331,8 @@ TEST(InputCheck, PointsBeyondTheTablesWidthsGiveOneWarning) {
     EXPECT_EQ(messageOf(check.warnings[0]),
               "SETTLEMENT POINT 100 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99), AS THEY "
               "DO THE NUMBERS OF 2 MORE POINTS; THE PLOT FILE MARKS POINTS BY POSITION AND MARKS POINTS 100 TO 102 AS "
-              "**: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST");
+              "**: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST; NUMBER THE POINTS FROM -9 TO 99; "
+              "A PROBLEM WHOSE PLOT FILE IS READ TAKES AT MOST 99 POINTS");
 }
 
 TEST(InputCheck, LegalFormsOfTheSameRecordsStaySilent) {

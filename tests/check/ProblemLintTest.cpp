@@ -151,12 +151,13 @@ TEST(ProblemLint, RecordsWhatTheMessagesQuote) {
     EXPECT_EQ(describe(warnings[1], DiagnosticStyle::Sentence),
               "SOIL LAYER 1: THE UNIT WEIGHT 0.115 LB/FT3 IS NOT A SOIL'S (ABOUT 30 TO 175 LB/FT3, MOIST, SATURATED OR "
               "SUBMERGED): IT LOOKS LIKE A UNIT WEIGHT IN KIPS PER CUBIC FOOT, WHICH WOULD BE 115.0 LB/FT3; THE "
-              "OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT");
+              "OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT: GIVE THE WEIGHT, 115.0 LB/FT3");
     EXPECT_EQ(warnings[2].kind, K::PointLabelOverflow);
     EXPECT_EQ(warnings[2].place.point, 2);
     EXPECT_EQ(describe(warnings[2], DiagnosticStyle::Sentence),
               "SETTLEMENT POINT 2 IS NUMBERED 100, WHICH TABLES 4, 6 AND 7 PRINT AS ** (THEY HOLD -9 TO 99), AS THEY "
-              "DO THE NUMBERS OF 1 MORE POINT: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST");
+              "DO THE NUMBERS OF 1 MORE POINT: THE RESULTS ARE COMPUTED, BUT THERE THE POINTS' LABELS ARE LOST; NUMBER "
+              "THE POINTS FROM -9 TO 99");
 }
 
 // One warning per table, at its first pressure out of order, counting the others.

@@ -73,7 +73,8 @@ TEST(JsonProblemFile, TheCheckListsTheLintOfAProblemReadWhole) {
         "slab.json: warning: /layers/1/bottomDepth: THE SUBLAYERS OF SOIL LAYER 2 END AT 3 M, 0.2 M ABOVE",
         "slab.json: warning: /layers/0/unitWeight: SOIL LAYER 1: THE UNIT WEIGHT 0.1765 KN/M3 IS NOT A SOIL'S (ABOUT "
         "2.5 TO 28 KN/M3, MOIST, SATURATED OR SUBMERGED): IT LOOKS LIKE A WEIGHT IN KN/M3 READ AS A MASS DENSITY IN "
-        "KG/M3, WHICH WOULD BE 18.0 KN/M3",
+        "KG/M3, WHICH WOULD BE 18.0 KN/M3; THE OVERBURDEN PRESSURE OF EVERY SUBLAYER BELOW IS BUILT FROM IT: GIVE THE "
+        "MASS DENSITY IN KG/M3, OR MAKE THE DOCUMENT VERSION 2, WHOSE UNIT WEIGHTS ARE WEIGHTS [implausible-unit-weight]",
         "slab.json: warning: /curves/0/slope: COMPRESSIBILITY CURVE 1: THE SLOPE -0.15 IS NEGATIVE",
         "slab.json: warning: /curves/1/table/1/pressure: POINT 2 OF COMPRESSIBILITY CURVE 2: THE PRESSURE 50 IS NOT "
         "ABOVE THAT OF POINT 1 (100)",
