@@ -20,6 +20,7 @@
 #include "platform/LocalClock.h"
 #include "platform/ParallelFor.h"
 #include "platform/SameFile.h"
+#include "soil/SoilParameters.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
 #include "export/ResultsCsv.h"
@@ -269,7 +270,9 @@ InputOutcome runJsonProblem(const InputJob& job, std::size_t index, std::uint32_
                             std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
     const ProblemRead read = readProblemJsonFile(job.input);
     if (!read.ok()) return refusedProblem(job, read.errors);
-    const Problem& problem = read.problem;
+    // Soil parameters and a water table become curves and unit weights first, so that the
+    // report's tables show what was computed, as the converted input data file's run shows it.
+    const Problem problem = engineProblem(read.problem).problem;
     const std::vector<std::string> names = outputNames(job, line, problem.consolidation.has_value());
     for (const std::string& name : names) {
         if (namesOneFile(job.input, name)) {

@@ -28,14 +28,22 @@ std::string jsonErrorLine(const Diagnostic& error) {
     return pointer + ": " + words;
 }
 
-std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors) {
+std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors,
+                            const std::vector<Diagnostic>& warnings, const std::string& details) {
     const std::string name = printable(path);
     std::string listing;
     for (const Diagnostic& error : errors) listing += name + ": error: " + printable(jsonErrorLine(error)) + "\n";
-    // The closing line of every check, though a JSON problem has no warnings.
-    const std::size_t count = errors.size();
-    const std::string counted = count == 0 ? "no data errors" : std::to_string(count) + (count == 1 ? " data error" : " data errors");
-    return listing + name + ": " + counted + ", no warnings\n";
+    for (const Diagnostic& warning : warnings) {
+        listing += name + ": warning: " + printable(jsonErrorLine(warning)) + " [" +
+                   std::string(checkName(warning.kind)) + "]\n";
+    }
+    listing += details;
+    const auto counted = [](std::size_t count, const char* noun) {
+        return count == 0 ? "no " + std::string(noun) + "s"
+                          : std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    };
+    return listing + name + ": " + counted(errors.size(), "data error") + ", " + counted(warnings.size(), "warning") +
+           "\n";
 }
 
 }  // namespace morvex

@@ -22,9 +22,10 @@ bool looksLikeJson(std::string_view text);
 // report words it (once: a rule of the format already names its item first).
 std::string jsonErrorLine(const Diagnostic& error);
 
-// `morvex check` of a JSON problem: "PATH: error: LINE" for each data error, then the closing
-// line of every check, "PATH: 2 data errors, no warnings" (a JSON problem has no lint).
-// LF line ends; control bytes shown as \xNN.
-std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors);
+// `morvex check` of a JSON problem: "PATH: error: LINE" for each data error, "PATH: warning:
+// LINE [name]" for each warning, `details` as given, then the closing line of every check,
+// "PATH: 2 data errors, no warnings". LF line ends; control bytes shown as \xNN.
+std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors,
+                            const std::vector<Diagnostic>& warnings = {}, const std::string& details = {});
 
 }  // namespace morvex

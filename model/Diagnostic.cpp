@@ -292,6 +292,11 @@ std::string oneLine(const Diagnostic& error) {
             return place.record + ": SPACING = " + shortestFloatText(error.number) + " IS BELOW THE DRAIN DIAMETER " +
                    shortestFloatText(error.secondNumber) + ", SO THE DRAINS WOULD OVERLAP";
         case DiagnosticKind::SmearZoneTooWide: return smearZoneText(error);
+        case DiagnosticKind::SoilParameters: return place.record + ": " + error.detail;
+        case DiagnosticKind::WaterTableOffGrid:
+            return "THE WATER TABLE AT DEPTH " + shortestFloatText(error.number) +
+                   " IS NOT ON THE SUBLAYERS' 0.5 GRID: THE SOIL BELOW DEPTH " + shortestFloatText(error.secondNumber) +
+                   " TAKES BUOYANT UNIT WEIGHTS";
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }

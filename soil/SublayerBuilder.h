@@ -13,6 +13,9 @@ namespace morvex {
 // returned as limit + 1, so absurd depths cannot overflow. A NaN thickness counts as too deep.
 std::int64_t countSublayers(const Problem& problem, std::int64_t limit);
 
+// Sublayers a layer of this thickness gets (the whole half-units in it), up to `limit` + 1.
+std::int64_t halfUnits(float thickness, std::int64_t limit);
+
 // The sublayers, levels and first sublayers of the problem's layers, without overburden or
 // strains. Precondition: countSublayers(problem, limit) <= limit for a limit that fits the
 // levels in 32 bits.

@@ -53,6 +53,8 @@ class DiagnosticKind:
     LAYER_LISTING: ClassVar[DiagnosticKind]
     DRAINS_OVERLAP: ClassVar[DiagnosticKind]
     SMEAR_ZONE_TOO_WIDE: ClassVar[DiagnosticKind]
+    SOIL_PARAMETERS: ClassVar[DiagnosticKind]
+    WATER_TABLE_OFF_GRID: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property
