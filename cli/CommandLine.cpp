@@ -174,11 +174,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->required()
         ->type_name("INPUT");
     check->add_flag("-q,--quiet", line.quiet, "print errors and warnings only, no summary");
-    CLI::App* convert = app.add_subcommand("convert", "write an input data file's problem as a JSON problem file, or a JSON problem as an input data file");
+    CLI::App* convert = app.add_subcommand(
+        "convert", "write an input data file's problem as a JSON problem file, or a JSON problem as an input data file");
     convert->footer(kConvertFooter);
     std::string convertInput;
     convert->add_option("input", convertInput, "the input data file (or JSON problem)")->required()->type_name("INPUT");
-    convert->add_option("output", line.convertOutput, "the JSON problem file (or input data file) to write (- for standard output)")
+    convert->add_option("output", line.convertOutput,
+                        "the JSON problem file (or input data file) to write (- for standard output)")
         ->required()
         ->type_name("OUTPUT");
     convert->add_flag("-q,--quiet", line.quiet, "print errors only");

@@ -75,7 +75,8 @@ int checkInputs(const CommandLine& line) {
             // A sound problem's soil parameters and water table, as the engine takes them.
             EngineProblem engine;
             if (problem.ok()) engine = engineProblem(problem.problem);
-            const std::string details = problem.ok() && !line.quiet ? formatEngineProblem(job.input, problem.problem, engine) : "";
+            const std::string details =
+                problem.ok() && !line.quiet ? formatEngineProblem(job.input, problem.problem, engine) : "";
             const bool quiet = line.quiet && problem.ok() && engine.notes.empty();
             if (!quiet) std::fputs(formatJsonCheck(job.input, problem.errors, engine.notes, details).c_str(), stdout);
             if (!problem.ok()) worst = std::max(worst, toInt(runStatusOf(problem.errors.front().kind)));

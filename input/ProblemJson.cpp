@@ -299,7 +299,8 @@ Problem problemOf(const Json& document) {
         layer.overconsolidationRatio = optionalReal("overconsolidationRatio");
         layer.preOverburdenPressure = optionalReal("preOverburdenPressure");
         // A layer with soil parameters has its curves made from them and names none.
-        layer.curveNumber = f.integer("curve", layer.hasSoilParameters() ? std::optional<std::int32_t>(0) : std::nullopt);
+        const std::optional<std::int32_t> noCurve = layer.hasSoilParameters() ? std::optional(0) : std::nullopt;
+        layer.curveNumber = f.integer("curve", noCurve);
         layer.thicknessFactor = f.real("thicknessFactor", 1.0f);
         problem.layers.push_back(layer);
     });

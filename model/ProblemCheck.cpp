@@ -228,7 +228,8 @@ void checkLayerParameters(std::vector<Diagnostic>& errors, const Problem& proble
     const SoilLayer& layer = problem.layers[i];
     const std::string path = "/layers/" + std::to_string(i);
     const auto fail = [&](const char* item, std::string words) {
-        Diagnostic error = itemError(DiagnosticKind::SoilParameters, path + "/" + item, "SOIL LAYER " + positionText(i));
+        Diagnostic error =
+            itemError(DiagnosticKind::SoilParameters, path + "/" + item, "SOIL LAYER " + positionText(i));
         error.place.layer = static_cast<std::int32_t>(i + 1);
         error.detail = std::move(words);
         errors.push_back(std::move(error));

@@ -15,6 +15,7 @@ namespace morvex {
 namespace {
 
 constexpr std::int64_t kIndexLimit = (INT32_MAX - 1) / 2;
+constexpr std::size_t kCurveTitleWidth = 60;  // a curve title's width, in either problem file
 
 // A strain (fraction) as the input data file's reader makes it from a percent value: the
 // percent rounded to float, times 0.01f. Written as that percent, it reads back to these bits.
@@ -150,6 +151,7 @@ EngineProblem engineProblem(const Problem& problem) {
             CompressibilityCurve curve;
             curve.slope = percentRounded(compression);
             curve.title = name + ": Cc/(1+e0) = " + titleNumber(curve.slope) + " PER LOG CYCLE";
+            curve.title.resize(std::min(curve.title.size(), kCurveTitleWidth));
             out.curves.push_back(std::move(curve));
             slopeCurve = static_cast<std::int32_t>(out.curves.size());
             out.curves.back().number = slopeCurve;
@@ -170,6 +172,7 @@ EngineProblem engineProblem(const Problem& problem) {
                     CompressibilityCurve curve;
                     curve.title = name + " SUBLAYER " + std::to_string(k + 1) + ": SIGMA'V0 " + titleNumber(sigma0) +
                                   ", SIGMA'P " + titleNumber(sigmaP);
+                    curve.title.resize(std::min(curve.title.size(), kCurveTitleWidth));
                     curve.table = overconsolidatedTable(sigma0, sigmaP, bound, recompression, compression);
                     out.curves.push_back(std::move(curve));
                     run.curve = static_cast<std::int32_t>(out.curves.size());

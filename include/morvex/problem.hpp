@@ -58,17 +58,17 @@ struct SoilLayer {
     std::int32_t curveNumber = 0;   // position 1..NC of the layer's curve in the problem
     float thicknessFactor = 0.0f;   // multiplier of the thickness in the settlement sum
     // The layer's compressibility as an engineer gives it, from which the analysis makes the
-    // layer's curves (docs/input.md, "Soil parameters"); a layer with them names no curve
+    // layer's curves (docs/input.md, section 8); a layer with them names no curve
     // (curveNumber 0). The void ratio changes by Cr per log10 cycle of effective stress up to
     // the preconsolidation pressure and by Cc beyond it. That pressure is given as itself, as
     // OCR x the effective overburden or as the overburden plus POP: one of the three, or none
     // for a normally consolidated layer.
-    std::optional<float> compressionIndex = std::nullopt;       // Cc
-    std::optional<float> recompressionIndex = std::nullopt;     // Cr (swelling index): needed with one of the three
-    std::optional<float> voidRatio = std::nullopt;              // e0, the initial void ratio
-    std::optional<float> preconsolidationPressure = std::nullopt; // sigma'p, ksf / kPa
-    std::optional<float> overconsolidationRatio = std::nullopt; // OCR = sigma'p / sigma'v0
-    std::optional<float> preOverburdenPressure = std::nullopt;  // POP = sigma'p - sigma'v0, ksf / kPa
+    std::optional<float> compressionIndex = std::nullopt;          // Cc
+    std::optional<float> recompressionIndex = std::nullopt;        // Cr (swelling index): needed with sigma'p
+    std::optional<float> voidRatio = std::nullopt;                 // e0, the initial void ratio
+    std::optional<float> preconsolidationPressure = std::nullopt;  // sigma'p, ksf / kPa
+    std::optional<float> overconsolidationRatio = std::nullopt;    // OCR = sigma'p / sigma'v0
+    std::optional<float> preOverburdenPressure = std::nullopt;     // POP = sigma'p - sigma'v0, ksf / kPa
 
     // Whether any of the soil parameters is given.
     bool hasSoilParameters() const {

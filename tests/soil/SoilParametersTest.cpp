@@ -241,6 +241,28 @@ TEST(SoilParameters, AWaterTableOffTheGridIsTakenAtTheNearestLineWithANote) {
     }
 }
 
+// A layer whose top is off the grid (a bottom of 1.2 above it) is split at the water table so
+// that each part counts the sublayers it had in the whole: the column, and the weights of its
+// sublayers, are the given problem's.
+TEST(SoilParameters, ALayerWithItsTopOffTheGridSplitsOnTheGrid) {
+    for (const float top : {1.2f, 0.3f, 2.7f, 1.7000001f}) {
+        SCOPED_TRACE(top);
+        Problem given = clayUnderWideLoad(withRatio(parameters(0.4f, 0.05f, 1.2f), 1.3f), 50.0f);
+        given.layers[0].bottomDepth = top;
+        given.waterTableDepth = 3.5f;
+        const EngineProblem engine = engineProblem(given);
+        const SoilProfile made = buildSublayers(engine.problem);
+        const SoilProfile whole = buildSublayers(given);
+        EXPECT_EQ(made.levelDepth, whole.levelDepth);
+        for (const Sublayer& sub : made.sublayers) {
+            const bool sand = sub.bottomDepth <= static_cast<float>(whole.firstSublayer[1]) * 0.5f;
+            const float total = sand ? 19.0f : 17.0f;
+            EXPECT_EQ(sub.unitWeight, storedUnitWeight(kUnitSystemSI, sub.bottomDepth > 3.5f ? total - 9.81f : total))
+                << sub.bottomDepth;
+        }
+    }
+}
+
 TEST(SoilParameters, AProblemWithoutThemComesBackAsItIs) {
     Problem given = clayUnderWideLoad(SoilLayer{}, 50.0f);
     given.waterTableDepth.reset();
