@@ -64,13 +64,25 @@ void bindRecords(py::module_& module) {
         .def_readwrite("overconsolidation_ratio", &SoilLayer::overconsolidationRatio, "OCR = sigma'p / sigma'v0, or None")
         .def_readwrite("pre_overburden_pressure", &SoilLayer::preOverburdenPressure, "POP = sigma'p - sigma'v0, ksf (U.S.) or kPa (S.I.), or None")
         .def("__repr__", [](const SoilLayer& l) {
-            return RecordText("SoilLayer")
-                .field("number", l.number)
+            RecordText text("SoilLayer");
+            text.field("number", l.number)
                 .field("bottom_depth", l.bottomDepth)
                 .field("unit_weight", l.unitWeight)
                 .field("curve_number", l.curveNumber)
-                .field("thickness_factor", l.thicknessFactor)
-                .text();
+                .field("thickness_factor", l.thicknessFactor);
+            // The soil parameters given, and only those.
+            const std::pair<const char*, const std::optional<float>*> parameters[] = {
+                {"compression_index", &l.compressionIndex},
+                {"recompression_index", &l.recompressionIndex},
+                {"void_ratio", &l.voidRatio},
+                {"preconsolidation_pressure", &l.preconsolidationPressure},
+                {"overconsolidation_ratio", &l.overconsolidationRatio},
+                {"pre_overburden_pressure", &l.preOverburdenPressure},
+            };
+            for (const auto& [name, value] : parameters) {
+                if (*value) text.field(name, **value);
+            }
+            return text.text();
         });
     comparable(layer);
     picklableByFields(layer, {"number", "bottom_depth", "unit_weight", "curve_number", "thickness_factor",

@@ -229,6 +229,9 @@ def test_soil_parameters_and_the_water_table_from_python_analyse_as_from_json():
     crust = from_json.layers[1]
     assert (crust.curve_number, crust.overconsolidation_ratio) == (0, None)
     assert crust.preconsolidation_pressure == 90.0 and crust.recompression_index == np.float32(0.04)
+    assert repr(crust) == ("SoilLayer(number=2, bottom_depth=5.0, unit_weight=18.0, curve_number=0, thickness_factor=1.0, "
+                           "compression_index=0.3, recompression_index=0.04, void_ratio=0.9, "
+                           "preconsolidation_pressure=90.0)")
 
     built = from_json.copy()
     built.water_table_depth = None
