@@ -103,7 +103,12 @@ std::string formatEngineProblem(const std::string& path, const Problem& given, c
     std::string out = printable(path) + ": the soil as the engine takes it";
     if (given.waterTableDepth) {
         out += " (water " + number(waterUnitWeight(problem.unitSystem)) + weight + " below the water table at " +
-               number(*given.waterTableDepth) + length + ")";
+               number(*given.waterTableDepth) + length;
+        // Off the grid: the line it is taken at.
+        for (const Diagnostic& note : engine.notes) {
+            if (note.kind == DiagnosticKind::WaterTableOffGrid) out += ", taken at " + number(note.secondNumber) + length;
+        }
+        out += ")";
     }
     out += ":\n";
     const auto generated = [&](std::int32_t curve) { return curve > static_cast<std::int32_t>(given.curves.size()); };

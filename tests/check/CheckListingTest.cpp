@@ -139,6 +139,12 @@ TEST(CheckListing, ListsTheSoilAsTheEngineTakesIt) {
               "  curve 3: LAYER 2 SUBLAYER 8: SIGMA'V0 0.3333, SIGMA'P 0.6666: strain -0.015, 0, 0.004515, 0.04967 "
               "at 0.03333, 0.3333, 0.6666, 1.333 ksf\n"
               "  curve 4: LAYER 3: Cc/(1+e0) = 0.1111 PER LOG CYCLE\n");
+    // A water table off the grid is listed with the grid line it is taken at.
+    Problem offGrid = given;
+    offGrid.waterTableDepth = 2.2f;
+    EXPECT_TRUE(formatEngineProblem("site.json", offGrid, engineProblem(offGrid))
+                    .starts_with("site.json: the soil as the engine takes it (water 62.4 lb/ft3 below the water table "
+                                 "at 2.2 ft, taken at 2 ft):\n"));
     // A problem without them lists nothing.
     Problem plain = given;
     plain.waterTableDepth.reset();
