@@ -19,6 +19,7 @@
 #include "platform/FloatEnvironment.h"
 #include "settlement/Settlement.h"
 #include "soil/Overburden.h"
+#include "soil/SoilParameters.h"
 #include "soil/StrainLookup.h"
 #include "soil/SublayerBuilder.h"
 #include "stress/StressColumn.h"
@@ -267,24 +268,31 @@ ResultsTooLarge::ResultsTooLarge(std::size_t points, std::uint64_t needed, std::
       message_("THE RESULTS OF " + std::to_string(points) + " POINTS WOULD NEED ABOUT " + sizeText(needed) +
                " OF MEMORY, MORE THAN THE LIMIT OF " + sizeText(limit)) {}
 
-Results analyse(const Problem& problem, const Options& options) {
+Results analyse(const Problem& given, const Options& options) {
     const PinnedFloatEnvironment pinned;
     const InstructionSet set = options.instructionSet.value_or(bestInstructionSet());
     if (!isSupported(set)) {
         throw std::invalid_argument("the instruction set " + std::string(instructionSetName(set)) +
                                     " is not supported by this processor");
     }
-    std::vector<Diagnostic> errors = checkProblem(problem);
+    std::vector<Diagnostic> errors = checkProblem(given);
     const bool curvesNamed = std::none_of(errors.begin(), errors.end(), [](const Diagnostic& error) {
-        return error.kind == DiagnosticKind::BadReference && error.place.point == 0;
+        return (error.kind == DiagnosticKind::BadReference && error.place.point == 0) ||
+               error.kind == DiagnosticKind::SoilParameters;
     });
-    const bool fits = countSublayers(problem, kMaxProfileSublayers) <= kMaxProfileSublayers;
+    const bool fits = countSublayers(given, kMaxProfileSublayers) <= kMaxProfileSublayers;
     if (!fits) {
         Diagnostic error;
         error.kind = DiagnosticKind::ProfileTooDeep;
         error.high = kMaxProfileSublayers;
         errors.push_back(std::move(error));
     }
+    // The soil parameters and the water table become the engine's curves and unit weights;
+    // from here on the layers are the converted ones, and so are the points' starting layers
+    // in the results.
+    const bool converts = curvesNamed && fits && needsEngineProblem(given);
+    const Problem converted = converts ? engineProblem(given).problem : Problem{};
+    const Problem& problem = converts ? converted : given;
     SoilProfile profile;
     if (curvesNamed && fits) profile = buildSoilProfile(problem);
     if (!errors.empty()) {

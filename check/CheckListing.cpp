@@ -1,6 +1,7 @@
 #include "check/CheckListing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstddef>
 #include <vector>
 
@@ -82,6 +83,72 @@ std::string printable(std::string_view text) {
         out += "\\x";
         out.push_back(kDigits[byte >> 4]);
         out.push_back(kDigits[byte & 0xFu]);
+    }
+    return out;
+}
+
+std::string formatEngineProblem(const std::string& path, const Problem& given, const EngineProblem& engine) {
+    if (!needsEngineProblem(given)) return {};
+    const Problem& problem = engine.problem;
+    const bool si = problem.unitSystem == kUnitSystemSI;
+    const std::string length = si ? " m" : " ft";
+    const std::string weight = si ? " kN/m3" : " lb/ft3";
+    const std::string pressure = si ? " kPa" : " ksf";
+    // Numbers to read, not to copy: six significant digits (convert writes every bit).
+    const auto number = [](float value, int digits = 6) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        return std::string(text);
+    };
+    std::string out = printable(path) + ": the soil as the engine takes it";
+    if (given.waterTableDepth) {
+        out += " (water " + number(waterUnitWeight(problem.unitSystem)) + weight + " below the water table at " +
+               number(*given.waterTableDepth) + length;
+        // Off the grid: the line it is taken at.
+        for (const Diagnostic& note : engine.notes) {
+            if (note.kind == DiagnosticKind::WaterTableOffGrid) out += ", taken at " + number(note.secondNumber) + length;
+        }
+        out += ")";
+    }
+    out += ":\n";
+    const auto generated = [&](std::int32_t curve) { return curve > static_cast<std::int32_t>(given.curves.size()); };
+    const auto ownCurve = [&](std::size_t i) {
+        const std::int32_t curve = problem.layers[i].curveNumber;
+        return generated(curve) && problem.curves[static_cast<std::size_t>(curve - 1)].isTable();
+    };
+    for (std::size_t i = 0; i < problem.layers.size();) {
+        // Parts of a layer with a table curve each and one weight share a line.
+        std::size_t last = i;
+        while (ownCurve(i) && last + 1 < problem.layers.size() && ownCurve(last + 1) &&
+               engine.sourceLayer[last + 1] == engine.sourceLayer[i] &&
+               problem.layers[last + 1].unitWeight == problem.layers[i].unitWeight) {
+            ++last;
+        }
+        const SoilLayer& layer = problem.layers[i];
+        const SoilLayer& source = given.layers[static_cast<std::size_t>(engine.sourceLayer[i] - 1)];
+        const float top = i == 0 ? 0.0f : problem.layers[i - 1].bottomDepth;
+        out += "  layer " + std::to_string(engine.sourceLayer[i]) + " from " + number(top) + " to " +
+               number(problem.layers[last].bottomDepth) + length + ": " + number(layer.unitWeight) + weight +
+               (layer.unitWeight != source.unitWeight ? " buoyant" : "") + ", ";
+        out += last == i ? "curve " + std::to_string(layer.curveNumber)
+                         : "curves " + std::to_string(layer.curveNumber) + " to " +
+                               std::to_string(problem.layers[last].curveNumber) + ", one a sublayer";
+        out += "\n";
+        i = last + 1;
+    }
+    for (std::size_t c = given.curves.size(); c < problem.curves.size(); ++c) {
+        const CompressibilityCurve& curve = problem.curves[c];
+        out += "  curve " + std::to_string(c + 1) + ": " + printable(curve.title);
+        if (curve.isTable()) {
+            std::string strains;
+            std::string pressures;
+            for (const CurvePoint& point : curve.table) {
+                strains += (strains.empty() ? "" : ", ") + number(point.strain, 4);
+                pressures += (pressures.empty() ? "" : ", ") + number(point.pressure, 4);
+            }
+            out += ": strain " + strains + " at " + pressures + pressure;
+        }
+        out += "\n";
     }
     return out;
 }

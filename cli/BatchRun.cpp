@@ -26,6 +26,7 @@
 #include "differential/SectionLine.h"
 #include "export/DifferentialCsv.h"
 #include "export/DistortionSvg.h"
+#include "soil/SoilParameters.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanSvg.h"
 #include "export/RefinedGrid.h"
@@ -368,7 +369,9 @@ InputOutcome runJsonProblem(const InputJob& job, std::size_t index, std::uint32_
                             std::uint32_t threads, ProgressBar& progress, const std::atomic<bool>& stop) {
     const ProblemRead read = readProblemJsonFile(job.input);
     if (!read.ok()) return refusedProblem(job, read.errors);
-    const Problem& problem = read.problem;
+    // Soil parameters and a water table become curves and unit weights first, so that the
+    // report's tables show what was computed, as the converted input data file's run shows it.
+    const Problem problem = engineProblem(read.problem).problem;
     const std::vector<std::string> names = outputNames(job, line, problem.consolidation.has_value());
     for (const std::string& name : names) {
         if (namesOneFile(job.input, name)) {

@@ -39,6 +39,9 @@ constexpr const char* kCheckFooter =
 constexpr const char* kConvertFooter =
     "Reads the input data file as the run does and writes its problem in the JSON problem format\n"
     "(docs/problem-json.md), where data the input data file has no room for can be added.\n"
+    "A JSON problem (*.json) goes the other way: it is written as an input data file for a host\n"
+    "of the legacy engine, its soil parameters and water table as the curves and unit weights\n"
+    "they make; a problem beyond the file's capacities is refused.\n"
     "An input with a data error writes nothing and exits with the run's status for it.";
 
 std::string threadCountError(const std::string& value) {
@@ -293,11 +296,13 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->required()
         ->type_name("INPUT");
     check->add_flag("-q,--quiet", line.quiet, "print errors and warnings only, no summary");
-    CLI::App* convert = app.add_subcommand("convert", "write an input data file's problem as a JSON problem file");
+    CLI::App* convert = app.add_subcommand(
+        "convert", "write an input data file's problem as a JSON problem file, or a JSON problem as an input data file");
     convert->footer(kConvertFooter);
     std::string convertInput;
-    convert->add_option("input", convertInput, "the input data file")->required()->type_name("INPUT");
-    convert->add_option("output", line.convertOutput, "the JSON problem file to write (- for standard output)")
+    convert->add_option("input", convertInput, "the input data file (or JSON problem)")->required()->type_name("INPUT");
+    convert->add_option("output", line.convertOutput,
+                        "the JSON problem file (or input data file) to write (- for standard output)")
         ->required()
         ->type_name("OUTPUT");
     convert->add_flag("-q,--quiet", line.quiet, "print errors only");

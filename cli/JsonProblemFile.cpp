@@ -40,16 +40,18 @@ std::vector<Diagnostic> lintJsonProblem(const ProblemRead& read) {
 }
 
 std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors,
-                            const std::vector<Diagnostic>& warnings) {
+                            const std::vector<Diagnostic>& warnings, const std::string& details) {
     const std::string name = printable(path);
     std::string listing;
     for (const Diagnostic& error : errors) listing += name + ": error: " + printable(jsonErrorLine(error)) + "\n";
     for (const Diagnostic& warning : warnings) {
-        listing += name + ": warning: " + printable(jsonErrorLine(warning)) + " [" + std::string(checkName(warning.kind)) +
-                   "]\n";
+        listing += name + ": warning: " + printable(jsonErrorLine(warning)) + " [" +
+                   std::string(checkName(warning.kind)) + "]\n";
     }
-    const auto counted = [](std::size_t count, const std::string& noun) {
-        return count == 0 ? "no " + noun + "s" : std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+    listing += details;
+    const auto counted = [](std::size_t count, const char* noun) {
+        return count == 0 ? "no " + std::string(noun) + "s"
+                          : std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
     };
     return listing + name + ": " + counted(errors.size(), "data error") + ", " + counted(warnings.size(), "warning") +
            "\n";

@@ -28,9 +28,10 @@ std::string jsonErrorLine(const Diagnostic& error);
 std::vector<Diagnostic> lintJsonProblem(const ProblemRead& read);
 
 // `morvex check` of a JSON problem: "PATH: error: LINE" for each data error, then
-// "PATH: warning: POINTER: MESSAGE [name]" for each warning of its lint, then the closing line
-// of every check, "PATH: 2 data errors, 1 warning". LF line ends; control bytes shown as \xNN.
+// "PATH: warning: POINTER: MESSAGE [name]" for each warning (its lint's and its soil
+// parameters'), `details` as given, then the closing line of every check, "PATH: 2 data
+// errors, 1 warning". LF line ends; control bytes shown as \xNN.
 std::string formatJsonCheck(const std::string& path, const std::vector<Diagnostic>& errors,
-                            const std::vector<Diagnostic>& warnings = {});
+                            const std::vector<Diagnostic>& warnings = {}, const std::string& details = {});
 
 }  // namespace morvex

@@ -23,6 +23,8 @@
 #include "cli/StudyCommand.h"
 #include "cli/Summary.h"
 #include "engine/RunSequence.h"
+#include "export/InputDataWriter.h"
+#include "soil/SoilParameters.h"
 #include "check/CheckListing.h"
 #include "check/InputCheck.h"
 #include "platform/FileAccess.h"
@@ -70,10 +72,16 @@ int checkInputs(const CommandLine& line) {
         const std::optional<std::string>& text = read.bytes;
         if (isJsonProblemName(job.input)) {
             const ProblemRead problem = readProblemJson(*text);
-            const std::vector<Diagnostic> warnings = lintJsonProblem(problem);
-            if (!line.quiet || !problem.ok() || !warnings.empty()) {
-                std::fputs(formatJsonCheck(job.input, problem.errors, warnings).c_str(), stdout);
-            }
+            // The lint of the problem as given, then a sound problem's soil parameters and water
+            // table as the engine takes them, with the warnings of that conversion.
+            std::vector<Diagnostic> warnings = lintJsonProblem(problem);
+            EngineProblem engine;
+            if (problem.ok()) engine = engineProblem(problem.problem);
+            warnings.insert(warnings.end(), engine.notes.begin(), engine.notes.end());
+            const std::string details =
+                problem.ok() && !line.quiet ? formatEngineProblem(job.input, problem.problem, engine) : "";
+            const bool quiet = line.quiet && problem.ok() && warnings.empty();
+            if (!quiet) std::fputs(formatJsonCheck(job.input, problem.errors, warnings, details).c_str(), stdout);
             if (!problem.ok()) worst = std::max(worst, toInt(runStatusOf(problem.errors.front().kind)));
             continue;
         }
@@ -87,8 +95,8 @@ int checkInputs(const CommandLine& line) {
     return worst;
 }
 
-// `morvex convert INPUT OUTPUT`: the input data file's problem as a JSON problem file, written
-// whole or not at all, like every output of a run.
+// `morvex convert INPUT OUTPUT`: the input data file's problem as a JSON problem file, or a JSON
+// problem as an input data file, written whole or not at all, like every output of a run.
 int convertInput(const CommandLine& line) {
     const std::string& input = line.inputs.front();
     const std::string& output = line.convertOutput;
@@ -106,7 +114,14 @@ int convertInput(const CommandLine& line) {
             return toInt(RunStatus::FileOpenFailed);
         }
     }
-    const ProblemRead read = readLegacyProblem(input);
+    const bool fromJson = isJsonProblemName(input);
+    const ProblemRead read = fromJson ? readProblemJsonFile(input) : readLegacyProblem(input);
+    if (fromJson && !read.ok()) {
+        for (const Diagnostic& error : read.errors) {
+            std::fprintf(stderr, "morvex: %s: %s\n", printable(input).c_str(), printable(jsonErrorLine(error)).c_str());
+        }
+        return toInt(runStatusOf(read.errors.front().kind));
+    }
     if (!read.ok()) {
         const Diagnostic& first = read.errors.front();
         const RunStatus status = runStatusOf(first.kind);
@@ -126,11 +141,30 @@ int convertInput(const CommandLine& line) {
                      fault.message().c_str());
         return toInt(RunStatus::FileOpenFailed);
     }
+    std::string text;
+    if (fromJson) {
+        // The soil parameters and the water table as the curves and unit weights they make.
+        const InputDataFile file = writeInputDataFile(engineProblem(read.problem).problem);
+        if (!file.errors.empty()) {
+            for (const Diagnostic& error : file.errors) {
+                std::fprintf(stderr, "morvex: %s: DOES NOT FIT AN INPUT DATA FILE: %s\n", printable(input).c_str(),
+                             printable(jsonErrorLine(error)).c_str());
+            }
+            return toInt(runStatusOf(file.errors.front().kind));
+        }
+        for (const std::string& what : file.leftOut) {
+            std::fprintf(stderr, "morvex: %s: note: the input data file has no place for %s; it is left out\n",
+                         printable(input).c_str(), what.c_str());
+        }
+        text = file.text;
+    } else {
+        text = writeProblemJson(read.problem);
+    }
     std::vector<OutputFailure> failed;
     std::vector<std::string> written;
     {
         PendingOutputs pending(1);
-        pending.write(output, writeProblemJson(read.problem));
+        pending.write(output, text);
         written = pending.commit(failed);
     }
     for (const OutputFailure& failure : failed) {

@@ -8,7 +8,7 @@
 #   platform    -                             files, clock, memory, threads, float environment
 #   numeric     platform                      the engine's own elementary functions, vector lanes
 #   model       textio platform               the problem, results and soil profile as data; the rules of a problem
-#   soil        model numeric                 sublayers, overburden, strain lookup
+#   soil        model numeric                 sublayers, overburden, strain lookup, soil parameters to curves
 #   stress      model numeric platform        stress increase under areas and pile groups
 #   settlement  model soil numeric            strain and settlement of a sublayer
 #   consolidation settlement                  settlement over time: layered consolidation, drains, creep

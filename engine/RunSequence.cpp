@@ -48,7 +48,8 @@ RunStatus runStatusOf(DiagnosticKind kind) {
         case DiagnosticKind::OutOfRange:
         case DiagnosticKind::LayerListing:
         case DiagnosticKind::DrainsOverlap:
-        case DiagnosticKind::SmearZoneTooWide: return RunStatus::InputReadError;
+        case DiagnosticKind::SmearZoneTooWide:
+        case DiagnosticKind::SoilParameters: return RunStatus::InputReadError;
         // A warning or the check's advice, which end no run. RunSequenceTest holds every data
         // error to a case above.
         default: break;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "morvex/problem_io.hpp"
 #include "platform/FloatEnvironment.h"
@@ -120,13 +121,28 @@ Json problemJson(const Problem& problem) {
     } else {
         document["unitSystem"] = problem.unitSystem;
     }
+    if (problem.waterTableDepth) document["waterTableDepth"] = jsonNumber(*problem.waterTableDepth);
     Json& layers = document["layers"] = Json::array();
     for (const SoilLayer& layer : problem.layers) {
-        layers.push_back({{"number", layer.number},
-                          {"bottomDepth", jsonNumber(layer.bottomDepth)},
-                          {"unitWeight", jsonNumber(layer.unitWeight)},
-                          {"curve", layer.curveNumber},
-                          {"thicknessFactor", jsonNumber(layer.thicknessFactor)}});
+        Json item = {{"number", layer.number},
+                     {"bottomDepth", jsonNumber(layer.bottomDepth)},
+                     {"unitWeight", jsonNumber(layer.unitWeight)}};
+        // A layer with soil parameters names its curve only when it (wrongly) has one, so that
+        // the document hides nothing.
+        if (!layer.hasSoilParameters() || layer.curveNumber != 0) item["curve"] = layer.curveNumber;
+        item["thicknessFactor"] = jsonNumber(layer.thicknessFactor);
+        const std::pair<const char*, const std::optional<float>*> parameters[] = {
+            {"compressionIndex", &layer.compressionIndex},
+            {"recompressionIndex", &layer.recompressionIndex},
+            {"voidRatio", &layer.voidRatio},
+            {"preconsolidationPressure", &layer.preconsolidationPressure},
+            {"overconsolidationRatio", &layer.overconsolidationRatio},
+            {"preOverburdenPressure", &layer.preOverburdenPressure},
+        };
+        for (const auto& [name, value] : parameters) {
+            if (*value) item[name] = jsonNumber(**value);
+        }
+        layers.push_back(std::move(item));
     }
     Json& curves = document["curves"] = Json::array();
     for (const CompressibilityCurve& curve : problem.curves) {

@@ -253,8 +253,8 @@ Consolidation consolidationOf(const Json& item) {
 
 Problem problemOf(const Json& document) {
     const Fields top(document, "");
-    top.only({"format", "version", "title", "unitSystem", "layers", "curves", "points", "areas", "pileType",
-              "pileGroups", "consolidation"});
+    top.only({"format", "version", "title", "unitSystem", "waterTableDepth", "layers", "curves", "points", "areas",
+              "pileType", "pileGroups", "consolidation"});
     if (const Json* format = top.find("format"); format != nullptr && *format != "morvex-problem") {
         throw JsonError{"/format", "expected \"morvex-problem\""};
     }
@@ -281,16 +281,31 @@ Problem problemOf(const Json& document) {
 
     forEachElement(top, "layers", false, [&](const Json& item, const std::string& pointer, std::size_t i) {
         const Fields f(item, pointer);
-        f.only({"number", "bottomDepth", "unitWeight", "curve", "thicknessFactor"});
+        f.only({"number", "bottomDepth", "unitWeight", "curve", "thicknessFactor", "compressionIndex",
+                "recompressionIndex", "voidRatio", "preconsolidationPressure", "overconsolidationRatio",
+                "preOverburdenPressure"});
         SoilLayer layer;
         layer.number = f.integer("number", static_cast<std::int32_t>(i + 1));
         layer.bottomDepth = f.real("bottomDepth");
         layer.unitWeight = f.real("unitWeight");
-        layer.curveNumber = f.integer("curve");
+        const auto optionalReal = [&](const char* key) -> std::optional<float> {
+            if (f.find(key) == nullptr) return std::nullopt;
+            return f.real(key);
+        };
+        layer.compressionIndex = optionalReal("compressionIndex");
+        layer.recompressionIndex = optionalReal("recompressionIndex");
+        layer.voidRatio = optionalReal("voidRatio");
+        layer.preconsolidationPressure = optionalReal("preconsolidationPressure");
+        layer.overconsolidationRatio = optionalReal("overconsolidationRatio");
+        layer.preOverburdenPressure = optionalReal("preOverburdenPressure");
+        // A layer with soil parameters has its curves made from them and names none.
+        const std::optional<std::int32_t> noCurve = layer.hasSoilParameters() ? std::optional(0) : std::nullopt;
+        layer.curveNumber = f.integer("curve", noCurve);
         layer.thicknessFactor = f.real("thicknessFactor", 1.0f);
         problem.layers.push_back(layer);
     });
-    forEachElement(top, "curves", false, [&](const Json& item, const std::string& pointer, std::size_t i) {
+    if (top.find("waterTableDepth") != nullptr) problem.waterTableDepth = top.real("waterTableDepth");
+    forEachElement(top, "curves", true, [&](const Json& item, const std::string& pointer, std::size_t i) {
         const Fields f(item, pointer);
         f.only({"number", "title", "slope", "table"});
         CompressibilityCurve curve;

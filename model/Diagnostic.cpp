@@ -472,6 +472,11 @@ std::string oneLine(const Diagnostic& error) {
         case DiagnosticKind::SlopeSign: return slopeSignText(error);
         case DiagnosticKind::PointLabelOverflow: return pointLabelOverflowText(error);
         case DiagnosticKind::DuplicatePoint: return duplicatePointText(error);
+        case DiagnosticKind::SoilParameters: return place.record + ": " + error.detail;
+        case DiagnosticKind::WaterTableOffGrid:
+            return "THE WATER TABLE AT DEPTH " + shortestFloatText(error.number) +
+                   " IS NOT ON THE SUBLAYERS' 0.5 GRID: THE SOIL BELOW DEPTH " + shortestFloatText(error.secondNumber) +
+                   " TAKES BUOYANT UNIT WEIGHTS";
         case DiagnosticKind::StressAboveCurve:
         case DiagnosticKind::StressBelowCurve: break;
     }

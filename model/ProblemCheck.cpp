@@ -1,7 +1,10 @@
 #include "model/ProblemCheck.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
+
+#include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
@@ -218,6 +221,87 @@ void checkConsolidation(std::vector<Diagnostic>& errors, const Problem& problem,
     if (consolidation.verticalDrains) checkVerticalDrains(errors, *consolidation.verticalDrains);
 }
 
+// A layer's soil parameters: a complete set (Cc and e0; Cr with a preconsolidation pressure,
+// given in one form), each in its range, and no curve besides. Each error names the item to
+// mend, so a set wrong in several ways lists each way once.
+void checkLayerParameters(std::vector<Diagnostic>& errors, const Problem& problem, std::size_t i) {
+    const SoilLayer& layer = problem.layers[i];
+    const std::string path = "/layers/" + std::to_string(i);
+    const auto fail = [&](const char* item, std::string words) {
+        Diagnostic error =
+            itemError(DiagnosticKind::SoilParameters, path + "/" + item, "SOIL LAYER " + positionText(i));
+        error.place.layer = static_cast<std::int32_t>(i + 1);
+        error.detail = std::move(words);
+        errors.push_back(std::move(error));
+    };
+    const auto text = [](float value) { return shortestFloatText(value); };
+    // Each given value against its range: "THE VOID RATIO e0 = 0 IS NOT ABOVE 0".
+    const auto keeps = [&](const char* item, const char* words, const std::optional<float>& value, Range range,
+                           const char* rangeWords) {
+        if (!value || isWithin(*value, range)) return true;
+        fail(item, std::string(words) + " = " + text(*value) + " IS NOT " + rangeWords);
+        return false;
+    };
+    if (layer.curveNumber != 0) {
+        fail("curve", "A LAYER WITH SOIL PARAMETERS NAMES NO CURVE (CURVE = " + std::to_string(layer.curveNumber) +
+                          "): ITS CURVES ARE MADE FROM THE PARAMETERS");
+    }
+    if (!layer.compressionIndex) {
+        fail("compressionIndex", "THE COMPRESSION INDEX Cc IS MISSING: THE SOIL PARAMETERS NEED Cc AND e0");
+    }
+    if (!layer.voidRatio) fail("voidRatio", "THE INITIAL VOID RATIO e0 IS MISSING: THE SOIL PARAMETERS NEED Cc AND e0");
+    const bool cc = keeps("compressionIndex", "THE COMPRESSION INDEX Cc", layer.compressionIndex, Range::AboveZero,
+                          "ABOVE 0");
+    const bool cr = keeps("recompressionIndex", "THE RECOMPRESSION INDEX Cr", layer.recompressionIndex,
+                          Range::ZeroOrMore, "0 OR MORE");
+    keeps("voidRatio", "THE INITIAL VOID RATIO e0", layer.voidRatio, Range::AboveZero, "ABOVE 0");
+    keeps("preconsolidationPressure", "THE PRECONSOLIDATION PRESSURE", layer.preconsolidationPressure, Range::AboveZero,
+          "ABOVE 0");
+    keeps("overconsolidationRatio", "THE OVERCONSOLIDATION RATIO OCR", layer.overconsolidationRatio, Range::OneOrMore,
+          "1 OR MORE");
+    keeps("preOverburdenPressure", "THE PRE-OVERBURDEN PRESSURE POP", layer.preOverburdenPressure, Range::ZeroOrMore,
+          "0 OR MORE");
+    const int forms = (layer.preconsolidationPressure ? 1 : 0) + (layer.overconsolidationRatio ? 1 : 0) +
+                      (layer.preOverburdenPressure ? 1 : 0);
+    if (forms > 1) {
+        const char* second = layer.preOverburdenPressure ? "preOverburdenPressure" : "overconsolidationRatio";
+        fail(second, "GIVE THE PRECONSOLIDATION PRESSURE ONE WAY: AS ITSELF, AS OCR OR AS POP, NOT " +
+                         std::string(forms == 2 ? "TWO" : "THREE"));
+    }
+    if (forms > 0 && !layer.recompressionIndex) {
+        fail("recompressionIndex",
+             "THE RECOMPRESSION INDEX Cr IS MISSING: BELOW ITS PRECONSOLIDATION PRESSURE THE LAYER RECOMPRESSES BY Cr");
+    }
+    if (cc && cr && layer.compressionIndex && layer.recompressionIndex &&
+        *layer.recompressionIndex > *layer.compressionIndex) {
+        fail("recompressionIndex", "THE RECOMPRESSION INDEX Cr = " + text(*layer.recompressionIndex) +
+                                       " IS ABOVE THE COMPRESSION INDEX Cc = " + text(*layer.compressionIndex));
+    }
+}
+
+// The water table: at or below the ground surface, and every layer that reaches below it
+// heavier than water, so that its buoyant weight is above 0.
+void checkWaterTable(std::vector<Diagnostic>& errors, const Problem& problem, float depth) {
+    if (!isWithin(depth, Range::ZeroOrMore)) {
+        Diagnostic error = itemError(DiagnosticKind::SoilParameters, "/waterTableDepth", "THE WATER TABLE");
+        error.detail = "DEPTH = " + shortestFloatText(depth) + " IS NOT 0 OR MORE";
+        errors.push_back(std::move(error));
+        return;
+    }
+    const float water = waterUnitWeight(problem.unitSystem);
+    for (std::size_t i = 0; i < problem.layers.size(); ++i) {
+        const SoilLayer& layer = problem.layers[i];
+        if (!(layer.bottomDepth > depth) || layer.unitWeight > water) continue;
+        Diagnostic error = itemError(DiagnosticKind::SoilParameters, "/layers/" + std::to_string(i) + "/unitWeight",
+                                     "SOIL LAYER " + positionText(i));
+        error.place.layer = static_cast<std::int32_t>(i + 1);
+        error.detail = "THE UNIT WEIGHT " + shortestFloatText(layer.unitWeight) + " IS NOT ABOVE WATER'S " +
+                       shortestFloatText(water) +
+                       ": BELOW THE WATER TABLE ITS BUOYANT WEIGHT WOULD BE 0 OR LESS (UNIT WEIGHTS ARE TOTAL WEIGHTS)";
+        errors.push_back(std::move(error));
+    }
+}
+
 }  // namespace
 
 bool isValidShape(const LoadedArea& area) { return area.shape == kShapeRectangle || area.shape == kShapeCircle; }
@@ -262,7 +346,9 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
     }
     for (std::size_t i = 0; i < problem.layers.size(); ++i) {
         const std::int32_t curve = problem.layers[i].curveNumber;
-        if (curve < 1 || curve > curveCount) {
+        if (problem.layers[i].hasSoilParameters()) {
+            checkLayerParameters(errors, problem, i);
+        } else if (curve < 1 || curve > curveCount) {
             Diagnostic error = dataError(DiagnosticKind::BadReference);
             error.place.layer = static_cast<std::int32_t>(i + 1);
             error.value = curve;
@@ -300,6 +386,7 @@ std::vector<Diagnostic> checkProblem(const Problem& problem) {
             }
         }
     }
+    if (problem.waterTableDepth) checkWaterTable(errors, problem, *problem.waterTableDepth);
     checkLoadTiming(errors, problem);
     if (problem.consolidation) checkConsolidation(errors, problem, *problem.consolidation);
     return errors;

@@ -24,11 +24,11 @@ Diagnostic badShapeError(std::size_t a, const LoadedArea& area);
 Diagnostic offBoundaryError(std::size_t a, const LoadedArea& area);
 Diagnostic badPileTypeError(PileType pileType);
 
-// Every rule broken, as data errors, in this order: each area's shape
-// and boundary, the pile type, each layer's curve, each point's starting layer, each table
-// strain, each table pressure; then each area's and pile group's timing, and the time
-// analysis: its times, drainage, layers (each entry, then the soil layers it leaves out) and
-// vertical drains. Empty when the problem can be analysed.
+// Every rule broken, as data errors, in this order: each area's shape and boundary, the pile
+// type, each layer's curve or soil parameters, each point's starting layer, each table strain,
+// each table pressure; the water table (and the weights of the layers below it); then each
+// area's and pile group's timing, and the time analysis: its times, drainage, layers (each
+// entry, then the soil layers it leaves out) and vertical drains. Empty when the problem can be analysed.
 //
 // The time analysis's items are not in the input data file: its errors name each item by its
 // path in the problem, which is its JSON pointer ("/consolidation/layers/0/cv"), for every

@@ -4,7 +4,6 @@
 #include <cmath>
 
 namespace morvex {
-namespace {
 
 // Whole half-units in a layer: n = 2t + 1 when the fraction r is at least 0.5, else 2t,
 // with t the thickness truncated toward zero. A thickness of `limit` or more (or NaN)
@@ -16,6 +15,8 @@ std::int64_t halfUnits(float thickness, std::int64_t limit) {
     const float r = thickness - static_cast<float>(t);
     return r >= 0.5f ? 2 * t + 1 : 2 * t;
 }
+
+namespace {
 
 // The layer's bottom less the bottom of the layer above it, the ground surface (0.0) for the first.
 float layerThickness(const Problem& problem, std::size_t i) {

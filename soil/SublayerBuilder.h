@@ -18,6 +18,8 @@ std::int64_t countSublayers(const Problem& problem, std::int64_t limit);
 // less the bottom above it; 0 for a thickness of 0 or less, limit + 1 for one of `limit` or
 // more (or NaN).
 std::int64_t layerSublayers(const Problem& problem, std::size_t i, std::int64_t limit);
+// Sublayers a layer of this thickness gets (the whole half-units in it), up to `limit` + 1.
+std::int64_t halfUnits(float thickness, std::int64_t limit);
 
 // The sublayers, levels and first sublayers of the problem's layers, without overburden or
 // strains. Precondition: countSublayers(problem, limit) <= limit for a limit that fits the

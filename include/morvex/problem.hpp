@@ -47,6 +47,9 @@ MORVEX_CXX_API float lengthFactor(std::int32_t unitSystem);
 // kN/m3 turned into a mass density in kg/m3 by the single-precision product with 101.972, the
 // value the soil profile's sublayers carry and the report prints.
 MORVEX_CXX_API float storedUnitWeight(std::int32_t unitSystem, float unitWeight);
+// The unit weight of water in the units of a layer's unit weight: 9.81 kN/m3 (S.I.) or
+// 62.4 lb/ft3.
+MORVEX_CXX_API float waterUnitWeight(std::int32_t unitSystem);
 
 struct SoilLayer {
     std::int32_t number = 0;        // label from the input; echoed only
@@ -54,6 +57,28 @@ struct SoilLayer {
     float unitWeight = 0.0f;        // lb/ft3 (U.S.) or kN/m3 (S.I.): a weight, as written
     std::int32_t curveNumber = 0;   // position 1..NC of the layer's curve in the problem
     float thicknessFactor = 0.0f;   // multiplier of the thickness in the settlement sum
+    // The layer's compressibility as an engineer gives it, from which the analysis makes the
+    // layer's curves (docs/input.md, section 8); a layer with them names no curve
+    // (curveNumber 0). The void ratio changes by Cr per log10 cycle of effective stress up to
+    // the preconsolidation pressure and by Cc beyond it. That pressure is given as itself, as
+    // OCR x the effective overburden or as the overburden plus POP: one of the three, or none
+    // for a normally consolidated layer.
+    std::optional<float> compressionIndex = std::nullopt;          // Cc
+    std::optional<float> recompressionIndex = std::nullopt;        // Cr (swelling index): needed with sigma'p
+    std::optional<float> voidRatio = std::nullopt;                 // e0, the initial void ratio
+    std::optional<float> preconsolidationPressure = std::nullopt;  // sigma'p, ksf / kPa
+    std::optional<float> overconsolidationRatio = std::nullopt;    // OCR = sigma'p / sigma'v0
+    std::optional<float> preOverburdenPressure = std::nullopt;     // POP = sigma'p - sigma'v0, ksf / kPa
+
+    // Whether any of the soil parameters is given.
+    bool hasSoilParameters() const {
+        return compressionIndex || recompressionIndex || voidRatio || preconsolidationPressure ||
+               overconsolidationRatio || preOverburdenPressure;
+    }
+    // Whether the layer's preconsolidation pressure is given, in any of its three forms.
+    bool isOverconsolidated() const {
+        return preconsolidationPressure || overconsolidationRatio || preOverburdenPressure;
+    }
 
     bool operator==(const SoilLayer&) const = default;  // field by field, floats by value
 };
@@ -178,6 +203,10 @@ struct Problem {
     std::vector<PileGroup> pileGroups;
     // The time analysis; without it a problem is analysed for its final settlement alone.
     std::optional<Consolidation> consolidation;
+    // Depth of the water table below the ground surface, ft / m. Unit weights are total
+    // weights; below the water table the overburden takes the buoyant weight, the unit weight
+    // less water's (waterUnitWeight). None: no water table in the soil column.
+    std::optional<float> waterTableDepth;
 
     bool operator==(const Problem&) const = default;  // field by field, floats by value
 };

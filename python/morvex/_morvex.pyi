@@ -61,6 +61,8 @@ class DiagnosticKind:
     SLOPE_SIGN: ClassVar[DiagnosticKind]
     POINT_LABEL_OVERFLOW: ClassVar[DiagnosticKind]
     DUPLICATE_POINT: ClassVar[DiagnosticKind]
+    SOIL_PARAMETERS: ClassVar[DiagnosticKind]
+    WATER_TABLE_OFF_GRID: ClassVar[DiagnosticKind]
     @property
     def name(self) -> str: ...
     @property
@@ -127,8 +129,17 @@ class SoilLayer:
     unit_weight: float  # lb/ft3 (U.S.) or kN/m3 (S.I.): a weight, as written
     curve_number: int  # 1..len(curves)
     thickness_factor: float
+    compression_index: float | None  # Cc: with void_ratio, the layer's curves are made from its parameters
+    recompression_index: float | None  # Cr, needed with a preconsolidation pressure
+    void_ratio: float | None  # e0, initial
+    preconsolidation_pressure: float | None  # sigma'p, ksf or kPa
+    overconsolidation_ratio: float | None  # OCR = sigma'p / sigma'v0
+    pre_overburden_pressure: float | None  # POP = sigma'p - sigma'v0, ksf or kPa
     def __init__(self, *, number: int = 0, bottom_depth: float = 0.0, unit_weight: float = 0.0,
-                 curve_number: int = 0, thickness_factor: float = 1.0) -> None: ...
+                 curve_number: int = 0, thickness_factor: float = 1.0, compression_index: float | None = None,
+                 recompression_index: float | None = None, void_ratio: float | None = None,
+                 preconsolidation_pressure: float | None = None, overconsolidation_ratio: float | None = None,
+                 pre_overburden_pressure: float | None = None) -> None: ...
 
 class CurvePoint:
     strain: float  # fraction
@@ -260,6 +271,7 @@ class Problem:
     """A settlement problem; its lists are copies: change a record, then assign the list back."""
 
     unit_system: int
+    water_table_depth: float | None  # ft or m; below it the overburden takes buoyant unit weights
     pile_type: int  # a PILE_TYPE_ constant; any integer is kept, pile groups need one of the three
     layers: list[SoilLayer]
     curves: list[CompressibilityCurve]

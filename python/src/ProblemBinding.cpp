@@ -34,28 +34,60 @@ void bindRecords(py::module_& module) {
     py::class_<SoilLayer> layer(module, "SoilLayer", "A soil layer, from the top down.");
     layer
         .def(py::init([](std::int32_t number, float bottomDepth, float unitWeight, std::int32_t curveNumber,
-                         float thicknessFactor) {
-                 return SoilLayer{number, bottomDepth, unitWeight, curveNumber, thicknessFactor};
+                         float thicknessFactor, std::optional<float> cc, std::optional<float> cr,
+                         std::optional<float> e0, std::optional<float> sigmaP, std::optional<float> ocr,
+                         std::optional<float> pop) {
+                 SoilLayer made{number, bottomDepth, unitWeight, curveNumber, thicknessFactor};
+                 made.compressionIndex = cc;
+                 made.recompressionIndex = cr;
+                 made.voidRatio = e0;
+                 made.preconsolidationPressure = sigmaP;
+                 made.overconsolidationRatio = ocr;
+                 made.preOverburdenPressure = pop;
+                 return made;
              }),
              py::kw_only(), py::arg("number") = 0, py::arg("bottom_depth") = 0.0f, py::arg("unit_weight") = 0.0f,
-             py::arg("curve_number") = 0, py::arg("thickness_factor") = 1.0f)
+             py::arg("curve_number") = 0, py::arg("thickness_factor") = 1.0f, py::arg("compression_index") = py::none(),
+             py::arg("recompression_index") = py::none(), py::arg("void_ratio") = py::none(),
+             py::arg("preconsolidation_pressure") = py::none(), py::arg("overconsolidation_ratio") = py::none(),
+             py::arg("pre_overburden_pressure") = py::none())
         .def_readwrite("number", &SoilLayer::number, "label from the input; echoed only")
         .def_readwrite("bottom_depth", &SoilLayer::bottomDepth, "ft (U.S.) or m (S.I.) below the ground surface")
         .def_readwrite("unit_weight", &SoilLayer::unitWeight, "unit weight, as written: lb/ft3 (U.S.) or kN/m3 (S.I.); the engine takes an S.I. one "
                        "as the mass density unit_weight x 101.972 kg/m3 (in single precision)")
         .def_readwrite("curve_number", &SoilLayer::curveNumber, "position 1..len(curves) of the layer's curve")
         .def_readwrite("thickness_factor", &SoilLayer::thicknessFactor, "multiplier of the thickness in the settlement sum")
+        .def_readwrite("compression_index", &SoilLayer::compressionIndex, "Cc, or None: with void_ratio, the layer's curves are made from its soil parameters (curve_number 0)")
+        .def_readwrite("recompression_index", &SoilLayer::recompressionIndex, "Cr (swelling index), or None: needed with a preconsolidation pressure in one of its three forms")
+        .def_readwrite("void_ratio", &SoilLayer::voidRatio, "e0, the initial void ratio, or None")
+        .def_readwrite("preconsolidation_pressure", &SoilLayer::preconsolidationPressure, "sigma'p, ksf (U.S.) or kPa (S.I.), or None")
+        .def_readwrite("overconsolidation_ratio", &SoilLayer::overconsolidationRatio, "OCR = sigma'p / sigma'v0, or None")
+        .def_readwrite("pre_overburden_pressure", &SoilLayer::preOverburdenPressure, "POP = sigma'p - sigma'v0, ksf (U.S.) or kPa (S.I.), or None")
         .def("__repr__", [](const SoilLayer& l) {
-            return RecordText("SoilLayer")
-                .field("number", l.number)
+            RecordText text("SoilLayer");
+            text.field("number", l.number)
                 .field("bottom_depth", l.bottomDepth)
                 .field("unit_weight", l.unitWeight)
                 .field("curve_number", l.curveNumber)
-                .field("thickness_factor", l.thicknessFactor)
-                .text();
+                .field("thickness_factor", l.thicknessFactor);
+            // The soil parameters given, and only those.
+            const std::pair<const char*, const std::optional<float>*> parameters[] = {
+                {"compression_index", &l.compressionIndex},
+                {"recompression_index", &l.recompressionIndex},
+                {"void_ratio", &l.voidRatio},
+                {"preconsolidation_pressure", &l.preconsolidationPressure},
+                {"overconsolidation_ratio", &l.overconsolidationRatio},
+                {"pre_overburden_pressure", &l.preOverburdenPressure},
+            };
+            for (const auto& [name, value] : parameters) {
+                if (*value) text.field(name, **value);
+            }
+            return text.text();
         });
     comparable(layer);
-    picklableByFields(layer, {"number", "bottom_depth", "unit_weight", "curve_number", "thickness_factor"});
+    picklableByFields(layer, {"number", "bottom_depth", "unit_weight", "curve_number", "thickness_factor",
+                              "compression_index", "recompression_index", "void_ratio", "preconsolidation_pressure",
+                              "overconsolidation_ratio", "pre_overburden_pressure"});
 
     py::class_<CurvePoint> curvePoint(module, "CurvePoint", "A point of a compressibility curve's table.");
     curvePoint
@@ -246,6 +278,7 @@ void bindProblemClass(py::module_& module) {
             },
             "the two title lines (up to 68 characters each), a tuple; assign a list of up to two strings")
         .def_readwrite("unit_system", &Problem::unitSystem, "UNIT_SYSTEM_US (1) or UNIT_SYSTEM_SI (2)")
+        .def_readwrite("water_table_depth", &Problem::waterTableDepth, "depth of the water table, ft (U.S.) or m (S.I.), or None: below it the overburden takes buoyant unit weights (unit_weight less 62.4 lb/ft3 or 9.81 kN/m3)")
         .def_property_readonly(
             "units",
             [](const Problem& p) { return py::module_::import("morvex._records").attr("units_of")(p.unitSystem); },

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import morvex
-from conftest import TANKS, WAREHOUSE
+from conftest import SOURCE_DIR, TANKS, WAREHOUSE
 
 
 def test_fields_of_the_warehouse_example():
@@ -220,3 +220,31 @@ def test_json_rule_errors_name_their_pointer():
     assert (error.kind, error.pointer, error.item, error.layer) == (
         morvex.DiagnosticKind.BAD_REFERENCE, "/layers/1/curve", "/layers/1/curve", 2)
     assert str(error) == "SOIL LAYER 2: CURVE NUMBER = 4 IS OUTSIDE 1 TO 1"
+
+
+def test_soil_parameters_and_the_water_table_from_python_analyse_as_from_json():
+    clay_json = SOURCE_DIR / "examples" / "clay-si" / "clay.json"
+    from_json = morvex.read_json(clay_json)
+    assert from_json.water_table_depth == 2.0
+    crust = from_json.layers[1]
+    assert (crust.curve_number, crust.overconsolidation_ratio) == (0, None)
+    assert crust.preconsolidation_pressure == 90.0 and crust.recompression_index == np.float32(0.04)
+    assert repr(crust) == ("SoilLayer(number=2, bottom_depth=5.0, unit_weight=18.0, curve_number=0, thickness_factor=1.0, "
+                           "compression_index=0.3, recompression_index=0.04, void_ratio=0.9, "
+                           "preconsolidation_pressure=90.0)")
+
+    built = from_json.copy()
+    built.water_table_depth = None
+    built.water_table_depth = 2.0
+    layers = built.layers
+    layers[1] = morvex.SoilLayer(number=2, bottom_depth=5.0, unit_weight=18.0, compression_index=0.3,
+                                 recompression_index=0.04, void_ratio=0.9, preconsolidation_pressure=90.0)
+    built.layers = layers
+    assert built == from_json
+    assert morvex.analyse(built).total.tolist() == morvex.analyse(from_json).total.tolist()
+
+    # A set that is not complete is refused with its item.
+    layers[1].void_ratio = None
+    built.layers = layers
+    with pytest.raises(morvex.InputError, match="INITIAL VOID RATIO"):
+        morvex.analyse(built)

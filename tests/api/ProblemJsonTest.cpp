@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -41,12 +42,26 @@ bool same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit
 std::string difference(const Problem& a, const Problem& b) {
     if (a.title != b.title) return "title";
     if (a.unitSystem != b.unitSystem) return "unit system";
+    if (a.waterTableDepth.has_value() != b.waterTableDepth.has_value() ||
+        (a.waterTableDepth && !same(*a.waterTableDepth, *b.waterTableDepth))) {
+        return "water table";
+    }
     if (a.layers.size() != b.layers.size()) return "layer count";
     for (std::size_t i = 0; i < a.layers.size(); ++i) {
         const SoilLayer &x = a.layers[i], &y = b.layers[i];
         if (x.number != y.number || !same(x.bottomDepth, y.bottomDepth) || !same(x.unitWeight, y.unitWeight) ||
             x.curveNumber != y.curveNumber || !same(x.thicknessFactor, y.thicknessFactor)) {
             return "layer " + std::to_string(i);
+        }
+        const auto sameOptional = [](const std::optional<float>& u, const std::optional<float>& v) {
+            return u.has_value() == v.has_value() && (!u || same(*u, *v));
+        };
+        if (!sameOptional(x.compressionIndex, y.compressionIndex) ||
+            !sameOptional(x.recompressionIndex, y.recompressionIndex) || !sameOptional(x.voidRatio, y.voidRatio) ||
+            !sameOptional(x.preconsolidationPressure, y.preconsolidationPressure) ||
+            !sameOptional(x.overconsolidationRatio, y.overconsolidationRatio) ||
+            !sameOptional(x.preOverburdenPressure, y.preOverburdenPressure)) {
+            return "soil parameters of layer " + std::to_string(i);
         }
     }
     if (a.curves.size() != b.curves.size()) return "curve count";
@@ -469,6 +484,90 @@ TEST(ProblemJson, TheTimeAnalysisRoundTripsBitForBit) {
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(difference(read.problem, back.problem), "");
     EXPECT_EQ(writeProblemJson(back.problem), written);
+}
+
+// The soil parameters and the water table: read where given (a layer with them names no curve,
+// and a problem of such layers needs no curves), written in the fewest digits, read back to the
+// same bits; a problem without them writes none of their items.
+TEST(ProblemJson, TheSoilParametersAndWaterTableRoundTripBitForBit) {
+    const ProblemRead read = readProblemJson(R"({"version": 2, "unitSystem": "SI", "waterTableDepth": 1.7,
+        "layers": [{"bottomDepth": 3, "unitWeight": 18.9, "compressionIndex": 0.1, "voidRatio": 0.65},
+                   {"bottomDepth": 9.5, "unitWeight": 16.1, "compressionIndex": 0.53, "recompressionIndex": 0.061,
+                    "voidRatio": 1.4500002, "overconsolidationRatio": 1.35},
+                   {"bottomDepth": 12, "unitWeight": 17, "compressionIndex": 0.3, "recompressionIndex": 1e-45,
+                    "voidRatio": 0.9, "preconsolidationPressure": 3.4028235e38},
+                   {"bottomDepth": 14, "unitWeight": 17, "compressionIndex": 0.3, "recompressionIndex": 0,
+                    "voidRatio": 0.9, "preOverburdenPressure": 22.5}],
+        "points": [{"x": 0, "y": 0}]})");
+    ASSERT_TRUE(read.ok()) << describe(read.errors.front(), DiagnosticStyle::Report);
+    const Problem& problem = read.problem;
+    EXPECT_TRUE(problem.curves.empty());
+    ASSERT_TRUE(problem.waterTableDepth.has_value());
+    EXPECT_TRUE(same(*problem.waterTableDepth, 1.7f));
+    const SoilLayer& clay = problem.layers[1];
+    EXPECT_EQ(clay.curveNumber, 0);
+    EXPECT_TRUE(same(*clay.compressionIndex, 0.53f) && same(*clay.recompressionIndex, 0.061f) &&
+                same(*clay.voidRatio, 1.4500002f) && same(*clay.overconsolidationRatio, 1.35f));
+    EXPECT_FALSE(clay.preconsolidationPressure || clay.preOverburdenPressure);
+    EXPECT_FALSE(problem.layers[0].recompressionIndex);
+    EXPECT_TRUE(same(*problem.layers[2].recompressionIndex, std::numeric_limits<float>::denorm_min()));
+    EXPECT_TRUE(same(*problem.layers[2].preconsolidationPressure, std::numeric_limits<float>::max()));
+
+    const std::string written = writeProblemJson(problem);
+    EXPECT_NE(written.find(R"(
+  "waterTableDepth": 1.7,
+  "layers": [)"), std::string::npos) << written;
+    EXPECT_NE(written.find(R"(
+      "number": 2,
+      "bottomDepth": 9.5,
+      "unitWeight": 16.1,
+      "thicknessFactor": 1.0,
+      "compressionIndex": 0.53,
+      "recompressionIndex": 0.061,
+      "voidRatio": 1.4500002,
+      "overconsolidationRatio": 1.35
+    })"), std::string::npos) << written;
+    const ProblemRead back = readProblemJson(written);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(difference(problem, back.problem), "");
+    EXPECT_EQ(writeProblemJson(back.problem), written);
+
+    // Without them: no item of theirs, and a layer without them names its curve as before.
+    Problem plain = problem;
+    plain.waterTableDepth.reset();
+    plain.curves.push_back(CompressibilityCurve{1, "", 0.1f, {}});
+    for (SoilLayer& layer : plain.layers) layer = SoilLayer{layer.number, layer.bottomDepth, layer.unitWeight, 1, 1.0f};
+    const std::string plainText = writeProblemJson(plain);
+    for (const char* item : {"waterTableDepth", "compressionIndex", "voidRatio", "Ratio", "Pressure"}) {
+        EXPECT_EQ(plainText.find(item), std::string::npos) << item;
+    }
+    EXPECT_EQ(readProblemJson(plainText).problem, plain);
+}
+
+// A layer without soil parameters still needs its curve; a parameter of the wrong type is
+// named at its pointer; the sets' rules are the problem's, at their items.
+TEST(ProblemJson, SoilParameterMistakesNameTheirItem) {
+    const auto document = [](const std::string& layer) {
+        return R"({"version": 2, "unitSystem": "SI", "layers": [)" + layer + "]}";
+    };
+    const struct {
+        std::string json;
+        const char* pointer;
+    } cases[] = {
+        {document(R"({"bottomDepth": 3, "unitWeight": 18})"), "/layers/0/curve"},
+        {document(R"({"bottomDepth": 3, "unitWeight": 18, "compressionIndex": "0.3", "voidRatio": 1})"),
+         "/layers/0/compressionIndex"},
+        {document(R"({"bottomDepth": 3, "unitWeight": 18, "compressionIndex": 0.3})"), "/layers/0/voidRatio"},
+        {document(R"({"bottomDepth": 3, "unitWeight": 18, "compresionIndex": 0.3})"), "/layers/0/compresionIndex"},
+        {R"({"version": 2, "unitSystem": "SI", "waterTableDepth": -2, "layers": []})", "/waterTableDepth"},
+        {R"({"version": 2, "unitSystem": "SI", "waterTableDepth": null, "layers": []})", "/waterTableDepth"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const ProblemRead read = readProblemJson(c.json);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.errors.front().place.pointer, c.pointer);
+    }
 }
 
 // What a time analysis leaves out takes its default; a load placed at once on day 0 writes no

@@ -108,3 +108,49 @@ TEST(CheckListing, KeepsTheCaretUnderItsColumn) {
 
 }  // namespace
 }  // namespace morvex
+
+namespace morvex {
+namespace {
+
+// The check of a JSON problem lists what its soil parameters and water table become. U.S.
+// units, water table at 2 ft: sand 0-3 ft split there; a clay 3-4 ft with OCR 2, a curve a
+// sublayer (sigma'v0 = (2 x 120 + 57.6 + 0.25 x 47.6) / 1000 = 0.3095 ksf at 3.25 ft); a
+// normally consolidated clay 4-5 ft, a slope curve of 0.2 / 1.8 per log cycle.
+TEST(CheckListing, ListsTheSoilAsTheEngineTakesIt) {
+    Problem given;
+    given.waterTableDepth = 2.0f;
+    given.layers = {SoilLayer{1, 3.0f, 120.0f, 1, 1.0f}, SoilLayer{2, 4.0f, 110.0f, 0, 1.0f},
+                    SoilLayer{3, 5.0f, 105.0f, 0, 1.0f}};
+    given.layers[1].compressionIndex = 0.3f;
+    given.layers[1].recompressionIndex = 0.03f;
+    given.layers[1].voidRatio = 1.0f;
+    given.layers[1].overconsolidationRatio = 2.0f;
+    given.layers[2].compressionIndex = 0.2f;
+    given.layers[2].voidRatio = 0.8f;
+    given.curves = {CompressibilityCurve{1, "SAND", 0.005f, {}}};
+    EXPECT_EQ(formatEngineProblem("site.json", given, engineProblem(given)),
+              "site.json: the soil as the engine takes it (water 62.4 lb/ft3 below the water table at 2 ft):\n"
+              "  layer 1 from 0 to 2 ft: 120 lb/ft3, curve 1\n"
+              "  layer 1 from 2 to 3 ft: 57.6 lb/ft3 buoyant, curve 1\n"
+              "  layer 2 from 3 to 4 ft: 47.6 lb/ft3 buoyant, curves 2 to 3, one a sublayer\n"
+              "  layer 3 from 4 to 5 ft: 42.6 lb/ft3 buoyant, curve 4\n"
+              "  curve 2: LAYER 2 SUBLAYER 7: SIGMA'V0 0.3095, SIGMA'P 0.619: strain -0.015, 0, 0.004515, 0.04967 "
+              "at 0.03095, 0.3095, 0.619, 1.238 ksf\n"
+              "  curve 3: LAYER 2 SUBLAYER 8: SIGMA'V0 0.3333, SIGMA'P 0.6666: strain -0.015, 0, 0.004515, 0.04967 "
+              "at 0.03333, 0.3333, 0.6666, 1.333 ksf\n"
+              "  curve 4: LAYER 3: Cc/(1+e0) = 0.1111 PER LOG CYCLE\n");
+    // A water table off the grid is listed with the grid line it is taken at.
+    Problem offGrid = given;
+    offGrid.waterTableDepth = 2.2f;
+    EXPECT_TRUE(formatEngineProblem("site.json", offGrid, engineProblem(offGrid))
+                    .starts_with("site.json: the soil as the engine takes it (water 62.4 lb/ft3 below the water table "
+                                 "at 2.2 ft, taken at 2 ft):\n"));
+    // A problem without them lists nothing.
+    Problem plain = given;
+    plain.waterTableDepth.reset();
+    plain.layers = {SoilLayer{1, 3.0f, 120.0f, 1, 1.0f}};
+    EXPECT_EQ(formatEngineProblem("site.json", plain, engineProblem(plain)), "");
+}
+
+}  // namespace
+}  // namespace morvex

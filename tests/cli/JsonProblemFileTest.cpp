@@ -104,5 +104,20 @@ TEST(JsonProblemFile, TheCheckListsTheLintOfAProblemReadWhole) {
     EXPECT_TRUE(lintJsonProblem(unknown).empty());
 }
 
+// A water table between grid lines is a warning of the check, named and counted; the details
+// (the soil as the engine takes it) stand before the closing line.
+TEST(JsonProblemFile, AWaterTableOffTheGridIsAWarning) {
+    Diagnostic note;
+    note.kind = DiagnosticKind::WaterTableOffGrid;
+    note.place.pointer = "/waterTableDepth";
+    note.number = 2.2f;
+    note.secondNumber = 2.0f;
+    EXPECT_EQ(formatJsonCheck("site.json", {}, {note}, "  details\n"),
+              "site.json: warning: /waterTableDepth: THE WATER TABLE AT DEPTH 2.2 IS NOT ON THE SUBLAYERS' 0.5 GRID: "
+              "THE SOIL BELOW DEPTH 2 TAKES BUOYANT UNIT WEIGHTS [water-table-off-grid]\n"
+              "  details\n"
+              "site.json: no data errors, 1 warning\n");
+}
+
 }  // namespace
 }  // namespace morvex

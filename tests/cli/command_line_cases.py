@@ -50,6 +50,16 @@ def fresh_folder():
     os.makedirs(os.path.join(WORK, "jobs"))
     write_json("jobs/pier.json", PIER)
     write_json("pj.dat", PIER)  # a JSON problem under an input data file's name
+    clay = os.path.join(SOURCE, "examples", "clay-si", "clay.json")
+    with open(clay) as source:
+        deep = json.load(source)
+    deep["layers"][2]["bottomDepth"] = 40.0  # a curve a sublayer: more than the file's 50 curves
+    deep["layers"][3]["bottomDepth"] = 45.0
+    write_json("deep.json", deep)
+    with open(clay) as source:
+        timed = json.load(source)
+    timed["consolidation"] = {"times": [30], "layers": [{"layer": n, "cv": 1.5} for n in range(1, 5)]}
+    write_json("timed.json", timed)
     with open(os.path.join(WORK, "short.dat"), "w") as out:  # ends inside the first layer record
         out.write("T\nT\n1\n1 1 0 0\n1 10.0\n")
     layers = "T\nT\n1\n2 1 1 0\n1 10.0 120 1 1\n2 {} 120 1 1\n1 1\nC\n0.5\n1 0 0 1\n0\n0\n"
@@ -113,6 +123,17 @@ CASES = [
      ["convert", "short.dat", "short.json"], 23, [], ["short.json"], "run status 23", None),
     ("convert refuses to write over its own input",
      ["convert", "pier.dat", "pier.dat"], 29, [], [], "THE INPUT AND THE OUTPUT ARE ONE FILE", None),
+    ("convert writes a JSON problem as an input data file, its soil parameters as the curves they make",
+     ["convert", "examples/clay-si/clay.json", "clay.dat"], 0, ["clay.dat"], [], None, "clay.json: wrote clay.dat"),
+    ("convert refuses a JSON problem the input data file cannot hold, and writes nothing",
+     ["convert", "deep.json", "deep.dat"], 24, [], ["deep.dat"],
+     "DOES NOT FIT AN INPUT DATA FILE: NUMBER OF SOIL COMPRESSIBILITIES = 75 IS OUTSIDE 0 TO 50", None),
+    ("convert says what the input data file has no place for",
+     ["convert", "timed.json", "timed.dat"], 0, ["timed.dat"], [],
+     "timed.json: note: the input data file has no place for the time analysis; it is left out", None),
+    ("check of a JSON problem lists the soil as the engine takes it",
+     ["check", "examples/clay-si/clay.json"], 0, [], [], None,
+     "  layer 3 from 5 to 12 m: 6.69 kN/m3 buoyant, curves 6 to 19, one a sublayer\n"),
     ("a JSON problem writes the legacy files and the outputs asked for; its results document is NAME.results.json",
      ["pier.json", "--csv", "--json", "--svg"], 0,
      ["pier.out", "pier.plt", "pier.log", "pier.points.csv", "pier.results.json", "pier.svg"],
