@@ -20,7 +20,7 @@ def test_fields_of_the_warehouse_example():
     assert problem.unit_system == morvex.UNIT_SYSTEM_US
     assert problem.units == morvex.Units("ft", "ksf", "in", "kips", "lb/ft³")
     assert [layer.bottom_depth for layer in problem.layers] == [6.0, 14.0, 20.0, 28.0]
-    assert problem.layers[2] == morvex.SoilLayer(number=3, bottom_depth=20.0, unit_weight=110.0, curve_number=2,
+    assert problem.layers[2] == morvex.SoilLayer(number=3, bottom_depth=20.0, unit_weight=110.0, curve=2,
                                                  thickness_factor=np.float32(1.2))
     clay = problem.curves[1]
     assert clay.is_table and len(clay.table) == 6
@@ -53,17 +53,14 @@ def test_si_units():
     assert problem.units.length == "m" and problem.units.settlement == "mm" and problem.units.stress == "kPa"
 
 
-def test_lists_are_copies_assigned_back_whole():
+def test_the_title_is_a_tuple_assigned_whole():
     problem = morvex.read_legacy(WAREHOUSE)
-    layers = problem.layers
-    layers[0].unit_weight = 1.0
-    assert problem.layers[0].unit_weight == 115.0
-    problem.layers = layers
-    assert problem.layers[0].unit_weight == 1.0
     problem.title = ["ONE LINE"]
     assert problem.title == ("ONE LINE", "")
     with pytest.raises(ValueError):
         problem.title = ["1", "2", "3"]
+    with pytest.raises(TypeError):
+        problem.title = "ONE LINE"  # a str is not a list of lines
 
 
 def test_copies_are_independent():
@@ -125,7 +122,7 @@ def test_with_grid_orders_points_with_x_fastest():
 
 
 def test_load_extent_covers_turned_rectangles_circles_and_pile_groups():
-    problem = morvex.Problem()
+    problem = morvex.Problem(unit_system="US")
     problem.areas = [
         # Each shape bounds the box on its own sides. A square turned 45 degrees: its corners
         # lie on the axes at half the diagonal.
@@ -139,7 +136,7 @@ def test_load_extent_covers_turned_rectangles_circles_and_pile_groups():
     assert y_min == pytest.approx(-2.0 ** 0.5 - 1.0)
     assert y_max == pytest.approx(21.0 + 1.0)
     with pytest.raises(ValueError):
-        morvex.load_extent(morvex.Problem())
+        morvex.load_extent(morvex.Problem(unit_system="US"))
 
 
 # Damaged copies of the warehouse example: the line and item each error names.
@@ -193,9 +190,12 @@ def test_unreadable_files_raise_os_errors(tmp_path: Path, reader):
 
 def test_reprs_name_their_fields():
     problem = morvex.read_legacy(WAREHOUSE)
-    assert repr(problem.layers[0]) == ("SoilLayer(number=1, bottom_depth=6.0, unit_weight=115.0, curve_number=1, "
+    assert repr(problem.layers[0]) == ("SoilLayer(number=1, bottom_depth=6.0, unit_weight=115.0, curve=1, "
                                        "thickness_factor=1.0)")
-    assert repr(problem.areas[1]).startswith("LoadedArea(id='W2', shape=1, x=60.0, y=10.0, x_length=24.0")
+    assert repr(problem.areas[1]).startswith("LoadedArea(id='W2', shape='rectangle', x=60.0, y=10.0, x_length=24.0")
+    # A repr reads back as the record it shows.
+    for record in (problem.layers[2], problem.areas[2], problem.curves[1].table[3], problem.points[4]):
+        assert eval(repr(record), vars(morvex)) == record
     assert "9 points" in repr(problem)
 
 
