@@ -12,5 +12,6 @@ void bindProblem(pybind11::module_& module);        // the records, Problem, the
 void bindResults(pybind11::module_& module);        // Results
 void bindAnalysis(pybind11::module_& module);       // analyse
 void bindPlan(pybind11::module_& module);           // plan_svg
+void bindOutputs(pybind11::module_& module);        // the outputs morvex.write writes
 
 }  // namespace morvex

@@ -16,4 +16,5 @@ PYBIND11_MODULE(_morvex, module) {
     morvex::bindResults(module);
     morvex::bindAnalysis(module);
     morvex::bindPlan(module);
+    morvex::bindOutputs(module);
 }

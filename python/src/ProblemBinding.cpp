@@ -399,7 +399,7 @@ void bindReaders(py::module_& module) {
             return py::make_tuple(names.length, names.pressure, names.settlement, names.force, names.unitWeight);
         },
         py::arg("unit_system"),
-        "The unit names of a unit system (length, stress, settlement, force, unit weight), as the CSV, JSON and "
+        "The unit names of a unit system (length, pressure, settlement, force, unit weight), as the CSV, JSON and "
         "SVG outputs write them.");
     module.def(
         "read_legacy",

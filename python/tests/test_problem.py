@@ -50,7 +50,7 @@ def test_pile_type_keeps_any_integer_and_pile_groups_refuse_an_unknown_one():
 def test_si_units():
     problem = morvex.read_legacy(str(TANKS))  # a str path as well as a Path
     assert problem.unit_system == morvex.UNIT_SYSTEM_SI
-    assert problem.units.length == "m" and problem.units.settlement == "mm" and problem.units.stress == "kPa"
+    assert problem.units.length == "m" and problem.units.settlement == "mm" and problem.units.pressure == "kPa"
 
 
 def test_the_title_is_a_tuple_assigned_whole():
