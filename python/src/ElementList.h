@@ -256,7 +256,7 @@ void bindElementList(pybind11::module_& module, const char* name, const char* do
     namespace py = pybind11;
     using List = ElementList<Record>;
     using Iterator = ElementListIterator<Record>;
-    py::class_<Iterator>(module, (std::string(name) + "Iterator").c_str())
+    py::class_<Iterator>(module, ("_" + std::string(name) + "Iterator").c_str())
         .def("__iter__", [](const py::object& self) { return self; })
         .def("__next__", [](Iterator& it) {
             if (it.next >= it.list.size()) throw py::stop_iteration();

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import ast
 import copy
 import os
 import re
@@ -220,3 +221,35 @@ def test_json_rule_errors_name_their_pointer():
     assert (error.kind, error.pointer, error.item, error.layer) == (
         morvex.DiagnosticKind.BAD_REFERENCE, "/layers/1/curve", "/layers/1/curve", 2)
     assert str(error) == "SOIL LAYER 2: CURVE NUMBER = 4 IS OUTSIDE 1 TO 1"
+
+
+def _stub_classes() -> dict[str, set[str]]:
+    """The public names each class of the stub declares, its stub bases' included."""
+    tree = ast.parse((Path(morvex.__file__).parent / "_morvex.pyi").read_text())
+    declared: dict[str, set[str]] = {}
+    for node in tree.body:
+        if not isinstance(node, ast.ClassDef):
+            continue
+        names: set[str] = set()
+        for base in node.bases:
+            base_name = base.value.id if isinstance(base, ast.Subscript) else getattr(base, "id", "")
+            names |= declared.get(base_name, set())
+        for item in node.body:
+            if isinstance(item, ast.AnnAssign) and isinstance(item.target, ast.Name):
+                names.add(item.target.id)
+            elif isinstance(item, ast.FunctionDef):
+                names.add(item.name)
+        declared[node.name] = names
+    return declared
+
+
+def test_the_stub_declares_every_class_and_member_of_the_module():
+    declared = _stub_classes()
+    module = morvex._morvex
+    public = {name for name in dir(module) if not name.startswith("_")}
+    stub_names = {name for name in declared if not name.startswith("_")}
+    classes = {name for name in public if isinstance(getattr(module, name), type)}
+    assert classes == stub_names
+    for name in sorted(classes - {"DiagnosticKind", "Drainage", "DrainPattern"}):  # enums: members checked above
+        members = {m for m in vars(getattr(module, name)) if not m.startswith("_")}
+        assert members == {m for m in declared[name] if not m.startswith("_")}, name
