@@ -567,20 +567,13 @@ def tornado(result: StudyResult, point: int | None = None, ax: Axes | None = Non
     if not result.sensitivity or study.sensitivity is None:
         raise ValueError("the study ran no sensitivity runs (its document sets \"sensitivity\": false)")
     numbers = result.numbers
-    if point is None:
-        index = result.sensitivity_point
-    else:
-        found = np.flatnonzero(numbers == point)
-        if found.size == 0:
-            raise ValueError(f"the study has no point numbered {point} (its points are numbered "
-                             f"{int(numbers.min())} to {int(numbers.max())})")
-        index = int(found[0])
+    index = result.sensitivity_row if point is None else result.row_of(point)
     if top is not None and top < 1:
         raise ValueError(f"top keeps the N largest swings: N is 1 or more, not {top}")
     if result.reference is None or not math.isfinite(float(result.reference[index])):
         raise ValueError("the reference run (every variation at its median) broke a rule: nothing to swing about")
     reference = float(result.reference[index])
-    entries = result.ranking(index)[:top]
+    entries = result._ranking_at(index)[:top]
     factors = {v.item: v.factor for v in study.variations}
     quantiles = (study.sensitivity.low, study.sensitivity.high)
     ends = np.array([[e.low[index], e.high[index]] for e in entries], dtype=np.float64).reshape(-1, 2)

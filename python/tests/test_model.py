@@ -121,7 +121,7 @@ def test_old_names_still_work_and_warn():
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert morvex.SoilLayer(curve=2).curve == 2 and morvex.units_of(1).pressure == "ksf"
-    with pytest.raises(TypeError, match="multiple values"):
+    with pytest.raises(TypeError, match="multiple values"), pytest.warns(DeprecationWarning):
         morvex.SoilLayer(curve=1, curve_number=2)
 
 

@@ -281,7 +281,7 @@ def test_tornado_ranks_the_swings_at_a_point_from_the_reference(study):
     ax = morvex.plot.tornado(study, top=2)
     assert [label.get_text().split("\n")[0] for label in ax.get_yticklabels()] == \
         [e.name for e in study.ranking()[:2]]
-    assert f"point {int(study.numbers[study.sensitivity_point])} " in ax.get_title()
+    assert f"point {study.sensitivity_number} " in ax.get_title()
 
 
 def test_tornado_draws_a_run_that_broke_a_rule_as_a_marked_stub(study_grid):
@@ -292,7 +292,7 @@ def test_tornado_draws_a_run_that_broke_a_rule_as_a_marked_stub(study_grid):
     assert np.isnan(entry.low).all() and np.isfinite(entry.high).all()
     ax = morvex.plot.tornado(result)
     stubs = [p for p in ax.patches if p.get_hatch()]
-    assert len(stubs) == 1 and stubs[0].get_x() == pytest.approx(result.reference[result.sensitivity_point])
+    assert len(stubs) == 1 and stubs[0].get_x() == pytest.approx(result.reference[result.sensitivity_row])
     assert "no result" in {text.get_text() for text in ax.texts}
     notes = [t.get_text() for t in ax.get_legend().get_texts() if t.get_text().startswith("no result")]
     assert notes == [f"no result, sand unit weight low: {entry.low_reason}"] and "must be above 0" in notes[0]
