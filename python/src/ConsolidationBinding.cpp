@@ -76,7 +76,7 @@ std::string spelling(DrainPattern pattern) {
     return std::to_string(static_cast<std::int32_t>(pattern));
 }
 std::string counted(std::size_t n, const char* one, const char* many) {
-    return "[" + std::to_string(n) + " " + (n == 1 ? one : many) + "]";
+    return std::string("[") + std::to_string(n) + " " + (n == 1 ? one : many) + "]";
 }
 
 void bindEnums(py::module_& module) {

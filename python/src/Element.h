@@ -152,8 +152,9 @@ template <typename Record>
 Record& resolve(Element<Record>& element) {
     if (element.own) return *element.own;
     using Holder = typename Place<Record>::Holder;
-    Holder& holder = holderValue<Holder>(element.holder);
     const ListScope scope = holderScope<Holder>(element.holder);
+    trackRoot(scope.root);  // before any reference is taken
+    Holder& holder = holderValue<Holder>(element.holder);
     if constexpr (InSlot<Record>) {
         std::optional<Record>& slot = Place<Record>::slot(holder);
         if (slot && elementIds(scope, Place<Record>::kind, 1).front() == element.id) return *slot;
@@ -181,8 +182,12 @@ ListScope ownScope(pybind11::handle self) {
 template <typename Record>
 pybind11::object viewAt(const pybind11::object& holder, std::size_t index) {
     using Holder = typename Place<Record>::Holder;
+    const ListScope scope = holderScope<Holder>(holder);
+    trackRoot(scope.root);
     const std::size_t size = Place<Record>::list(holderValue<Holder>(holder)).size();
-    const ElementId id = elementIds(holderScope<Holder>(holder), Place<Record>::kind, size)[index];
+    // An index computed before Python code ran (a slice's __index__) may be past the end now.
+    if (index >= size) throw pybind11::index_error("list index out of range");
+    const ElementId id = elementIds(scope, Place<Record>::kind, size)[index];
     return pybind11::cast(Element<Record>(holder, id, index));
 }
 
@@ -190,8 +195,10 @@ pybind11::object viewAt(const pybind11::object& holder, std::size_t index) {
 template <typename Record>
 pybind11::object viewOfSlot(const pybind11::object& holder) {
     using Holder = typename Place<Record>::Holder;
+    const ListScope scope = holderScope<Holder>(holder);
+    trackRoot(scope.root);
     if (!Place<Record>::slot(holderValue<Holder>(holder))) return pybind11::none();
-    const ElementId id = elementIds(holderScope<Holder>(holder), Place<Record>::kind, 1).front();
+    const ElementId id = elementIds(scope, Place<Record>::kind, 1).front();
     return pybind11::cast(Element<Record>(holder, id, 0));
 }
 
@@ -206,7 +213,9 @@ void attach(const pybind11::handle& item, const pybind11::object& holder, Elemen
     element.holder = holder;
     element.id = id;
     element.hint = index;
-    moveIds(item.ptr(), {holderScope<Holder>(holder).root, id});
+    const ListScope scope = holderScope<Holder>(holder);
+    trackRoot(scope.root);
+    moveIds(item.ptr(), {scope.root, id});
 }
 
 // Sets the holder's optional record from None, a record of its own (which becomes the view of
@@ -223,8 +232,9 @@ void setSlot(const pybind11::object& holder, const pybind11::handle& value) {
         }
         record = resolve(value.cast<Element<Record>&>());  // a copy, whatever the value stands for
     }
-    Holder& owner = holderValue<Holder>(holder);
     const ListScope scope = holderScope<Holder>(holder);
+    trackRoot(scope.root);
+    Holder& owner = holderValue<Holder>(holder);
     if (const std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind); ids && !ids->empty()) {
         forgetChildIds(scope.root, ids->front());
     }

@@ -34,6 +34,8 @@ ListsOfRoot& listsOf(PyObject* root) {
 
 }  // namespace
 
+void trackRoot(PyObject* root) { listsOf(root); }
+
 ElementId newElementId() { return ++lastId; }
 
 std::vector<ElementId>& elementIds(const ListScope& scope, ListKind kind, std::size_t size) {

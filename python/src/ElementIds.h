@@ -38,6 +38,11 @@ struct ListScope {
     ElementId parent;
 };
 
+// Makes the bookkeeping of `root` before any reference into a problem is taken: making it
+// creates a Python object, and with it perhaps a collection that runs a finaliser, which may
+// change the problem; once it exists the look-ups below make no Python object.
+void trackRoot(PyObject* root);
+
 // A new id, never given before.
 ElementId newElementId();
 

@@ -84,8 +84,11 @@ public:
     // Replaces [start, stop) with the items of `items`.
     void splice(std::size_t start, std::size_t stop, const pybind11::handle& items) {
         const auto [values, own] = recordsOf<Record>(items, start);
-        std::vector<Record>& list = records();
         const ListScope scope = holderScope<Holder>(holder_);
+        trackRoot(scope.root);  // from here on no Python code runs until the list is changed
+        std::vector<Record>& list = records();
+        // Reading the items ran Python code, which may have shortened the list.
+        if (start > stop || stop > list.size()) throw pybind11::index_error("the list changed while its items were read");
         std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind);
         if (ids && ids->size() != list.size()) {  // out of step: made afresh, no earlier view finds its element
             forgetIds(scope, Place<Record>::kind);
@@ -120,15 +123,32 @@ public:
             splice(start, std::max(start, stop), items);
             return;
         }
-        const pybind11::list given(pybind11::reinterpret_borrow<pybind11::object>(items));
-        if (given.size() != count) {
-            throw pybind11::value_error("attempt to assign sequence of size " + std::to_string(given.size()) +
+        // Every item read (Python code may run) before the slice is taken again and filled,
+        // all at once or not at all.
+        const auto [values, own] = recordsOf<Record>(items, 0);
+        if (!range.compute(size(), &start, &stop, &step, &count)) throw pybind11::error_already_set();
+        if (values.size() != count) {
+            throw pybind11::value_error("attempt to assign sequence of size " + std::to_string(values.size()) +
                                         " to extended slice of size " + std::to_string(count));
         }
+        const ListScope scope = holderScope<Holder>(holder_);
+        trackRoot(scope.root);
+        std::vector<Record>& list = records();
+        std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind);
+        if (ids && ids->size() != list.size()) {
+            forgetIds(scope, Place<Record>::kind);
+            ids = nullptr;
+        }
+        if (!own.empty() && !ids) ids = &elementIds(scope, Place<Record>::kind, list.size());
         for (std::size_t k = 0; k < count; ++k) {
             const std::size_t at = start + k * step;
-            splice(at, at + 1, pybind11::make_tuple(given[k]));
+            list[at] = values[k];
+            if (ids) {
+                dropChildren(scope, (*ids)[at]);
+                (*ids)[at] = newElementId();
+            }
         }
+        for (const auto& [k, item] : own) attach<Record>(item, holder_, (*ids)[start + k * step], start + k * step);
     }
 
     void delItem(std::ptrdiff_t index) {
@@ -170,11 +190,19 @@ public:
 
     // Puts the elements in the order `order` (a permutation of the indices); views follow them.
     void permute(const std::vector<std::size_t>& order) {
+        const ListScope scope = holderScope<Holder>(holder_);
+        trackRoot(scope.root);
         std::vector<Record>& list = records();
+        // As Python's list.sort: a key that changed the list leaves it an error, never a fault.
+        std::vector<bool> seen(list.size(), false);
+        for (const std::size_t i : order) {
+            if (i >= list.size() || seen[i]) throw pybind11::value_error("list modified during sort");
+            seen[i] = true;
+        }
+        if (order.size() != list.size()) throw pybind11::value_error("list modified during sort");
         std::vector<Record> moved;
         moved.reserve(list.size());
         for (const std::size_t i : order) moved.push_back(list[i]);
-        const ListScope scope = holderScope<Holder>(holder_);
         if (std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind); ids && ids->size() == list.size()) {
             std::vector<ElementId> movedIds;
             movedIds.reserve(ids->size());
@@ -198,6 +226,7 @@ public:
 
     void assignValues(std::vector<Record> values) {
         const ListScope scope = holderScope<Holder>(holder_);
+        trackRoot(scope.root);
         if (const std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind)) {
             for (const ElementId id : *ids) dropChildren(scope, id);
         }
@@ -217,8 +246,10 @@ private:
     }
 
     void erase(std::size_t start, std::size_t stop) {
-        std::vector<Record>& list = records();
         const ListScope scope = holderScope<Holder>(holder_);
+        trackRoot(scope.root);
+        std::vector<Record>& list = records();
+        if (start > stop || stop > list.size()) throw pybind11::index_error("list index out of range");
         std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind);
         const auto first = static_cast<std::ptrdiff_t>(start);
         const auto last = static_cast<std::ptrdiff_t>(stop);
@@ -355,13 +386,19 @@ void bindElementList(pybind11::module_& module, const char* name, const char* do
         }, "Reverses the list in place; views follow their elements.")
         .def("sort", [](List& list, const py::object& key, bool reverse) {
             // Python's own stable sort over the keys (the views themselves without a key).
+            const std::size_t n = list.size();
+            const auto modified = [&list, n] {
+                if (list.size() != n) throw py::value_error("list modified during sort");
+            };
             py::list keys;
-            for (std::size_t i = 0; i < list.size(); ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
+                modified();
                 py::object view = list.at(static_cast<std::ptrdiff_t>(i));
                 keys.append(key.is_none() ? view : key(view));
             }
+            modified();
             const py::object sorted = py::module_::import("builtins").attr("sorted")(
-                py::module_::import("builtins").attr("range")(list.size()), py::arg("key") = keys.attr("__getitem__"),
+                py::module_::import("builtins").attr("range")(n), py::arg("key") = keys.attr("__getitem__"),
                 py::arg("reverse") = reverse);
             std::vector<std::size_t> order;
             for (const py::handle i : sorted) order.push_back(i.cast<std::size_t>());

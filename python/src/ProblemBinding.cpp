@@ -109,8 +109,10 @@ void bindRecords(py::module_& module) {
                 return py::object(points);
             },
             [](CompressibilityCurve& c, const py::handle& value) { c.table = recordsOf<CurvePoint>(value, 0).first; },
-            [](const CompressibilityCurve& c) { return "[" + std::to_string(c.table.size()) + " points]"; }, "",
-            false);
+            [](const CompressibilityCurve& c) {
+                return std::string("[") + std::to_string(c.table.size()) + " points]";
+            },
+            "", false);
     curve.type()
         .def_property(
             "table", [](const py::object& self) { return ElementList<CurvePoint>(self); },
@@ -218,22 +220,23 @@ const char* const kNeedsUnits =
     "Problem() needs its unit system: Problem(unit_system=\"SI\") (m, kPa, kN/m3, kN; settlements in mm) or "
     "Problem(unit_system=\"US\") (ft, ksf, lb/ft3, kips; settlements in inches)";
 
-// The problem the constructor's arguments describe; records are copied in.
+// The problem the constructor's arguments describe. The records of the lists are copied in (a
+// record of its own given here stays one); every other keyword is the property of its name, so
+// a new property of a problem is a keyword as well.
 Problem problemFrom(const py::args& args, const py::kwargs& kwargs) {
     if (args.size() > 1) throw py::type_error("Problem() takes the unit system alone by position");
     if (args.size() == 0 && !kwargs.contains("unit_system")) throw py::type_error(kNeedsUnits);
-    Problem problem;
-    const py::object given = args.size() ? py::object(args[0]) : py::object(kwargs["unit_system"]);
-    problem.unitSystem = codeFrom(given, "unit system", kUnitSystems);
+    if (args.size() == 1 && kwargs.contains("unit_system")) {
+        throw py::type_error("Problem() got multiple values for argument 'unit_system'");
+    }
+    py::object made = py::cast(Problem{});
+    Problem& problem = made.cast<Problem&>();
+    made.attr("unit_system") = args.size() ? py::object(args[0]) : py::object(kwargs["unit_system"]);
+    const py::handle type = made.get_type();
     for (const auto& [key, value] : kwargs) {
         const std::string name = py::str(key);
-        if (name == "unit_system") {
-            if (args.size()) throw py::type_error("Problem() got multiple values for argument 'unit_system'");
-        } else if (name == "title") {
-            setTitle(problem, value);
-        } else if (name == "pile_type") {
-            problem.pileType = PileType{value.cast<std::int32_t>()};
-        } else if (name == "layers") {
+        if (name == "unit_system") continue;
+        if (name == "layers") {
             problem.layers = recordsOf<SoilLayer>(value, 0).first;
         } else if (name == "curves") {
             problem.curves = recordsOf<CompressibilityCurve>(value, 0).first;
@@ -245,6 +248,10 @@ Problem problemFrom(const py::args& args, const py::kwargs& kwargs) {
             problem.pileGroups = recordsOf<PileGroup>(value, 0).first;
         } else if (name == "consolidation") {
             if (!value.is_none()) problem.consolidation = resolve(value.cast<Element<Consolidation>&>());
+        } else if (!name.starts_with("_") && py::isinstance(py::getattr(type, name.c_str(), py::none()),
+                                                             py::module_::import("builtins").attr("property")) &&
+                   !type.attr(name.c_str()).attr("fset").is_none()) {
+            made.attr(name.c_str()) = value;
         } else {
             throw py::type_error("Problem() got an unexpected keyword argument '" + name + "'");
         }

@@ -64,9 +64,20 @@ public:
         fields_->push_back({name, doc, std::move(get), std::move(set), std::move(repr)});
         const Field& f = fields_->back();
         if (!property) return *this;  // the caller defines it (a list that is a view)
+        // Both work on a copy and look the element up again to store it: reading a value may
+        // run Python code (__float__, __index__, a collection), which may move the element.
         type_.def_property(
-            name, [get = f.get](Element<Record>& e) { return get(resolve(e)); },
-            [set = f.set](Element<Record>& e, const pybind11::object& value) { set(resolve(e), value); }, doc);
+            name,
+            [get = f.get](Element<Record>& e) {
+                const Record record = resolve(e);
+                return get(record);
+            },
+            [set = f.set](Element<Record>& e, const pybind11::object& value) {
+                Record record = resolve(e);
+                set(record, value);
+                resolve(e) = std::move(record);
+            },
+            doc);
         return *this;
     }
 
@@ -131,7 +142,7 @@ public:
             return Element<Record>(std::move(record));
         }));
         type_.def("__repr__", [fields, type](Element<Record>& e) {
-            const Record& record = resolve(e);
+            const Record record = resolve(e);
             std::string text = type + "(";
             for (std::size_t i = 0; i < fields->size(); ++i) {
                 text += (i ? ", " : "") + (*fields)[i].name + "=" + (*fields)[i].repr(record);
@@ -157,7 +168,7 @@ public:
         // Pickled as its constructor's keyword arguments, and unpickled as a record of its own.
         type_.def(pybind11::pickle(
             [fields](Element<Record>& e) -> pybind11::tuple {
-                const Record& record = resolve(e);
+                const Record record = resolve(e);
                 pybind11::dict values;
                 for (const Field& f : *fields) values[f.name.c_str()] = f.get(record);
                 return pybind11::make_tuple(kRecordStateVersion, values);

@@ -199,3 +199,39 @@ def test_copies_of_a_problem_are_independent_of_its_views(problem):
     assert duplicate.areas[0].loading == np.float32(1.2)
     duplicate.areas[0].loading = 8.0
     assert view.loading == 9.0
+
+
+def test_python_code_that_changes_the_list_midway_raises_or_lands_but_never_faults(problem):
+    # Reading a value runs the value's own code (__float__, __index__, a sort key): it may
+    # empty the very list being changed. The change then raises, or lands whole; never a fault.
+    class Emptying:
+        def __init__(self, value: float, emptied) -> None:
+            self.value, self.emptied = value, emptied
+
+        def __float__(self) -> float:
+            self.emptied.clear()
+            return float(self.value)
+
+        def __index__(self) -> int:
+            self.emptied.clear()
+            return int(self.value)
+
+    area = problem.areas[0]
+    with pytest.raises(IndexError, match="no longer in its problem"):
+        area.loading = Emptying(3.0, problem.areas)
+    assert len(problem.areas) == 0
+    for change, error in [
+        (lambda: problem.points.__setitem__(slice(1, 3), [(Emptying(1.0, problem.points), 0.0, 1)]), IndexError),
+        (lambda: problem.points.__setitem__(slice(None, None, 2), [(Emptying(1.0, problem.points), 0.0, 1)] * 5),
+         ValueError),
+        (lambda: problem.points.insert(5, (0.0, 0.0, Emptying(1, problem.points))), IndexError),
+        (lambda: problem.points.__delitem__(slice(None, Emptying(3, problem.points))), IndexError),
+        (lambda: problem.points.sort(key=lambda p: problem.points.pop(0).x), ValueError),
+    ]:
+        problem.points = [(float(k), 0.0, 1) for k in range(9)]
+        with pytest.raises(error):
+            change()
+        assert problem.points == [] or len(problem.points) == 8  # emptied (or popped by the key), nothing else
+    for key in (1.0, "A0"):
+        with pytest.raises(TypeError):
+            problem.areas[key] = morvex.LoadedArea()  # only an int or a slice indexes a list
