@@ -71,7 +71,9 @@ def write(
     be those of this problem as it is now. Every file is written whole under a temporary name
     and then renamed, so a file under a final name is never cut off, and nothing is written at
     all when the problem has data errors (InputError) or an output path is taken by something
-    that is not a regular file (OSError). Returns the paths written, in the order above.
+    that is not a regular file (OSError). A file that cannot be written (a full disk) raises its
+    OSError, noting the files written whole before it. Returns the paths written, in the order
+    above.
     """
     wanted = {formats} if isinstance(formats, str) else set(formats)
     unknown = sorted(wanted - set(FORMATS))
@@ -88,6 +90,15 @@ def write(
     folder.mkdir(parents=True, exist_ok=True)
     for path in paths:
         _refuse_non_regular(path)
+    done: list[Path] = []
     for path, (_, data) in zip(paths, outputs):
-        _write_whole(path, data)
+        try:
+            _write_whole(path, data)
+        except OSError as error:
+            # Say which files were completed before it: the earlier files under the others' names are kept.
+            error.add_note("written whole before it: " + (", ".join(map(str, done)) or "none") +
+                           f"; {path} and the files after it were not written, any earlier file under those names "
+                           "kept")
+            raise
+        done.append(path)
     return paths

@@ -71,3 +71,22 @@ def test_nothing_is_written_for_a_problem_with_data_errors_or_a_path_taken(tmp_p
         morvex.write(problem, outdir=tmp_path, name="site")
     assert sorted(os.listdir(tmp_path)) == ["site.out", "site.svg"]
     assert (tmp_path / "site.out").read_bytes() == b"earlier"
+
+
+def test_a_file_that_fails_midway_leaves_the_earlier_one_and_says_what_was_written(tmp_path: Path, monkeypatch):
+    problem = morvex.read_legacy(WAREHOUSE)
+    (tmp_path / "w.log").write_bytes(b"earlier log")
+    real_replace = os.replace
+
+    def full_disk_at_the_log(source, target):
+        if str(target).endswith(".log"):
+            raise OSError(28, "No space left on device")
+        real_replace(source, target)
+
+    monkeypatch.setattr(os, "replace", full_disk_at_the_log)
+    with pytest.raises(OSError, match="No space left") as raised:
+        morvex.write(problem, outdir=tmp_path, name="w", formats=["report"])
+    assert any(f"{tmp_path / 'w.plt'}; {tmp_path / 'w.log'} and the files after it were not written" in note
+               for note in raised.value.__notes__)
+    assert sorted(os.listdir(tmp_path)) == ["w.log", "w.out", "w.plt"]  # no temporary left
+    assert (tmp_path / "w.log").read_bytes() == b"earlier log"
