@@ -11,13 +11,23 @@ namespace {
 
 using ListsOfRoot = std::map<std::pair<ElementId, ListKind>, std::vector<ElementId>>;
 
-// Guarded by the GIL, as every use is.
-std::unordered_map<PyObject*, ListsOfRoot>& registry() {
-    static auto* roots = new std::unordered_map<PyObject*, ListsOfRoot>();  // never destroyed: roots may outlive exit
-    return *roots;
+// The bookkeeping of every root, and the last id given. It belongs to the interpreter (kept in
+// pybind11's shared data, which lives as long as the interpreter), not to a global of the
+// module; the GIL guards it, as every use holds the GIL.
+struct ElementRegistry {
+    std::unordered_map<PyObject*, ListsOfRoot> roots;
+    ElementId lastId = 0;
+};
+
+ElementRegistry& elementRegistry() {
+    constexpr const char* kName = "morvex.element_ids";
+    void* shared = py::get_shared_data(kName);
+    // Never deleted: a root may be collected as late as the interpreter's own end.
+    if (!shared) shared = py::set_shared_data(kName, new ElementRegistry());
+    return *static_cast<ElementRegistry*>(shared);
 }
 
-ElementId lastId = 0;
+std::unordered_map<PyObject*, ListsOfRoot>& registry() { return elementRegistry().roots; }
 
 // The lists of `root`, made on first use with a weak reference that forgets them when the
 // root is collected (before its address can be given to another object).
@@ -36,7 +46,7 @@ ListsOfRoot& listsOf(PyObject* root) {
 
 void trackRoot(PyObject* root) { listsOf(root); }
 
-ElementId newElementId() { return ++lastId; }
+ElementId newElementId() { return ++elementRegistry().lastId; }
 
 std::vector<ElementId>& elementIds(const ListScope& scope, ListKind kind, std::size_t size) {
     std::vector<ElementId>& ids = listsOf(scope.root)[{scope.parent, kind}];

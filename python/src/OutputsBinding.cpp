@@ -5,9 +5,12 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,7 +29,7 @@ namespace py = pybind11;
 namespace morvex {
 namespace {
 
-const std::set<std::string> kFormats = {"report", "csv", "json", "svg", "problem"};
+constexpr std::string_view kFormats[] = {"report", "csv", "json", "svg", "problem"};
 
 // The outputs `formats` asks for, as (suffix, bytes) in the order the command line writes them.
 std::vector<std::pair<std::string, py::bytes>> outputsOf(const Problem& problem, const std::shared_ptr<Results>& results,
@@ -34,7 +37,7 @@ std::vector<std::pair<std::string, py::bytes>> outputsOf(const Problem& problem,
                                                          const std::string& inputPath, const std::string& reportPath,
                                                          const std::string& plotPath) {
     for (const std::string& format : formats) {
-        if (!kFormats.contains(format)) {
+        if (std::find(std::begin(kFormats), std::end(kFormats), format) == std::end(kFormats)) {
             throw py::value_error("unknown output format '" + format +
                                   "' (report, csv, json, svg or problem)");
         }

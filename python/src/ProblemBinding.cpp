@@ -216,7 +216,7 @@ void setTitle(Problem& p, const py::handle& value) {
     p.title = {lines.size() > 0 ? lines[0] : std::string(), lines.size() > 1 ? lines[1] : std::string()};
 }
 
-const char* const kNeedsUnits =
+constexpr const char* kNeedsUnits =
     "Problem() needs its unit system: Problem(unit_system=\"SI\") (m, kPa, kN/m3, kN; settlements in mm) or "
     "Problem(unit_system=\"US\") (ft, ksf, lb/ft3, kips; settlements in inches)";
 
