@@ -79,7 +79,8 @@ def _row_of(results: Results, point: int) -> int:
     if rows.size > 1:
         raise ValueError(f"{rows.size} points are numbered {point}: give the points numbers of their own")
     numbers = results.number
-    known = f"its points are numbered {int(numbers.min())} to {int(numbers.max())}" if numbers.size else "it has no points"
+    known = (f"its points are numbered {int(numbers.min())} to {int(numbers.max())}" if numbers.size
+             else "it has no points")
     raise ValueError(f"the results have no point numbered {point} ({known}): points are named by their numbers, "
                      f"as the tables print them, not by their row (row i is point results.number[i])")
 

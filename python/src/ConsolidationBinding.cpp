@@ -130,7 +130,8 @@ void bindRecords(py::module_& module) {
             [](const VerticalDrains& d) { return spelling(d.pattern); },
             "DrainPattern (assign the enum, 'square' or 'triangular')")
         .field("diameter", &VerticalDrains::diameter, "equivalent diameter of a drain, ft or m")
-        .field("smear_ratio", &VerticalDrains::smearRatio, "diameter of the smeared zone over the drain's (1: no smear)")
+        .field("smear_ratio", &VerticalDrains::smearRatio,
+               "diameter of the smeared zone over the drain's (1: no smear)")
         .field("permeability_ratio", &VerticalDrains::permeabilityRatio,
                "horizontal permeability of the undisturbed soil over the smeared zone's (1: no smear)")
         .field("depth", &VerticalDrains::depth, "the depth the drains reach, ft or m")
@@ -194,7 +195,9 @@ void bindRecords(py::module_& module) {
     consolidation.type()
         .def_property(
             "layers", [](const py::object& self) { return ElementList<ConsolidationLayer>(self); },
-            [](const py::object& self, const py::object& layers) { ElementList<ConsolidationLayer>(self).assign(layers); },
+            [](const py::object& self, const py::object& layers) {
+                ElementList<ConsolidationLayer>(self).assign(layers);
+            },
             "ConsolidationLayerList: one per soil layer, a list that is a view")
         .def_property(
             "vertical_drains", [](const py::object& self) { return viewOfSlot<VerticalDrains>(self); },

@@ -171,13 +171,6 @@ Record& resolve(Element<Record>& element) {
     raiseGone<Record>();
 }
 
-// The scope of the lists a record holds (a curve's table, a consolidation's layers and
-// drains), for the object `self` standing for it.
-template <typename Record>
-ListScope ownScope(pybind11::handle self) {
-    return holderScope<Record>(self);
-}
-
 // A view of the element at `index` of the holder's list.
 template <typename Record>
 pybind11::object viewAt(const pybind11::object& holder, std::size_t index) {
@@ -226,9 +219,9 @@ void setSlot(const pybind11::object& holder, const pybind11::handle& value) {
     std::optional<Record> record;
     if (!value.is_none()) {
         if (!pybind11::isinstance<Element<Record>>(value)) {
-            throw pybind11::type_error(std::string("expected a ") +
-                                       std::string(pybind11::str(pybind11::type::of<Element<Record>>().attr("__name__"))) +
-                                       " or None, not " + std::string(pybind11::str(value.get_type().attr("__name__"))));
+            const std::string wanted = pybind11::str(pybind11::type::of<Element<Record>>().attr("__name__"));
+            const std::string given = pybind11::str(value.get_type().attr("__name__"));
+            throw pybind11::type_error("expected a " + wanted + " or None, not " + given);
         }
         record = resolve(value.cast<Element<Record>&>());  // a copy, whatever the value stands for
     }

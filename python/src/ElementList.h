@@ -88,7 +88,9 @@ public:
         trackRoot(scope.root);  // from here on no Python code runs until the list is changed
         std::vector<Record>& list = records();
         // Reading the items ran Python code, which may have shortened the list.
-        if (start > stop || stop > list.size()) throw pybind11::index_error("the list changed while its items were read");
+        if (start > stop || stop > list.size()) {
+            throw pybind11::index_error("the list changed while its items were read");
+        }
         std::vector<ElementId>* ids = trackedIds(scope, Place<Record>::kind);
         if (ids && ids->size() != list.size()) {  // out of step: made afresh, no earlier view finds its element
             forgetIds(scope, Place<Record>::kind);
@@ -107,7 +109,9 @@ public:
             std::vector<ElementId> fresh(values.size());
             for (ElementId& id : fresh) id = newElementId();
             ids->insert(ids->begin() + first, fresh.begin(), fresh.end());
-            for (const auto& [offset, item] : own) attach<Record>(item, holder_, (*ids)[start + offset], start + offset);
+            for (const auto& [offset, item] : own) {
+                attach<Record>(item, holder_, (*ids)[start + offset], start + offset);
+            }
         }
     }
 

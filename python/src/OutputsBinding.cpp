@@ -32,7 +32,8 @@ namespace {
 constexpr std::string_view kFormats[] = {"report", "csv", "json", "svg", "problem"};
 
 // The outputs `formats` asks for, as (suffix, bytes) in the order the command line writes them.
-std::vector<std::pair<std::string, py::bytes>> outputsOf(const Problem& problem, const std::shared_ptr<Results>& results,
+std::vector<std::pair<std::string, py::bytes>> outputsOf(const Problem& problem,
+                                                         const std::shared_ptr<Results>& results,
                                                          const std::set<std::string>& formats,
                                                          const std::string& inputPath, const std::string& reportPath,
                                                          const std::string& plotPath) {

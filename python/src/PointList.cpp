@@ -58,8 +58,8 @@ std::int32_t startLayerFrom(double value, std::size_t row) {
 SettlementPoint pointFromItem(const py::handle& item, std::size_t row) {
     if (py::isinstance<Element<SettlementPoint>>(item)) return resolve(item.cast<Element<SettlementPoint>&>());
     if (!py::isinstance<py::sequence>(item) || py::isinstance<py::str>(item) || py::len(item) != 3) {
-        throw py::value_error("point " + std::to_string(row + 1) + ": expected a SettlementPoint or (x, y, start_layer), got " +
-                              std::string(py::repr(item)));
+        throw py::value_error("point " + std::to_string(row + 1) +
+                              ": expected a SettlementPoint or (x, y, start_layer), got " + std::string(py::repr(item)));
     }
     const py::sequence values = py::reinterpret_borrow<py::sequence>(item);
     // The starting layer is an index, so 2.0 is refused as list.index would refuse it;

@@ -176,14 +176,17 @@ void bindRecords(py::module_& module) {
                "time analysis: days over which the load grows linearly to its full value (0: at once)")
         .finish();
 
-    bindElementList<SoilLayer>(module, "SoilLayerList", "A problem's soil layers: a list that is a view (see Problem).");
+    bindElementList<SoilLayer>(module, "SoilLayerList",
+                               "A problem's soil layers: a list that is a view (see Problem).");
     bindElementList<CompressibilityCurve>(module, "CompressibilityCurveList",
                                           "A problem's curves: a list that is a view (see Problem).");
     bindElementList<SettlementPoint>(module, "SettlementPointList",
                                      "A problem's settlement points: a list that is a view (see Problem); it also "
                                      "takes (x, y, start_layer) rows, numbered by their place.");
-    bindElementList<LoadedArea>(module, "LoadedAreaList", "A problem's loaded areas: a list that is a view (see Problem).");
-    bindElementList<PileGroup>(module, "PileGroupList", "A problem's pile groups: a list that is a view (see Problem).");
+    bindElementList<LoadedArea>(module, "LoadedAreaList",
+                                "A problem's loaded areas: a list that is a view (see Problem).");
+    bindElementList<PileGroup>(module, "PileGroupList",
+                               "A problem's pile groups: a list that is a view (see Problem).");
     bindElementList<CurvePoint>(module, "CurvePointList", "A curve's table: a list that is a view (see Problem).");
 }
 

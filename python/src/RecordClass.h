@@ -145,7 +145,8 @@ public:
         std::string signature = type + "(" + (positional_ ? "" : "*, ");
         for (std::size_t i = 0; i < fields->size(); ++i) {
             const pybind11::object value = (*fields)[i].get(defaults);
-            const bool many = pybind11::isinstance<pybind11::list>(value) || pybind11::isinstance<pybind11::tuple>(value);
+            const bool many =
+                pybind11::isinstance<pybind11::list>(value) || pybind11::isinstance<pybind11::tuple>(value);
             signature += (i ? ", " : "") + (*fields)[i].name + "=" + (many ? "()" : (*fields)[i].repr(defaults));
         }
         type_.attr("__doc__") = signature + ")\n\n" + std::string(pybind11::str(type_.attr("__doc__")));
