@@ -216,6 +216,19 @@ void attach(const pybind11::handle& item, const pybind11::object& holder, Elemen
 template <typename Record>
 void setSlot(const pybind11::object& holder, const pybind11::handle& value) {
     using Holder = typename Place<Record>::Holder;
+    // The view of this very record given back (the old idiom: take it, change it, assign it
+    // back) changes nothing, and stays a view.
+    if (pybind11::isinstance<Element<Record>>(value)) {
+        const Element<Record>& given = value.cast<const Element<Record>&>();
+        if (!given.own) {
+            const ListScope here = holderScope<Holder>(holder), there = holderScope<Holder>(given.holder);
+            const std::vector<ElementId>* ids = trackedIds(here, Place<Record>::kind);
+            if (here.root == there.root && here.parent == there.parent && ids && ids->size() == 1 &&
+                ids->front() == given.id && Place<Record>::slot(holderValue<Holder>(holder))) {
+                return;
+            }
+        }
+    }
     std::optional<Record> record;
     if (!value.is_none()) {
         if (!pybind11::isinstance<Element<Record>>(value)) {

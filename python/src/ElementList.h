@@ -218,8 +218,15 @@ public:
         list = std::move(moved);
     }
 
-    // Replaces the whole list: no view of an earlier element finds it any more.
+    // Replaces the whole list: no view of an earlier element finds it any more. The view of
+    // this very list given back (the old idiom: take it, change it, assign it back) changes
+    // nothing, and its elements' views stay.
     void assign(const pybind11::handle& items) {
+        if (pybind11::isinstance<ElementList<Record>>(items)) {
+            const ListScope here = holderScope<Holder>(holder_);
+            const ListScope there = holderScope<Holder>(items.cast<const ElementList<Record>&>().holder());
+            if (here.root == there.root && here.parent == there.parent) return;
+        }
         const auto [values, own] = recordsOf<Record>(items, 0);
         assignValues(values);
         if (own.empty()) return;

@@ -235,3 +235,25 @@ def test_python_code_that_changes_the_list_midway_raises_or_lands_but_never_faul
     for key in (1.0, "A0"):
         with pytest.raises(TypeError):
             problem.areas[key] = morvex.LoadedArea()  # only an int or a slice indexes a list
+
+
+def test_the_old_idiom_of_assigning_back_still_works_and_keeps_the_views(problem):
+    # Scripts written when the lists were copies: take, change, assign back.
+    layers = problem.layers
+    first = layers[0]
+    layers[0].unit_weight = 1.0
+    problem.layers = layers
+    consolidation = problem.consolidation
+    consolidation.pore_pressures = True
+    problem.consolidation = consolidation
+    assert problem.layers[0].unit_weight == 1.0 and problem.consolidation.pore_pressures
+    first.unit_weight = 2.0
+    consolidation.top = "undrained"
+    assert problem.layers[0].unit_weight == 2.0 and problem.consolidation.top == morvex.Drainage.UNDRAINED
+    # Another problem's list or consolidation is copied in, not shared.
+    other = morvex.read_legacy(WAREHOUSE)
+    other.layers = problem.layers
+    other.consolidation = problem.consolidation
+    other.layers[0].unit_weight = 3.0
+    other.consolidation.layers[0].cv = 4.0
+    assert problem.layers[0].unit_weight == 2.0 and problem.consolidation.layers[0].cv == 1.0
