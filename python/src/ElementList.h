@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Element.h"
+#include "PointList.h"
 
 namespace morvex {
 
@@ -27,8 +28,6 @@ std::string typeNameOf() {
 
 // The record an item stands for, to be put at `index`. Settlement points also take an
 // (x, y, start_layer) sequence, numbered by their place (index + 1).
-SettlementPoint pointFromItem(const pybind11::handle& item, std::size_t index);
-
 template <typename Record>
 Record recordFromItem(const pybind11::handle& item, std::size_t index) {
     if (pybind11::isinstance<Element<Record>>(item)) return resolve(item.cast<Element<Record>&>());

@@ -176,8 +176,8 @@ def test_children_of_a_removed_parent_raise(problem):
 
 def test_views_keep_their_problem_alive_and_never_crash():
     problem = morvex.read_legacy(WAREHOUSE)
-    area, table, drains_holder = problem.areas[2], problem.curves[1].table, problem
-    del problem, drains_holder
+    area, table = problem.areas[2], problem.curves[1].table
+    del problem
     gc.collect()
     assert area.id == "T1" and len(table) == 6  # the problem lives as long as its views
     # Many problems made and dropped: their bookkeeping goes with them, and ids never collide.
