@@ -92,6 +92,8 @@ def test_list_directed_form(value, text):
      ["site/site.out", "site/site.svg", "site/site.json", "profile.png"]),
     ("embankment_time.py", ["--time-png", "time.png", "--isochrones-png", "iso.png"], ["time.png", "iso.png"]),
     ("grid_plan.py", ["--png", "plan.png", "--size", "20"], ["plan.png"]),
+    ("study_plots.py", ["--samples", "40", "--exceedance", "exceeds.png", "--tornado", "tornado.png"],
+     ["exceeds.png", "tornado.png"]),
 ], ids=lambda value: value if isinstance(value, str) else None)
 def test_python_examples_run(script: str, args: list[str], made: list[str], tmp_path: Path):
     environment = dict(os.environ, PYTHONPATH=str(Path(morvex.__file__).parents[1]))
