@@ -313,6 +313,11 @@ void bindElementList(pybind11::module_& module, const char* name, const char* do
             return std::nullopt;
         }
     };
+    const auto recordsCopy = [](const List& list) {
+        py::list records;
+        for (const Record& record : list.records()) records.append(py::cast(Element<Record>(record)));
+        return records;
+    };
     py::class_<List>(module, name, doc)
         .def("__len__", &List::size)
         .def("__getitem__", [](const List& list, std::ptrdiff_t index) { return list.at(index); })
@@ -415,11 +420,14 @@ void bindElementList(pybind11::module_& module, const char* name, const char* do
             list.permute(order);
         }, py::kw_only(), py::arg("key") = py::none(), py::arg("reverse") = false,
              "Sorts the list in place by key(record), stably; views follow their elements.")
-        .def("copy", [](const List& list) {
-            py::list records;
-            for (const Record& record : list.records()) records.append(py::cast(Element<Record>(record)));
-            return records;
-        }, "A Python list of records of their own with the same fields (not views).");
+        .def("copy", recordsCopy, "A Python list of records of their own with the same fields (not views).")
+        // copy.copy, copy.deepcopy and pickle take a view as the Python list of its records.
+        .def("__copy__", recordsCopy)
+        .def("__deepcopy__", [recordsCopy](const List& list, const py::object&) { return recordsCopy(list); },
+             py::arg("memo"))
+        .def("__reduce__", [recordsCopy](const List& list) {
+            return py::make_tuple(py::module_::import("builtins").attr("list"), py::make_tuple(recordsCopy(list)));
+        });
 }
 
 }  // namespace morvex

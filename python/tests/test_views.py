@@ -3,7 +3,9 @@ copy that silently forgets, never a view into freed memory."""
 
 from __future__ import annotations
 
+import copy
 import gc
+import pickle
 from collections.abc import MutableSequence
 
 import numpy as np
@@ -89,6 +91,8 @@ def test_lists_behave_as_python_lists(problem):
     points.remove(points[0])
     assert len(points) == 5 and points == problem.points and points == points.copy()
     assert problem.points != problem.points[:-1] and problem.points != "points"
+    for taken in (points.copy(), copy.copy(points), copy.deepcopy(points), pickle.loads(pickle.dumps(points))):
+        assert type(taken) is list and taken == points and not any(p.is_view for p in taken)
     points.clear()
     assert problem.points == [] and not points
     for bad in (lambda: points[0], lambda: points.pop(), lambda: points.remove(morvex.SettlementPoint())):
