@@ -15,7 +15,7 @@
 #include "check/CheckListing.h"
 #include "cli/JsonProblemFile.h"
 #include "cli/OutputCommit.h"
-#include "cli/ProblemReport.h"
+#include "legacy/ProblemReport.h"
 #include "engine/ChannelTable.h"
 #include "engine/RunSequence.h"
 #include "platform/FileAccess.h"

@@ -33,13 +33,12 @@ def main() -> None:
     args = parser.parse_args()
 
     problem = morvex.read_json(EXAMPLE)
-    consolidation = problem.consolidation  # a copy: change it, then assign it back
-    consolidation.pore_pressures = True
-    problem.consolidation = consolidation
+    problem.consolidation.pore_pressures = True  # a view: the problem itself changes
     results = morvex.analyse(problem)
 
     morvex.plot.settlement_time(results, problem=problem).figure.savefig(args.time_png, dpi=90)
-    morvex.plot.isochrones(results, 0, problem=problem).figure.savefig(args.isochrones_png, dpi=90)
+    # Point 1, at the centre: points are named by their numbers, as the tables print them.
+    morvex.plot.isochrones(results, 1, problem=problem).figure.savefig(args.isochrones_png, dpi=90)
     for p in range(results.point_count):
         print(f"point {results.number[p]}: final {results.total[p]:.1f} {results.units.settlement}, "
               f"t50 {results.t50[p]:.0f} days, t90 {results.t90[p]:.0f} days")

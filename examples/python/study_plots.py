@@ -55,7 +55,7 @@ def main() -> None:
     ax.figure.savefig(args.tornado, dpi=100)
     plt.close(ax.figure)
 
-    point = result.sensitivity_point
+    point = result.sensitivity_row  # the row of the arrays; its number is result.sensitivity_number
     print(f"{result.count} samples, {len(result.rejected)} rejected; at point {result.numbers[point]} the mean "
           f"settlement is {result.mean[point]:.3f} in, P(> {args.limit:g} in) = {result.exceedance(args.limit)[point]:.0%}")
     print(f"plots written to {args.exceedance} and {args.tornado}")

@@ -11,8 +11,22 @@ Read a problem, analyse it on every core, and get numpy arrays back::
     morvex.plot.plan(grid, results)                   # loads, points and contours
     morvex.differential(grid, results, limits=["1/500"])  # angular distortion, rigid tilt
 
+Or build one in code, edit it in place, and write the files the command line writes::
+
+    problem = morvex.Problem(unit_system="SI")        # the unit system is required
+    problem.layers.append(morvex.SoilLayer(bottom_depth=6.0, unit_weight=18.5, curve=1))
+    problem.areas.append(morvex.LoadedArea(id="T1", shape="circle", x=0.0, y=0.0, x_length=12.0, loading=80.0))
+    problem.areas[0].loading = 95.0                   # lists are views: this changes the problem
+    morvex.write(problem, outdir="out", name="tanks") # report, plot file, log, CSV, JSON, SVG
+
 Units follow the problem's unit system (``problem.units``): U.S. (ft, ksf, settlements in
 inches) or S.I. (m, kPa, settlements in mm). Depths are measured down from the ground.
+
+A problem's lists (``layers``, ``curves``, ``points``, ``areas``, ``pile_groups``, a curve's
+``table``, a consolidation's ``layers``) are views of it, and each element taken from them is a
+view of its place: a change made through either reaches the problem, and an element that has
+left it (deleted, or its list assigned whole) raises IndexError. Names are those of the JSON
+problem format in snake_case. Points are named by their numbers, as every table shows them.
 
 A problem given a ``Consolidation`` is analysed for its settlement over time as well:
 ``results.times`` (days), ``results.total_at`` and ``results.degree`` (points × times),
@@ -29,6 +43,7 @@ study can send them to workers in other processes or on other machines.
 
 from __future__ import annotations
 
+import collections.abc as _abc
 from typing import Sequence
 
 import numpy as np
@@ -71,7 +86,23 @@ from ._morvex import (
 )
 from ._differential import Differential, DistortionPairs, RigidLoad, SectionProfile, differential
 from ._footprints import footprints
+from ._morvex import (
+    CompressibilityCurveList,
+    ConsolidationLayerList,
+    CurvePointList,
+    LoadedAreaList,
+    PileGroupList,
+    SettlementPointList,
+    SoilLayerList,
+)
 from ._records import InputError, Units, units_of
+from ._write import write
+
+# The list views are mutable sequences: isinstance(problem.areas, MutableSequence) holds.
+for _view in (CompressibilityCurveList, ConsolidationLayerList, CurvePointList, LoadedAreaList, PileGroupList,
+              SettlementPointList, SoilLayerList):
+    _abc.MutableSequence.register(_view)
+del _view
 
 __all__ = [
     "PILE_TYPE_LOAD_AT_LOWER_DEPTH",
@@ -82,9 +113,12 @@ __all__ = [
     "UNIT_SYSTEM_SI",
     "UNIT_SYSTEM_US",
     "CompressibilityCurve",
+    "CompressibilityCurveList",
     "Consolidation",
     "ConsolidationLayer",
+    "ConsolidationLayerList",
     "CurvePoint",
+    "CurvePointList",
     "Diagnostic",
     "DiagnosticKind",
     "Differential",
@@ -93,13 +127,17 @@ __all__ = [
     "Drainage",
     "InputError",
     "LoadedArea",
+    "LoadedAreaList",
     "PileGroup",
+    "PileGroupList",
     "Problem",
     "Results",
     "RigidLoad",
     "SectionProfile",
     "SettlementPoint",
+    "SettlementPointList",
     "SoilLayer",
+    "SoilLayerList",
     "Units",
     "VerticalDrains",
     "__version__",
@@ -117,6 +155,7 @@ __all__ = [
     "study",
     "units_of",
     "with_grid",
+    "write",
 ]
 
 

@@ -3,7 +3,8 @@
 from __future__ import annotations
 
 import os
-from typing import Any, Callable, ClassVar, Literal, Sequence, Union
+from typing import (Any, Callable, ClassVar, Iterable, Iterator, Literal, MutableSequence, Sequence, SupportsIndex,
+                    TypeVar, Union, overload)
 
 import numpy as np
 import numpy.typing as npt
@@ -120,14 +121,69 @@ class Diagnostic:
     def __getstate__(self) -> tuple[object, ...]: ...
     def __setstate__(self, state: tuple[object, ...]) -> None: ...
 
-# The records (SoilLayer to PileGroup, ConsolidationLayer, VerticalDrains, Consolidation)
-# pickle as their constructors' keyword arguments.
+# The records (SoilLayer to PileGroup, CurvePoint, ConsolidationLayer, VerticalDrains,
+# Consolidation) are records of their own when made, and views of their place when taken from a
+# problem (is_view): a view looks its element up at each use and raises IndexError once it has
+# left the problem. They pickle as their constructors' keyword arguments, and unpickle, copy()
+# and copy.copy() as records of their own.
 
-class SoilLayer:
+_Self = TypeVar("_Self")
+_R = TypeVar("_R")
+
+class _Record:
+    """What every record class has (not a class of the module)."""
+
+    @property
+    def is_view(self) -> bool: ...
+    def copy(self: _Self) -> _Self: ...
+    def __copy__(self: _Self) -> _Self: ...
+    def __deepcopy__(self: _Self, memo: object) -> _Self: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __getstate__(self) -> tuple[object, ...]: ...
+    def __setstate__(self, state: tuple[object, ...]) -> None: ...
+
+class _RecordList(MutableSequence[_R]):
+    """What every list view has (not a class of the module): a list of a problem that changes
+    the problem. A record of its own put in becomes the view of its place; a view is copied."""
+
+    def __len__(self) -> int: ...
+    @overload
+    def __getitem__(self, index: SupportsIndex) -> _R: ...
+    @overload
+    def __getitem__(self, index: slice) -> list[_R]: ...
+    @overload
+    def __setitem__(self, index: SupportsIndex, record: _R) -> None: ...
+    @overload
+    def __setitem__(self, index: slice, records: Iterable[_R]) -> None: ...
+    def __delitem__(self, index: SupportsIndex | slice) -> None: ...
+    def __iter__(self) -> Iterator[_R]: ...
+    def __contains__(self, record: object) -> bool: ...
+    def __eq__(self, other: object) -> bool: ...
+    def __add__(self, other: Iterable[Any]) -> list[Any]: ...
+    def __radd__(self, other: Iterable[Any]) -> list[Any]: ...
+    def __iadd__(self: _Self, records: Iterable[_R]) -> _Self: ...  # type: ignore[override, misc]
+    def append(self, record: _R) -> None: ...
+    def extend(self, records: Iterable[_R]) -> None: ...
+    def insert(self, index: SupportsIndex, record: _R) -> None: ...
+    def pop(self, index: SupportsIndex = -1) -> _R:
+        """The record removed, a record of its own."""
+    def remove(self, record: _R) -> None: ...
+    def clear(self) -> None: ...
+    def index(self, record: _R) -> int: ...  # type: ignore[override]
+    def count(self, record: _R) -> int: ...
+    def reverse(self) -> None: ...
+    def sort(self, *, key: Callable[[_R], Any] | None = None, reverse: bool = False) -> None: ...
+    def copy(self) -> list[_R]:
+        """A Python list of records of their own (not views)."""
+
+UnitSystemLike = Union[int, Literal["US", "SI"]]
+ShapeLike = Union[int, Literal["rectangle", "circle"]]
+
+class SoilLayer(_Record):
     number: int
     bottom_depth: float  # ft or m below the ground surface
     unit_weight: float  # lb/ft3 (U.S.) or kN/m3 (S.I.): a weight, as written
-    curve_number: int  # 1..len(curves)
+    curve: int  # 1..len(curves)
     thickness_factor: float
     compression_index: float | None  # Cc: with void_ratio, the layer's curves are made from its parameters
     recompression_index: float | None  # Cr, needed with a preconsolidation pressure
@@ -135,51 +191,62 @@ class SoilLayer:
     preconsolidation_pressure: float | None  # sigma'p, ksf or kPa
     overconsolidation_ratio: float | None  # OCR = sigma'p / sigma'v0
     pre_overburden_pressure: float | None  # POP = sigma'p - sigma'v0, ksf or kPa
-    def __init__(self, *, number: int = 0, bottom_depth: float = 0.0, unit_weight: float = 0.0,
-                 curve_number: int = 0, thickness_factor: float = 1.0, compression_index: float | None = None,
+    curve_number: int  # deprecated: the old name of curve
+    def __init__(self, *, number: int = 0, bottom_depth: float = 0.0, unit_weight: float = 0.0, curve: int = 0,
+                 thickness_factor: float = 1.0, compression_index: float | None = None,
                  recompression_index: float | None = None, void_ratio: float | None = None,
                  preconsolidation_pressure: float | None = None, overconsolidation_ratio: float | None = None,
                  pre_overburden_pressure: float | None = None) -> None: ...
 
-class CurvePoint:
+class CurvePoint(_Record):
     strain: float  # fraction
     pressure: float  # ksf or kPa
-    def __init__(self, strain: float, pressure: float) -> None: ...
+    def __init__(self, strain: float = 0.0, pressure: float = 0.0) -> None: ...
 
-class CompressibilityCurve:
+class CurvePointList(_RecordList[CurvePoint]): ...
+
+class CompressibilityCurve(_Record):
     number: int
     title: str
     slope: float  # > 0: strain per log10 cycle; < 0: strain per unit pressure
-    table: list[CurvePoint]  # a copy; assign a list back
+    @property
+    def table(self) -> CurvePointList:
+        """The table's points, pressures ascending: a view of the curve's table."""
+    @table.setter
+    def table(self, points: Iterable[CurvePoint]) -> None: ...
     @property
     def is_table(self) -> bool: ...
     def __init__(self, *, number: int = 0, title: str = "", slope: float = 0.0,
-                 table: Sequence[CurvePoint] = ...) -> None: ...
+                 table: Iterable[CurvePoint] = ...) -> None: ...
 
-class SettlementPoint:
+class SettlementPoint(_Record):
     number: int
     x: float  # ft or m
     y: float
     start_layer: int  # 1..len(layers)
     def __init__(self, *, number: int = 0, x: float = 0.0, y: float = 0.0, start_layer: int = 1) -> None: ...
 
-class LoadedArea:
+class LoadedArea(_Record):
     id: str
-    shape: int  # SHAPE_RECTANGLE or SHAPE_CIRCLE
     x: float  # centre, ft or m
     y: float
-    x_length: float  # rectangle: the XLEN side; circle: the diameter
+    x_length: float  # rectangle: the side along its own x axis; circle: the diameter
     y_length: float
-    slope: float  # tangent of the XLEN side's angle to the x axis
+    slope: float  # tangent (not degrees) of the angle from the x axis to the x_length side
     loading: float  # ksf or kPa
     elevation: float  # depth of the base
     applied_at: float  # time analysis: the day the load starts to be placed
     ramp_days: float  # time analysis: days over which it grows linearly to its full value (0: at once)
-    def __init__(self, *, id: str = "", shape: int = 1, x: float = 0.0, y: float = 0.0, x_length: float = 0.0,
+    @property
+    def shape(self) -> int:
+        """SHAPE_RECTANGLE or SHAPE_CIRCLE."""
+    @shape.setter
+    def shape(self, shape: ShapeLike) -> None: ...
+    def __init__(self, *, id: str = "", shape: ShapeLike = 1, x: float = 0.0, y: float = 0.0, x_length: float = 0.0,
                  y_length: float = 0.0, slope: float = 0.0, loading: float = 0.0, elevation: float = 0.0,
                  applied_at: float = 0.0, ramp_days: float = 0.0) -> None: ...
 
-class PileGroup:
+class PileGroup(_Record):
     x: float
     y: float
     x_length: float
@@ -193,6 +260,13 @@ class PileGroup:
     def __init__(self, *, x: float = 0.0, y: float = 0.0, x_length: float = 0.0, y_length: float = 0.0,
                  elevation: float = 0.0, pile_value1: float = 0.0, pile_value2: float = 0.0,
                  loading: float = 0.0, applied_at: float = 0.0, ramp_days: float = 0.0) -> None: ...
+
+class SoilLayerList(_RecordList[SoilLayer]): ...
+class CompressibilityCurveList(_RecordList[CompressibilityCurve]): ...
+class SettlementPointList(_RecordList[SettlementPoint]):
+    """Also takes (x, y, start_layer) rows, numbered by their place."""
+class LoadedAreaList(_RecordList[LoadedArea]): ...
+class PileGroupList(_RecordList[PileGroup]): ...
 
 class Drainage:
     """Whether excess pore water drains through a boundary (a pybind11 enum); wherever one is
@@ -221,7 +295,7 @@ class DrainPattern:
 DrainageLike = Union[Drainage, Literal["drained", "undrained"]]
 DrainPatternLike = Union[DrainPattern, Literal["square", "triangular"]]
 
-class ConsolidationLayer:
+class ConsolidationLayer(_Record):
     layer: int  # the soil layer, 1..len(problem.layers)
     cv: float  # coefficient of consolidation, ft2/day or m2/day
     ch: float  # horizontal coefficient for radial flow to drains, ft2/day or m2/day; 0: cv
@@ -230,7 +304,9 @@ class ConsolidationLayer:
     def __init__(self, *, layer: int = 0, cv: float = 0.0, ch: float = 0.0, secondary_compression: float = 0.0,
                  free_draining: bool = False) -> None: ...
 
-class VerticalDrains:
+class ConsolidationLayerList(_RecordList[ConsolidationLayer]): ...
+
+class VerticalDrains(_Record):
     spacing: float  # centre to centre, ft or m
     diameter: float  # equivalent drain diameter, ft or m
     smear_ratio: float  # smeared zone's diameter over the drain's (1: none)
@@ -243,17 +319,19 @@ class VerticalDrains:
     @pattern.setter
     def pattern(self, pattern: DrainPatternLike) -> None: ...
 
-class Consolidation:
-    """The time analysis of a Problem; its lists and drains are copies: change one, then
-    assign it back, and assign the Consolidation back to problem.consolidation."""
+class Consolidation(_Record):
+    """The time analysis of a Problem; problem.consolidation is a view: its fields, layers and
+    drains change the problem."""
 
-    times: list[float]  # output times, days, increasing (a copy)
-    layers: list[ConsolidationLayer]  # one per soil layer (a copy)
-    vertical_drains: VerticalDrains | None  # a copy
     pore_pressures: bool  # keep each sublayer's excess pore pressure (Results.pore_pressure)
     def __init__(self, *, times: Sequence[float] | npt.ArrayLike = ..., top: DrainageLike = ...,
-                 bottom: DrainageLike = ..., layers: Sequence[ConsolidationLayer] = ...,
+                 bottom: DrainageLike = ..., layers: Iterable[ConsolidationLayer] = ...,
                  vertical_drains: VerticalDrains | None = None, pore_pressures: bool = False) -> None: ...
+    @property
+    def times(self) -> tuple[float, ...]:
+        """The output times, days, increasing (a tuple: assign a new sequence to change them)."""
+    @times.setter
+    def times(self, times: Sequence[float] | npt.ArrayLike) -> None: ...
     @property
     def top(self) -> Drainage:
         """The ground surface's drainage (default DRAINED)."""
@@ -264,35 +342,68 @@ class Consolidation:
         """The drainage of the base of the deepest layer (default UNDRAINED)."""
     @bottom.setter
     def bottom(self, drainage: DrainageLike) -> None: ...
+    @property
+    def layers(self) -> ConsolidationLayerList: ...
+    @layers.setter
+    def layers(self, layers: Iterable[ConsolidationLayer]) -> None: ...
+    @property
+    def vertical_drains(self) -> VerticalDrains | None: ...
+    @vertical_drains.setter
+    def vertical_drains(self, drains: VerticalDrains | None) -> None: ...
 
-PointsLike = Union[Sequence[Union[SettlementPoint, tuple[float, float, int]]], npt.NDArray[np.floating[Any]]]
+PointsLike = Union[Iterable[Union[SettlementPoint, tuple[float, float, int]]], npt.NDArray[np.floating[Any]]]
 
 class Problem:
-    """A settlement problem; its lists are copies: change a record, then assign the list back."""
+    """A settlement problem; its lists are views of it, and their elements views of their place."""
 
-    unit_system: int
     water_table_depth: float | None  # ft or m; below it the overburden takes buoyant unit weights
     pile_type: int  # a PILE_TYPE_ constant; any integer is kept, pile groups need one of the three
-    layers: list[SoilLayer]
-    curves: list[CompressibilityCurve]
-    areas: list[LoadedArea]
-    pile_groups: list[PileGroup]
-    consolidation: Consolidation | None  # the time analysis (a copy: change it, then assign it back)
-    def __init__(self) -> None: ...
+    def __init__(self, unit_system: UnitSystemLike, *, title: Sequence[str] = ..., layers: Iterable[SoilLayer] = ...,
+                 curves: Iterable[CompressibilityCurve] = ..., points: PointsLike = ...,
+                 areas: Iterable[LoadedArea] = ..., pile_type: int = 0, pile_groups: Iterable[PileGroup] = ...,
+                 consolidation: Consolidation | None = None) -> None:
+        """unit_system is required: "US" or "SI" (or UNIT_SYSTEM_US, UNIT_SYSTEM_SI); TypeError
+        without it. The records given are copied in."""
+    @property
+    def unit_system(self) -> int: ...
+    @unit_system.setter
+    def unit_system(self, unit_system: UnitSystemLike) -> None: ...
     @property
     def title(self) -> tuple[str, str]: ...
     @title.setter
     def title(self, lines: Sequence[str]) -> None: ...
     @property
-    def points(self) -> list[SettlementPoint]: ...
+    def layers(self) -> SoilLayerList: ...
+    @layers.setter
+    def layers(self, layers: Iterable[SoilLayer]) -> None: ...
+    @property
+    def curves(self) -> CompressibilityCurveList: ...
+    @curves.setter
+    def curves(self, curves: Iterable[CompressibilityCurve]) -> None: ...
+    @property
+    def points(self) -> SettlementPointList: ...
     @points.setter
     def points(self, points: PointsLike) -> None: ...
+    @property
+    def areas(self) -> LoadedAreaList: ...
+    @areas.setter
+    def areas(self, areas: Iterable[LoadedArea]) -> None: ...
+    @property
+    def pile_groups(self) -> PileGroupList: ...
+    @pile_groups.setter
+    def pile_groups(self, groups: Iterable[PileGroup]) -> None: ...
+    @property
+    def consolidation(self) -> Consolidation | None:
+        """The time analysis (a view), or None."""
+    @consolidation.setter
+    def consolidation(self, consolidation: Consolidation | None) -> None: ...
     @property
     def units(self) -> Units: ...
     def to_json(self) -> str: ...
     def copy(self) -> Problem: ...
     def __copy__(self) -> Problem: ...
     def __deepcopy__(self, memo: object) -> Problem: ...
+    def __eq__(self, other: object) -> bool: ...
     def __getstate__(self) -> tuple[object, ...]:
         """(version, its JSON document without points, the points as arrays): exact to the bit;
         ValueError for a problem its JSON document cannot hold (a number that is not finite)."""
@@ -394,6 +505,8 @@ def grid_over_loads(problem: Problem, nx: int, ny: int) -> Problem:
 def _with_grid(problem: Problem, xs: npt.NDArray[np.float64], ys: npt.NDArray[np.float64],
                start_layer: float) -> Problem: ...
 def _unit_names(unit_system: int) -> tuple[str, str, str, str, str]: ...
+def _outputs(problem: Problem, results: Results, formats: set[str], input_path: str, report_path: str,
+             plot_path: str) -> list[tuple[str, bytes]]: ...
 def analyse(
     problem: Problem,
     threads: int = 0,

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import warnings
 from typing import TYPE_CHECKING, NamedTuple, Sequence
 
 from . import _morvex
@@ -29,19 +30,30 @@ class InputError(ValueError):
 
 
 class Units(NamedTuple):
-    """Unit names of a unit system, for labels: ``f"depth ({units.length})"``."""
+    """Unit names of a unit system, for labels: ``f"depth ({units.length})"``.
+
+    ``pressure`` is the unit of pressures and stresses (ksf or kPa), as the JSON problem format
+    and the CSV outputs name it; ``stress`` is its deprecated old name.
+    """
 
     length: str
-    stress: str
+    pressure: str
     settlement: str
     force: str
     unit_weight: str
+
+    @property
+    def stress(self) -> str:
+        """Deprecated: the old name of ``pressure``."""
+        warnings.warn("Units.stress is deprecated: it is now Units.pressure, as the JSON problem format names it",
+                      DeprecationWarning, stacklevel=2)
+        return self.pressure
 
 
 US_UNITS = Units(*_morvex._unit_names(1))
 SI_UNITS = Units(*_morvex._unit_names(2))
 
 
-def units_of(unit_system: int) -> Units:
-    """The units of a unit system: S.I. for 2, U.S. for any other code (as the engine does)."""
-    return SI_UNITS if unit_system == 2 else US_UNITS
+def units_of(unit_system: int | str) -> Units:
+    """The units of a unit system: S.I. for 2 or "SI", U.S. for any other code (as the engine does)."""
+    return SI_UNITS if unit_system in (2, "SI") else US_UNITS

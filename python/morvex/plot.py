@@ -3,7 +3,11 @@ labels with units, equal plan scale, colour bars.
 
 ``plan(problem, results)`` draws the loads to scale, the settlement points and, when the
 points form a grid, filled contours of total settlement. ``profile(results, point)`` draws
-the stress increase and the settlement below one point against depth. For a problem with a
+the stress increase and the settlement below one point against depth.
+
+Points are named by their numbers everywhere, as the report's tables, the CSV files and the
+SVG plan show them (``results.number``), never by their row in the result arrays: row ``i``
+is point ``results.number[i]``. For a problem with a
 time analysis, ``settlement_time(results)`` draws settlement against log time with the 50 %
 and 90 % marks and the load stages, and ``isochrones(results, point)`` the excess pore
 pressure against depth at the output times.
@@ -63,6 +67,22 @@ def grid_of(
     if (index < 0).any():  # a pair given twice, another missing
         return None
     return xs, ys, index
+
+
+def _row_of(results: Results, point: int) -> int:
+    """The row of the result arrays that holds the point numbered ``point``."""
+    if isinstance(point, (bool, np.bool_)) or not isinstance(point, (int, np.integer)):
+        raise TypeError(f"a point is named by its number, an int, not {type(point).__name__}")
+    rows = np.flatnonzero(results.number == point)
+    if rows.size == 1:
+        return int(rows[0])
+    if rows.size > 1:
+        raise ValueError(f"{rows.size} points are numbered {point}: give the points numbers of their own")
+    numbers = results.number
+    known = (f"its points are numbered {int(numbers.min())} to {int(numbers.max())}" if numbers.size
+             else "it has no points")
+    raise ValueError(f"the results have no point numbered {point} ({known}): points are named by their numbers, "
+                     f"as the tables print them, not by their row (row i is point results.number[i])")
 
 
 def _title(problem: Problem) -> str:
@@ -228,15 +248,15 @@ def profile(
 ) -> Figure:
     """Stress increase and settlement against depth (downwards) below one point.
 
-    ``point`` is the point's 0-based index in the results (the row of its arrays). Left:
+    ``point`` is the point's number, as the tables print it. Left:
     the stress increase at every level and its average over each sublayer. Right: the
     settlement of the soil below each depth (the sum of the sublayer settlements beneath it,
     so the total at the top of the point's first sublayer). With ``problem`` the layer
     boundaries are drawn too. ``axes``: two axes to draw on (a new figure when None).
-    Returns the figure.
+    Returns the figure. Raises ValueError for a number no point of the results has.
     """
-    if not 0 <= point < results.point_count:
-        raise IndexError(f"point index {point} outside 0..{results.point_count - 1}")
+    number = point
+    point = _row_of(results, number)
     units = results.units
     if axes is None:
         figure, (stress_ax, settle_ax) = plt.subplots(1, 2, sharey=True, figsize=(9.0, 6.5), layout="constrained")
@@ -253,7 +273,7 @@ def profile(
     if first < results.sublayer_count:
         stress_ax.plot(results.stress[point, first:], results.depth[first:], linestyle="none", marker="o",
                        markersize=3, color="tab:orange", label="sublayer average")
-    stress_ax.set_xlabel(f"stress increase ({units.stress})")
+    stress_ax.set_xlabel(f"stress increase ({units.pressure})")
     stress_ax.set_ylabel(f"depth ({units.length})")
     stress_ax.legend(loc="lower right", fontsize=8)
 
@@ -323,7 +343,7 @@ def settlement_time(
 ) -> Axes:
     """Settlement (downwards) against time (days, log scale) for points of a time analysis.
 
-    ``points``: 0-based indices into the results, as for ``profile``; by default every point
+    ``points``: point numbers, as for ``profile``; by default every point
     when there are at most eight, else eight spread by their settlement at the last time (the
     least, the most and evenly by rank between). Each curve carries a circle where it reaches
     50 % of its primary consolidation (t50) and a square at 90 % (t90). With ``problem`` the
@@ -337,10 +357,9 @@ def settlement_time(
     shown = times > 0.0  # a log axis has no day 0
     if points is None:
         last = np.asarray(results.total_at[:, -1], dtype=np.float64)
-        points = _spread(results.point_count, np.argsort(last, kind="stable"), _TIME_CURVES)
-    for p in points:
-        if not 0 <= p < results.point_count:
-            raise IndexError(f"point index {p} outside 0..{results.point_count - 1}")
+        rows = _spread(results.point_count, np.argsort(last, kind="stable"), _TIME_CURVES)
+    else:
+        rows = [_row_of(results, number) for number in points]
     if ax is None:
         _, ax = plt.subplots(figsize=(9.0, 5.5), layout="constrained")
 
@@ -355,7 +374,7 @@ def settlement_time(
                         xycoords=("data", "axes fraction"), xytext=(2, -10), textcoords="offset points",
                         fontsize=8, color="saddlebrown")
     colours = plt.get_cmap("tab10")
-    for n, p in enumerate(points):
+    for n, p in enumerate(rows):
         settlement = np.asarray(results.total_at[p], dtype=np.float64)
         colour = colours(n % 10)
         label = f"point {int(results.number[p])}"
@@ -389,19 +408,17 @@ def isochrones(
     """Excess pore pressure against depth (downwards) below one point, one line per output time.
 
     Needs results whose problem asked for pore pressures (``Consolidation.pore_pressures``).
-    ``point``: the 0-based index into the results, as for ``profile``. ``times``: output times
+    ``point``: the point's number, as for ``profile``. ``times``: output times
     (days) to draw, each the nearest output time; by default up to eight spread over the
     output times. Each sublayer's average pressure is drawn over its thickness, beside the
     final stress increase (dashed). With ``problem`` the layer boundaries are drawn. Returns
-    the axes. Raises ValueError without pore pressures, IndexError for a point outside the
-    results.
+    the axes. Raises ValueError without pore pressures or for a number no point has.
     """
     _need_times(results)
     pressures = results.pore_pressure
     if pressures is None:
         raise ValueError("the results keep no pore pressures: set Consolidation.pore_pressures")
-    if not 0 <= point < results.point_count:
-        raise IndexError(f"point index {point} outside 0..{results.point_count - 1}")
+    point = _row_of(results, point)
     units = results.units
     all_times = np.asarray(results.times, dtype=np.float64)
     if times is None:
@@ -429,7 +446,7 @@ def isochrones(
     if problem is not None:
         for layer in problem.layers:
             ax.axhline(layer.bottom_depth, color="saddlebrown", linewidth=0.8, linestyle=":")
-    ax.set_xlabel(f"excess pore pressure ({units.stress})")
+    ax.set_xlabel(f"excess pore pressure ({units.pressure})")
     ax.set_ylabel(f"depth ({units.length})")
     ax.set_xlim(left=0.0)
     ax.set_ylim(float(edges[-1]), 0.0)  # depth downwards
@@ -551,20 +568,13 @@ def tornado(result: StudyResult, point: int | None = None, ax: Axes | None = Non
     if not result.sensitivity or study.sensitivity is None:
         raise ValueError("the study ran no sensitivity runs (its document sets \"sensitivity\": false)")
     numbers = result.numbers
-    if point is None:
-        index = result.sensitivity_point
-    else:
-        found = np.flatnonzero(numbers == point)
-        if found.size == 0:
-            raise ValueError(f"the study has no point numbered {point} (its points are numbered "
-                             f"{int(numbers.min())} to {int(numbers.max())})")
-        index = int(found[0])
+    index = result.sensitivity_row if point is None else result.row_of(point)
     if top is not None and top < 1:
         raise ValueError(f"top keeps the N largest swings: N is 1 or more, not {top}")
     if result.reference is None or not math.isfinite(float(result.reference[index])):
         raise ValueError("the reference run (every variation at its median) broke a rule: nothing to swing about")
     reference = float(result.reference[index])
-    entries = result.ranking(index)[:top]
+    entries = result._ranking_at(index)[:top]
     factors = {v.item: v.factor for v in study.variations}
     quantiles = (study.sensitivity.low, study.sensitivity.high)
     ends = np.array([[e.low[index], e.high[index]] for e in entries], dtype=np.float64).reshape(-1, 2)

@@ -14,5 +14,6 @@ void bindAnalysis(pybind11::module_& module);       // analyse
 void bindLint(pybind11::module_& module);           // lint
 void bindPlan(pybind11::module_& module);           // plan_svg
 void bindDifferential(pybind11::module_& module);   // _differential, behind morvex.differential
+void bindOutputs(pybind11::module_& module);        // the outputs morvex.write writes
 
 }  // namespace morvex

@@ -1,6 +1,6 @@
 // The time analysis's data for Python: Drainage and DrainPattern (enums that take their JSON
-// spellings too), ConsolidationLayer, VerticalDrains and Consolidation. Like a Problem's,
-// a Consolidation's lists and its drains are copies: change one, then assign it back.
+// spellings too), ConsolidationLayer, VerticalDrains and Consolidation. Like a Problem's, a
+// Consolidation's layers are a list that is a view, and its drains a view.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "Bindings.h"
-#include "Comparable.h"
-#include "PickledState.h"
-#include "RecordText.h"
+#include "ElementList.h"
+#include "RecordClass.h"
 #include "morvex/problem.hpp"
 
 namespace py = pybind11;
@@ -76,18 +75,8 @@ std::string spelling(DrainPattern pattern) {
     if (pattern == DrainPattern::Triangular) return "'triangular'";
     return std::to_string(static_cast<std::int32_t>(pattern));
 }
-const char* spelling(bool value) { return value ? "True" : "False"; }
 std::string counted(std::size_t n, const char* one, const char* many) {
-    return "[" + std::to_string(n) + " " + (n == 1 ? one : many) + "]";
-}
-
-// A property of an enum member that reads the enum and takes the enum or its spelling.
-template <typename Record, typename Enum>
-void enumProperty(py::class_<Record>& type, const char* name, Enum Record::*member, Enum (*from)(const py::handle&),
-                  const char* doc) {
-    type.def_property(
-        name, [member](const Record& record) { return record.*member; },
-        [member, from](Record& record, const py::object& value) { record.*member = from(value); }, doc);
+    return std::string("[") + std::to_string(n) + " " + (n == 1 ? one : many) + "]";
 }
 
 void bindEnums(py::module_& module) {
@@ -104,130 +93,127 @@ void bindEnums(py::module_& module) {
         .value("TRIANGULAR", DrainPattern::Triangular);
 }
 
-void bindLayer(py::module_& module) {
-    py::class_<ConsolidationLayer> layer(module, "ConsolidationLayer", "One soil layer's consolidation properties.");
-    layer
-        .def(py::init([](std::int32_t number, float cv, float ch, float secondaryCompression, bool freeDraining) {
-                 return ConsolidationLayer{number, cv, ch, secondaryCompression, freeDraining};
-             }),
-             py::kw_only(), py::arg("layer") = 0, py::arg("cv") = 0.0f, py::arg("ch") = 0.0f,
-             py::arg("secondary_compression") = 0.0f, py::arg("free_draining") = false)
-        .def_readwrite("layer", &ConsolidationLayer::layer, "the soil layer, 1..len(problem.layers)")
-        .def_readwrite("cv", &ConsolidationLayer::cv,
-                       "coefficient of consolidation, ft2/day (U.S.) or m2/day (S.I.)")
-        .def_readwrite("ch", &ConsolidationLayer::ch,
-                       "horizontal coefficient of consolidation for radial flow to drains, ft2/day or m2/day; 0: cv")
-        .def_readwrite("secondary_compression", &ConsolidationLayer::secondaryCompression,
-                       "secondary compression: strain (a fraction) per tenfold increase of time")
-        .def_readwrite("free_draining", &ConsolidationLayer::freeDraining,
-                       "True for sand or gravel: it drains, and settles, at once")
-        .def("__repr__", [](const ConsolidationLayer& l) {
-            return RecordText("ConsolidationLayer")
-                .field("layer", l.layer)
-                .field("cv", l.cv)
-                .field("ch", l.ch)
-                .field("secondary_compression", l.secondaryCompression)
-                .named("free_draining", spelling(l.freeDraining))
-                .text();
-        });
-    comparable(layer);
-    picklableByFields(layer, {"layer", "cv", "ch", "secondary_compression", "free_draining"});
+std::vector<float> timesFrom(const py::handle& value) {
+    if (!py::isinstance<py::str>(value)) {
+        try {
+            return value.cast<std::vector<float>>();
+        } catch (const py::cast_error&) {
+        }
+    }
+    throw py::type_error("times must be a sequence of numbers (days), not " +
+                         std::string(py::str(value.get_type().attr("__name__"))));
 }
 
-void bindDrains(py::module_& module) {
-    py::class_<VerticalDrains> drains(module, "VerticalDrains",
-                                      "Prefabricated (wick) or sand drains on a regular grid, from the ground surface "
-                                      "down to `depth`.");
-    drains
-        .def(py::init([](float spacing, const py::object& pattern, float diameter, float smearRatio,
-                         float permeabilityRatio, float depth) {
-                 return VerticalDrains{spacing, patternFrom(pattern), diameter, smearRatio, permeabilityRatio, depth};
-             }),
-             py::kw_only(), py::arg("spacing") = 0.0f, py::arg("pattern") = DrainPattern::Square,
-             py::arg("diameter") = 0.0f, py::arg("smear_ratio") = 1.0f, py::arg("permeability_ratio") = 1.0f,
-             py::arg("depth") = 0.0f)
-        .def_readwrite("spacing", &VerticalDrains::spacing, "centre to centre, ft (U.S.) or m (S.I.)");
-    enumProperty(drains, "pattern", &VerticalDrains::pattern, patternFrom,
-                 "DrainPattern (assign the enum, 'square' or 'triangular')");
-    drains
-        .def_readwrite("diameter", &VerticalDrains::diameter, "equivalent diameter of a drain, ft or m")
-        .def_readwrite("smear_ratio", &VerticalDrains::smearRatio,
-                       "diameter of the smeared zone over the drain's (1: no smear)")
-        .def_readwrite("permeability_ratio", &VerticalDrains::permeabilityRatio,
-                       "horizontal permeability of the undisturbed soil over the smeared zone's (1: no smear)")
-        .def_readwrite("depth", &VerticalDrains::depth, "the depth the drains reach, ft or m")
-        .def("__repr__", [](const VerticalDrains& d) {
-            return RecordText("VerticalDrains")
-                .field("spacing", d.spacing)
-                .named("pattern", spelling(d.pattern))
-                .field("diameter", d.diameter)
-                .field("smear_ratio", d.smearRatio)
-                .field("permeability_ratio", d.permeabilityRatio)
-                .field("depth", d.depth)
-                .text();
-        });
-    comparable(drains);
-    picklableByFields(drains, {"spacing", "pattern", "diameter", "smear_ratio", "permeability_ratio", "depth"});
-}
+// ---- The records' fields: one line each ------------------------------------------------
 
-void bindConsolidationClass(py::module_& module) {
-    py::class_<Consolidation> consolidation(
+void bindRecords(py::module_& module) {
+    RecordClass<ConsolidationLayer>(module, "ConsolidationLayer", "One soil layer's consolidation properties.",
+                                    ConsolidationLayer{})
+        .field("layer", &ConsolidationLayer::layer, "the soil layer, 1..len(problem.layers)")
+        .field("cv", &ConsolidationLayer::cv, "coefficient of consolidation, ft2/day (U.S.) or m2/day (S.I.)")
+        .field("ch", &ConsolidationLayer::ch,
+               "horizontal coefficient of consolidation for radial flow to drains, ft2/day or m2/day; 0: cv")
+        .field("secondary_compression", &ConsolidationLayer::secondaryCompression,
+               "secondary compression: strain (a fraction) per tenfold increase of time")
+        .field("free_draining", &ConsolidationLayer::freeDraining,
+               "True for sand or gravel: it drains, and settles, at once")
+        .finish();
+
+    RecordClass<VerticalDrains>(module, "VerticalDrains",
+                                "Prefabricated (wick) or sand drains on a regular grid, from the ground surface down "
+                                "to `depth`.",
+                                VerticalDrains{})
+        .field("spacing", &VerticalDrains::spacing, "centre to centre, ft (U.S.) or m (S.I.)")
+        .custom(
+            "pattern", [](const VerticalDrains& d) { return py::cast(d.pattern); },
+            [](VerticalDrains& d, const py::handle& value) { d.pattern = patternFrom(value); },
+            [](const VerticalDrains& d) { return spelling(d.pattern); },
+            "DrainPattern (assign the enum, 'square' or 'triangular')")
+        .field("diameter", &VerticalDrains::diameter, "equivalent diameter of a drain, ft or m")
+        .field("smear_ratio", &VerticalDrains::smearRatio,
+               "diameter of the smeared zone over the drain's (1: no smear)")
+        .field("permeability_ratio", &VerticalDrains::permeabilityRatio,
+               "horizontal permeability of the undisturbed soil over the smeared zone's (1: no smear)")
+        .field("depth", &VerticalDrains::depth, "the depth the drains reach, ft or m")
+        .finish();
+
+    RecordClass<Consolidation> consolidation(
         module, "Consolidation",
         "The time analysis of a Problem: one-dimensional consolidation of the layered column below each point, "
         "radial flow to vertical drains, secondary compression, loads placed in stages or ramped (their applied_at "
-        "and ramp_days). Its lists and drains are copies: change one, then assign it back, and assign the "
-        "Consolidation back to problem.consolidation.");
+        "and ramp_days). problem.consolidation is a view: its fields, its layers (a list that is a view) and its "
+        "vertical drains change the problem.",
+        Consolidation{});
     consolidation
-        .def(py::init([](std::vector<float> times, const py::object& top, const py::object& bottom,
-                         std::vector<ConsolidationLayer> layers, std::optional<VerticalDrains> verticalDrains,
-                         bool porePressures) {
-                 return Consolidation{std::move(times), drainageFrom(top),         drainageFrom(bottom),
-                                      std::move(layers), std::move(verticalDrains), porePressures};
-             }),
-             py::kw_only(), py::arg("times") = std::vector<float>{}, py::arg("top") = Drainage::Drained,
-             py::arg("bottom") = Drainage::Undrained, py::arg("layers") = std::vector<ConsolidationLayer>{},
-             py::arg("vertical_drains") = py::none(), py::arg("pore_pressures") = false)
+        .custom(
+            "times",
+            [](const Consolidation& c) {
+                py::tuple times(c.times.size());
+                for (std::size_t i = 0; i < c.times.size(); ++i) times[i] = py::float_(double(c.times[i]));
+                return py::object(times);
+            },
+            [](Consolidation& c, const py::handle& value) { c.times = timesFrom(value); },
+            [](const Consolidation& c) { return counted(c.times.size(), "time", "times"); },
+            "the output times, days, increasing: a tuple; assign any sequence of numbers")
+        .custom(
+            "top", [](const Consolidation& c) { return py::cast(c.top); },
+            [](Consolidation& c, const py::handle& value) { c.top = drainageFrom(value); },
+            [](const Consolidation& c) { return spelling(c.top); },
+            "Drainage of the ground surface (assign the enum, 'drained' or 'undrained')")
+        .custom(
+            "bottom", [](const Consolidation& c) { return py::cast(c.bottom); },
+            [](Consolidation& c, const py::handle& value) { c.bottom = drainageFrom(value); },
+            [](const Consolidation& c) { return spelling(c.bottom); },
+            "Drainage of the base of the deepest layer (assign the enum, 'drained' or 'undrained')")
+        .custom(
+            "layers",
+            [](const Consolidation& c) {
+                py::list layers;
+                for (const ConsolidationLayer& l : c.layers) layers.append(py::cast(Element<ConsolidationLayer>(l)));
+                return py::object(layers);
+            },
+            [](Consolidation& c, const py::handle& value) { c.layers = recordsOf<ConsolidationLayer>(value, 0).first; },
+            [](const Consolidation& c) { return counted(c.layers.size(), "layer", "layers"); }, "", false)
+        .custom(
+            "vertical_drains",
+            [](const Consolidation& c) {
+                return c.verticalDrains ? py::cast(Element<VerticalDrains>(*c.verticalDrains)) : py::none();
+            },
+            [](Consolidation& c, const py::handle& value) {
+                if (value.is_none()) {
+                    c.verticalDrains.reset();
+                } else if (py::isinstance<Element<VerticalDrains>>(value)) {
+                    c.verticalDrains = resolve(value.cast<Element<VerticalDrains>&>());
+                } else {
+                    throw py::type_error("vertical_drains must be a VerticalDrains or None");
+                }
+            },
+            [](const Consolidation& c) { return std::string(c.verticalDrains ? "VerticalDrains(...)" : "None"); }, "",
+            false)
+        .field("pore_pressures", &Consolidation::porePressures,
+               "True to keep each sublayer's excess pore pressure at every output time (Results.pore_pressure)");
+    consolidation.type()
         .def_property(
-            "times", [](const Consolidation& c) { return c.times; },
-            [](Consolidation& c, std::vector<float> times) { c.times = std::move(times); },
-            "list of the output times, days, increasing (a copy; assign any sequence of numbers)");
-    enumProperty(consolidation, "top", &Consolidation::top, drainageFrom,
-                 "Drainage of the ground surface (assign the enum, 'drained' or 'undrained')");
-    enumProperty(consolidation, "bottom", &Consolidation::bottom, drainageFrom,
-                 "Drainage of the base of the deepest layer (assign the enum, 'drained' or 'undrained')");
-    consolidation
+            "layers", [](const py::object& self) { return ElementList<ConsolidationLayer>(self); },
+            [](const py::object& self, const py::object& layers) {
+                ElementList<ConsolidationLayer>(self).assign(layers);
+            },
+            "ConsolidationLayerList: one per soil layer, a list that is a view")
         .def_property(
-            "layers", [](const Consolidation& c) { return c.layers; },
-            [](Consolidation& c, std::vector<ConsolidationLayer> layers) { c.layers = std::move(layers); },
-            "list of ConsolidationLayer, one per soil layer (a copy)")
-        .def_property(
-            "vertical_drains", [](const Consolidation& c) { return c.verticalDrains; },
-            [](Consolidation& c, std::optional<VerticalDrains> drains) { c.verticalDrains = std::move(drains); },
-            "VerticalDrains or None (a copy)")
-        .def_readwrite("pore_pressures", &Consolidation::porePressures,
-                       "True to keep each sublayer's excess pore pressure at every output time "
-                       "(Results.pore_pressure)")
-        .def("__repr__", [](const Consolidation& c) {
-            return RecordText("Consolidation")
-                .named("times", counted(c.times.size(), "time", "times"))
-                .named("top", spelling(c.top))
-                .named("bottom", spelling(c.bottom))
-                .named("layers", counted(c.layers.size(), "layer", "layers"))
-                .named("vertical_drains", c.verticalDrains ? "VerticalDrains(...)" : "None")
-                .named("pore_pressures", spelling(c.porePressures))
-                .text();
-        });
-    comparable(consolidation);
-    picklableByFields(consolidation, {"times", "top", "bottom", "layers", "vertical_drains", "pore_pressures"});
+            "vertical_drains", [](const py::object& self) { return viewOfSlot<VerticalDrains>(self); },
+            [](const py::object& self, const py::object& value) { setSlot<VerticalDrains>(self, value); },
+            "VerticalDrains (a view: its fields change the consolidation) or None");
+    consolidation.finish();
+
+    bindElementList<ConsolidationLayer>(module, "ConsolidationLayerList",
+                                        "A consolidation's layers: a list that is a view (see Problem).");
 }
 
 }  // namespace
 
 void bindConsolidation(py::module_& module) {
     bindEnums(module);
-    bindLayer(module);
-    bindDrains(module);
-    bindConsolidationClass(module);
+    bindRecords(module);
 }
 
 }  // namespace morvex

@@ -18,4 +18,5 @@ PYBIND11_MODULE(_morvex, module) {
     morvex::bindLint(module);
     morvex::bindPlan(module);
     morvex::bindDifferential(module);
+    morvex::bindOutputs(module);
 }

@@ -65,26 +65,7 @@ void setColumn(std::vector<Record>& records, T Record::*member, const pybind11::
     for (Record& record : records) record.*member = *in++;
 }
 
-// A record pickles as its constructor's keyword arguments: each of `fields`, read from the
-// property of that name, is given back to the constructor (which checks it as it would any).
+// A record pickles as its constructor's keyword arguments (RecordClass.h), led by this version.
 inline constexpr std::int64_t kRecordStateVersion = 1;
-template <typename Record>
-void picklableByFields(pybind11::class_<Record>& type, std::vector<const char*> fields) {
-    type.def(pybind11::pickle(
-        [fields](const pybind11::object& self) -> pybind11::tuple {
-            pybind11::dict values;
-            for (const char* field : fields) values[field] = self.attr(field);
-            return pybind11::make_tuple(kRecordStateVersion, values);
-        },
-        [](const pybind11::tuple& state) -> Record {
-            const pybind11::type recordType = pybind11::type::of<Record>();
-            const std::string name = pybind11::str(recordType.attr("__name__"));
-            checkState(state, name.c_str(), kRecordStateVersion, 2);
-            if (!pybind11::isinstance<pybind11::dict>(state[1])) {
-                throw pybind11::value_error("not a pickled " + name + ": its fields should be a dict");
-            }
-            return recordType(**state[1]).template cast<Record>();
-        }));
-}
 
 }  // namespace morvex

@@ -1,5 +1,7 @@
 #include "PointList.h"
 
+#include "ElementList.h"
+
 #include <pybind11/numpy.h>
 
 #include <cmath>
@@ -53,6 +55,24 @@ std::int32_t startLayerFrom(double value, std::size_t row) {
     return static_cast<std::int32_t>(value);
 }
 
+SettlementPoint pointFromItem(const py::handle& item, std::size_t row) {
+    if (py::isinstance<Element<SettlementPoint>>(item)) return resolve(item.cast<Element<SettlementPoint>&>());
+    if (!py::isinstance<py::sequence>(item) || py::isinstance<py::str>(item) || py::len(item) != 3) {
+        throw py::value_error("point " + std::to_string(row + 1) +
+                              ": expected a SettlementPoint or (x, y, start_layer), got " + std::string(py::repr(item)));
+    }
+    const py::sequence values = py::reinterpret_borrow<py::sequence>(item);
+    // The starting layer is an index, so 2.0 is refused as list.index would refuse it;
+    // x and y take anything with __float__ (numbers, numpy scalars), not strings.
+    const py::object layer = py::module_::import("operator").attr("index")(values[2]);
+    const long long startLayer = layer.cast<long long>();
+    if (startLayer < std::numeric_limits<std::int32_t>::min() || startLayer > std::numeric_limits<std::int32_t>::max()) {
+        throw py::value_error("point " + std::to_string(row + 1) + ": the starting layer " + std::to_string(startLayer) +
+                              " is out of range");
+    }
+    return numberedPoint(row, numberFrom(values[0]), numberFrom(values[1]), static_cast<std::int32_t>(startLayer));
+}
+
 std::vector<SettlementPoint> pointsFrom(const py::handle& given) {
     if (py::isinstance<py::array>(given)) return pointsFromArray(py::reinterpret_borrow<py::array>(given));
     if (!py::isinstance<py::sequence>(given) || py::isinstance<py::str>(given)) {
@@ -61,28 +81,7 @@ std::vector<SettlementPoint> pointsFrom(const py::handle& given) {
     const py::sequence items = py::reinterpret_borrow<py::sequence>(given);
     std::vector<SettlementPoint> points;
     points.reserve(items.size());
-    for (std::size_t row = 0; row < items.size(); ++row) {
-        const py::object item = items[row];
-        if (py::isinstance<SettlementPoint>(item)) {
-            points.push_back(item.cast<SettlementPoint>());
-            continue;
-        }
-        if (!py::isinstance<py::sequence>(item) || py::isinstance<py::str>(item) || py::len(item) != 3) {
-            throw py::value_error("point " + std::to_string(row + 1) + ": expected (x, y, start_layer), got " +
-                                  std::string(py::repr(item)));
-        }
-        const py::sequence values = py::reinterpret_borrow<py::sequence>(item);
-        // The starting layer is an index, so 2.0 is refused as list.index would refuse it;
-        // x and y take anything with __float__ (numbers, numpy scalars), not strings.
-        const py::object layer = py::module_::import("operator").attr("index")(values[2]);
-        const long long startLayer = layer.cast<long long>();
-        if (startLayer < std::numeric_limits<std::int32_t>::min() || startLayer > std::numeric_limits<std::int32_t>::max()) {
-            throw py::value_error("point " + std::to_string(row + 1) + ": the starting layer " + std::to_string(startLayer) +
-                                  " is out of range");
-        }
-        points.push_back(numberedPoint(row, numberFrom(values[0]), numberFrom(values[1]),
-                                       static_cast<std::int32_t>(startLayer)));
-    }
+    for (std::size_t row = 0; row < items.size(); ++row) points.push_back(pointFromItem(items[row], row));
     return points;
 }
 

@@ -15,6 +15,10 @@ namespace morvex {
 // Raises TypeError or ValueError (with the offending row) for anything else. Needs the GIL.
 std::vector<SettlementPoint> pointsFrom(const pybind11::handle& points);
 
+// One point to be put at `row` (0-based) of a list: a SettlementPoint (a copy), or an (x, y,
+// start_layer) sequence numbered row + 1. Needs the GIL.
+SettlementPoint pointFromItem(const pybind11::handle& item, std::size_t row);
+
 // A starting layer given as a float (a column of a float array) must be a whole number:
 // ValueError naming point `row` + 1 otherwise.
 std::int32_t startLayerFrom(double value, std::size_t row);

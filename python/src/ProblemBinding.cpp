@@ -1,6 +1,7 @@
 // The problem for Python: its records (layers, curves, points, loaded areas, pile groups) as
-// classes with snake_case fields, the Problem itself, and the readers of the input data file.
-// A Problem's lists and its consolidation are copies: change one, then assign it back.
+// classes with the JSON format's names in snake_case, the Problem itself, and the readers.
+// A Problem's lists are views of it (ElementList.h), and their elements views of their place
+// (Element.h): a change made through either changes the problem.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,11 +18,12 @@
 
 #include "Bindings.h"
 #include "Comparable.h"
+#include "ElementList.h"
 #include "InputError.h"
 #include "PickledState.h"
 #include "PointList.h"
 #include "ProblemState.h"
-#include "RecordText.h"
+#include "RecordClass.h"
 #include "morvex/morvex.hpp"
 #include "model/RectangleGeometry.h"
 #include "export/PlanGeometry.h"
@@ -30,215 +34,170 @@ namespace py = pybind11;
 namespace morvex {
 namespace {
 
+// An integer code given as itself (any integer is kept: the problem's check refuses the ones
+// that mean nothing) or as its JSON spelling; `what` names it in errors.
+struct CodeSpelling {
+    const char* word;
+    std::int32_t code;
+};
+template <std::size_t N>
+std::int32_t codeFrom(const py::handle& value, const char* what, const CodeSpelling (&spellings)[N]) {
+    std::string words;
+    for (const CodeSpelling& s : spellings) words += std::string(words.empty() ? "'" : " or '") + s.word + "'";
+    if (py::isinstance<py::str>(value)) {
+        const std::string text = value.cast<std::string>();
+        for (const CodeSpelling& s : spellings) {
+            if (text == s.word) return s.code;
+        }
+        throw py::value_error("unknown " + std::string(what) + " " + std::string(py::repr(value)) + " (" + words + ")");
+    }
+    if (!py::isinstance<py::bool_>(value) && py::hasattr(value, "__index__")) {
+        const long long code = py::module_::import("operator").attr("index")(value).cast<long long>();
+        if (code >= std::numeric_limits<std::int32_t>::min() && code <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(code);
+        }
+    }
+    throw py::type_error(std::string(what) + " must be " + words + " or an integer code, not " +
+                         std::string(py::repr(value)));
+}
+template <std::size_t N>
+std::string codeText(std::int32_t code, const CodeSpelling (&spellings)[N]) {
+    for (const CodeSpelling& s : spellings) {
+        if (s.code == code) return std::string("'") + s.word + "'";
+    }
+    return std::to_string(code);
+}
+
+constexpr CodeSpelling kShapes[] = {{"rectangle", kShapeRectangle}, {"circle", kShapeCircle}};
+constexpr CodeSpelling kUnitSystems[] = {{"US", kUnitSystemUS}, {"SI", kUnitSystemSI}};
+
+// ---- The records' fields: one line each ------------------------------------------------
+
 void bindRecords(py::module_& module) {
-    py::class_<SoilLayer> layer(module, "SoilLayer", "A soil layer, from the top down.");
-    layer
-        .def(py::init([](std::int32_t number, float bottomDepth, float unitWeight, std::int32_t curveNumber,
-                         float thicknessFactor, std::optional<float> cc, std::optional<float> cr,
-                         std::optional<float> e0, std::optional<float> sigmaP, std::optional<float> ocr,
-                         std::optional<float> pop) {
-                 SoilLayer made{number, bottomDepth, unitWeight, curveNumber, thicknessFactor};
-                 made.compressionIndex = cc;
-                 made.recompressionIndex = cr;
-                 made.voidRatio = e0;
-                 made.preconsolidationPressure = sigmaP;
-                 made.overconsolidationRatio = ocr;
-                 made.preOverburdenPressure = pop;
-                 return made;
-             }),
-             py::kw_only(), py::arg("number") = 0, py::arg("bottom_depth") = 0.0f, py::arg("unit_weight") = 0.0f,
-             py::arg("curve_number") = 0, py::arg("thickness_factor") = 1.0f, py::arg("compression_index") = py::none(),
-             py::arg("recompression_index") = py::none(), py::arg("void_ratio") = py::none(),
-             py::arg("preconsolidation_pressure") = py::none(), py::arg("overconsolidation_ratio") = py::none(),
-             py::arg("pre_overburden_pressure") = py::none())
-        .def_readwrite("number", &SoilLayer::number, "label from the input; echoed only")
-        .def_readwrite("bottom_depth", &SoilLayer::bottomDepth, "ft (U.S.) or m (S.I.) below the ground surface")
-        .def_readwrite("unit_weight", &SoilLayer::unitWeight, "unit weight, as written: lb/ft3 (U.S.) or kN/m3 (S.I.); the engine takes an S.I. one "
-                       "as the mass density unit_weight x 101.972 kg/m3 (in single precision)")
-        .def_readwrite("curve_number", &SoilLayer::curveNumber, "position 1..len(curves) of the layer's curve")
-        .def_readwrite("thickness_factor", &SoilLayer::thicknessFactor, "multiplier of the thickness in the settlement sum")
-        .def_readwrite("compression_index", &SoilLayer::compressionIndex, "Cc, or None: with void_ratio, the layer's curves are made from its soil parameters (curve_number 0)")
-        .def_readwrite("recompression_index", &SoilLayer::recompressionIndex, "Cr (swelling index), or None: needed with a preconsolidation pressure in one of its three forms")
-        .def_readwrite("void_ratio", &SoilLayer::voidRatio, "e0, the initial void ratio, or None")
-        .def_readwrite("preconsolidation_pressure", &SoilLayer::preconsolidationPressure, "sigma'p, ksf (U.S.) or kPa (S.I.), or None")
-        .def_readwrite("overconsolidation_ratio", &SoilLayer::overconsolidationRatio, "OCR = sigma'p / sigma'v0, or None")
-        .def_readwrite("pre_overburden_pressure", &SoilLayer::preOverburdenPressure, "POP = sigma'p - sigma'v0, ksf (U.S.) or kPa (S.I.), or None")
-        .def("__repr__", [](const SoilLayer& l) {
-            RecordText text("SoilLayer");
-            text.field("number", l.number)
-                .field("bottom_depth", l.bottomDepth)
-                .field("unit_weight", l.unitWeight)
-                .field("curve_number", l.curveNumber)
-                .field("thickness_factor", l.thicknessFactor);
-            // The soil parameters given, and only those.
-            const std::pair<const char*, const std::optional<float>*> parameters[] = {
-                {"compression_index", &l.compressionIndex},
-                {"recompression_index", &l.recompressionIndex},
-                {"void_ratio", &l.voidRatio},
-                {"preconsolidation_pressure", &l.preconsolidationPressure},
-                {"overconsolidation_ratio", &l.overconsolidationRatio},
-                {"pre_overburden_pressure", &l.preOverburdenPressure},
-            };
-            for (const auto& [name, value] : parameters) {
-                if (*value) text.field(name, **value);
-            }
-            return text.text();
-        });
-    comparable(layer);
-    picklableByFields(layer, {"number", "bottom_depth", "unit_weight", "curve_number", "thickness_factor",
-                              "compression_index", "recompression_index", "void_ratio", "preconsolidation_pressure",
-                              "overconsolidation_ratio", "pre_overburden_pressure"});
+    SoilLayer layerDefaults;
+    layerDefaults.thicknessFactor = 1.0f;
+    RecordClass<SoilLayer>(module, "SoilLayer", "A soil layer, from the top down.", layerDefaults)
+        .field("number", &SoilLayer::number, "label from the input; echoed only")
+        .field("bottom_depth", &SoilLayer::bottomDepth, "ft (U.S.) or m (S.I.) below the ground surface")
+        .field("unit_weight", &SoilLayer::unitWeight,
+               "unit weight, as written: lb/ft3 (U.S.) or kN/m3 (S.I.); the engine takes an S.I. one as the mass "
+               "density unit_weight x 101.972 kg/m3 (in single precision)")
+        .field("curve", &SoilLayer::curveNumber, "position 1..len(curves) of the layer's curve")
+        .field("thickness_factor", &SoilLayer::thicknessFactor, "multiplier of the thickness in the settlement sum")
+        .optionalField("compression_index", &SoilLayer::compressionIndex,
+                       "Cc, or None: with void_ratio, the layer's curves are made from its soil parameters (curve 0)")
+        .optionalField("recompression_index", &SoilLayer::recompressionIndex,
+                       "Cr (swelling index), or None: needed with a preconsolidation pressure in one of its three forms")
+        .optionalField("void_ratio", &SoilLayer::voidRatio, "e0, the initial void ratio, or None")
+        .optionalField("preconsolidation_pressure", &SoilLayer::preconsolidationPressure,
+                       "sigma'p, ksf (U.S.) or kPa (S.I.), or None")
+        .optionalField("overconsolidation_ratio", &SoilLayer::overconsolidationRatio, "OCR = sigma'p / sigma'v0, or None")
+        .optionalField("pre_overburden_pressure", &SoilLayer::preOverburdenPressure,
+                       "POP = sigma'p - sigma'v0, ksf (U.S.) or kPa (S.I.), or None")
+        .deprecated("curve_number", "curve")
+        .finish();
 
-    py::class_<CurvePoint> curvePoint(module, "CurvePoint", "A point of a compressibility curve's table.");
-    curvePoint
-        .def(py::init([](float strain, float pressure) { return CurvePoint{strain, pressure}; }), py::arg("strain"),
-             py::arg("pressure"))
-        .def_readwrite("strain", &CurvePoint::strain, "fraction (not percent)")
-        .def_readwrite("pressure", &CurvePoint::pressure, "ksf (U.S.) or kPa (S.I.)")
-        .def("__repr__", [](const CurvePoint& c) {
-            return RecordText("CurvePoint").field("strain", c.strain).field("pressure", c.pressure).text();
-        });
-    comparable(curvePoint);
-    picklableByFields(curvePoint, {"strain", "pressure"});
+    RecordClass<CurvePoint>(module, "CurvePoint", "A point of a compressibility curve's table.", CurvePoint{}, 2)
+        .field("strain", &CurvePoint::strain, "fraction (not percent)")
+        .field("pressure", &CurvePoint::pressure, "ksf (U.S.) or kPa (S.I.)")
+        .finish();
 
-    py::class_<CompressibilityCurve> curve(module, "CompressibilityCurve",
-                                           "A compressibility curve: a table of (strain, pressure) points, or, with "
-                                           "fewer than two points, a slope.");
-    curve
-        .def(py::init([](std::int32_t number, std::string title, float slope, std::vector<CurvePoint> table) {
-                 return CompressibilityCurve{number, std::move(title), slope, std::move(table)};
-             }),
-             py::kw_only(), py::arg("number") = 0, py::arg("title") = "", py::arg("slope") = 0.0f,
-             py::arg("table") = std::vector<CurvePoint>{})
-        .def_readwrite("number", &CompressibilityCurve::number, "the curve's own label")
-        .def_readwrite("title", &CompressibilityCurve::title, "up to 60 characters")
-        .def_readwrite("slope", &CompressibilityCurve::slope,
-                       "slope curves: positive, strain per log10 cycle of pressure; negative, strain per unit "
-                       "pressure (its magnitude)")
+    RecordClass<CompressibilityCurve> curve(
+        module, "CompressibilityCurve",
+        "A compressibility curve: a table of (strain, pressure) points, or, with fewer than two points, a slope.",
+        CompressibilityCurve{});
+    curve.field("number", &CompressibilityCurve::number, "the curve's own label")
+        .field("title", &CompressibilityCurve::title, "up to 60 characters")
+        .field("slope", &CompressibilityCurve::slope,
+               "slope curves: positive, strain per log10 cycle of pressure; negative, strain per unit pressure (its "
+               "magnitude)")
+        .custom(
+            "table",
+            [](const CompressibilityCurve& c) {
+                py::list points;
+                for (const CurvePoint& point : c.table) points.append(py::cast(Element<CurvePoint>(point)));
+                return py::object(points);
+            },
+            [](CompressibilityCurve& c, const py::handle& value) { c.table = recordsOf<CurvePoint>(value, 0).first; },
+            [](const CompressibilityCurve& c) {
+                return std::string("[") + std::to_string(c.table.size()) + " points]";
+            },
+            "", false);
+    curve.type()
         .def_property(
-            "table", [](const CompressibilityCurve& c) { return c.table; },
-            [](CompressibilityCurve& c, std::vector<CurvePoint> table) { c.table = std::move(table); },
-            "list of CurvePoint, pressures ascending (a copy)")
-        .def_property_readonly("is_table", &CompressibilityCurve::isTable, "True with two table points or more")
-        .def("__repr__", [](const CompressibilityCurve& c) {
-            return RecordText("CompressibilityCurve")
-                .field("number", c.number)
-                .field("title", c.title)
-                .field("slope", c.slope)
-                .named("table", "[" + std::to_string(c.table.size()) + " points]")
-                .text();
-        });
-    comparable(curve);
-    picklableByFields(curve, {"number", "title", "slope", "table"});
+            "table", [](const py::object& self) { return ElementList<CurvePoint>(self); },
+            [](const py::object& self, const py::object& points) { ElementList<CurvePoint>(self).assign(points); },
+            "the table's CurvePoints, pressures ascending: a list that is a view of the curve's table (append, "
+            "del, assign a point's fields...); assign any iterable of CurvePoint to replace it")
+        .def_property_readonly(
+            "is_table", [](Element<CompressibilityCurve>& c) { return resolve(c).isTable(); },
+            "True with two table points or more");
+    curve.finish();
 
-    py::class_<SettlementPoint> point(module, "SettlementPoint", "A point whose settlement is computed.");
-    point
-        .def(py::init([](std::int32_t number, float x, float y, std::int32_t startLayer) {
-                 return SettlementPoint{number, x, y, startLayer};
-             }),
-             py::kw_only(), py::arg("number") = 0, py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("start_layer") = 1)
-        .def_readwrite("number", &SettlementPoint::number, "label printed in the tables")
-        .def_readwrite("x", &SettlementPoint::x, "ft (U.S.) or m (S.I.)")
-        .def_readwrite("y", &SettlementPoint::y, "ft (U.S.) or m (S.I.)")
-        .def_readwrite("start_layer", &SettlementPoint::startLayer,
-                       "1..len(layers): the layer at which the settlement sum begins")
-        .def("__repr__", [](const SettlementPoint& p) {
-            return RecordText("SettlementPoint")
-                .field("number", p.number)
-                .field("x", p.x)
-                .field("y", p.y)
-                .field("start_layer", p.startLayer)
-                .text();
-        });
-    comparable(point);
-    picklableByFields(point, {"number", "x", "y", "start_layer"});
+    SettlementPoint pointDefaults;
+    pointDefaults.startLayer = 1;
+    RecordClass<SettlementPoint>(module, "SettlementPoint", "A point whose settlement is computed.", pointDefaults)
+        .field("number", &SettlementPoint::number, "label printed in the tables")
+        .field("x", &SettlementPoint::x, "ft (U.S.) or m (S.I.)")
+        .field("y", &SettlementPoint::y, "ft (U.S.) or m (S.I.)")
+        .field("start_layer", &SettlementPoint::startLayer,
+               "1..len(layers): the layer at which the settlement sum begins")
+        .finish();
 
-    py::class_<LoadedArea> area(module, "LoadedArea",
-                                "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or "
-                                "a circle.");
-    area.def(py::init([](std::string id, std::int32_t shape, float x, float y, float xLength, float yLength, float slope,
-                         float loading, float elevation, float appliedAt, float rampDays) {
-                 return LoadedArea{std::move(id), shape, x, y, xLength, yLength, slope, loading, elevation, appliedAt,
-                                   rampDays};
-             }),
-             py::kw_only(), py::arg("id") = "", py::arg("shape") = 1, py::arg("x") = 0.0f, py::arg("y") = 0.0f,
-             py::arg("x_length") = 0.0f, py::arg("y_length") = 0.0f, py::arg("slope") = 0.0f,
-             py::arg("loading") = 0.0f, py::arg("elevation") = 0.0f, py::arg("applied_at") = 0.0f,
-             py::arg("ramp_days") = 0.0f)
-        .def_readwrite("id", &LoadedArea::id, "up to 4 characters")
-        .def_readwrite("shape", &LoadedArea::shape, "SHAPE_RECTANGLE (1) or SHAPE_CIRCLE (2)")
-        .def_readwrite("x", &LoadedArea::x, "centre, ft (U.S.) or m (S.I.)")
-        .def_readwrite("y", &LoadedArea::y, "centre, ft (U.S.) or m (S.I.)")
-        .def_readwrite("x_length", &LoadedArea::xLength, "rectangle: the XLEN side; circle: the diameter")
-        .def_readwrite("y_length", &LoadedArea::yLength, "rectangle: the YLEN side")
-        .def_readwrite("slope", &LoadedArea::slope, "tangent of the angle of the XLEN side to the x axis")
-        .def_readwrite("loading", &LoadedArea::loading, "sustained pressure, ksf (U.S.) or kPa (S.I.)")
-        .def_readwrite("elevation", &LoadedArea::elevation, "depth of the base: a layer bottom depth or 0.0")
-        .def_readwrite("applied_at", &LoadedArea::appliedAt,
-                       "time analysis: the day the load starts to be placed (the final settlement ignores it)")
-        .def_readwrite("ramp_days", &LoadedArea::rampDays,
-                       "time analysis: days over which the load grows linearly to its full value (0: at once)")
-        .def("__repr__", [](const LoadedArea& a) {
-            return RecordText("LoadedArea")
-                .field("id", a.id)
-                .field("shape", a.shape)
-                .field("x", a.x)
-                .field("y", a.y)
-                .field("x_length", a.xLength)
-                .field("y_length", a.yLength)
-                .field("slope", a.slope)
-                .field("loading", a.loading)
-                .field("elevation", a.elevation)
-                .field("applied_at", a.appliedAt)
-                .field("ramp_days", a.rampDays)
-                .text();
-        });
-    comparable(area);
-    picklableByFields(area, {"id", "shape", "x", "y", "x_length", "y_length", "slope", "loading",
-                             "elevation", "applied_at", "ramp_days"});
+    LoadedArea areaDefaults;
+    areaDefaults.shape = kShapeRectangle;
+    RecordClass<LoadedArea>(module, "LoadedArea",
+                            "A loaded area at the surface or a layer boundary: a rectangle turned by its slope, or a "
+                            "circle.",
+                            areaDefaults)
+        .field("id", &LoadedArea::id, "up to 4 characters")
+        .custom(
+            "shape", [](const LoadedArea& a) { return py::object(py::int_(a.shape)); },
+            [](LoadedArea& a, const py::handle& value) { a.shape = codeFrom(value, "shape", kShapes); },
+            [](const LoadedArea& a) { return codeText(a.shape, kShapes); },
+            "SHAPE_RECTANGLE (1) or SHAPE_CIRCLE (2); assign 'rectangle' or 'circle' as well")
+        .field("x", &LoadedArea::x, "centre, ft (U.S.) or m (S.I.)")
+        .field("y", &LoadedArea::y, "centre, ft (U.S.) or m (S.I.)")
+        .field("x_length", &LoadedArea::xLength, "rectangle: the side along its own x axis; circle: the diameter")
+        .field("y_length", &LoadedArea::yLength, "rectangle: the other side")
+        .field("slope", &LoadedArea::slope, "tangent (not degrees) of the angle from the x axis to the x_length side")
+        .field("loading", &LoadedArea::loading, "sustained pressure, ksf (U.S.) or kPa (S.I.)")
+        .field("elevation", &LoadedArea::elevation, "depth of the base: a layer bottom depth or 0.0")
+        .field("applied_at", &LoadedArea::appliedAt,
+               "time analysis: the day the load starts to be placed (the final settlement ignores it)")
+        .field("ramp_days", &LoadedArea::rampDays,
+               "time analysis: days over which the load grows linearly to its full value (0: at once)")
+        .finish();
 
-    py::class_<PileGroup> pileGroup(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.");
-    pileGroup
-        .def(py::init([](float x, float y, float xLength, float yLength, float elevation, float upperPileDepth,
-                         float lowerPileDepth, float loading, float appliedAt, float rampDays) {
-                 return PileGroup{x,     y, xLength, yLength, elevation, upperPileDepth, lowerPileDepth, loading,
-                                  appliedAt, rampDays};
-             }),
-             py::kw_only(), py::arg("x") = 0.0f, py::arg("y") = 0.0f, py::arg("x_length") = 0.0f,
-             py::arg("y_length") = 0.0f, py::arg("elevation") = 0.0f, py::arg("pile_value1") = 0.0f,
-             py::arg("pile_value2") = 0.0f, py::arg("loading") = 0.0f, py::arg("applied_at") = 0.0f,
-             py::arg("ramp_days") = 0.0f)
-        .def_readwrite("x", &PileGroup::x, "centre, ft (U.S.) or m (S.I.)")
-        .def_readwrite("y", &PileGroup::y, "centre, ft (U.S.) or m (S.I.)")
-        .def_readwrite("x_length", &PileGroup::xLength, "footprint along x")
-        .def_readwrite("y_length", &PileGroup::yLength, "footprint along y")
-        .def_readwrite("elevation", &PileGroup::elevation, "depth of the pile caps")
-        .def_readwrite("pile_value1", &PileGroup::upperPileDepth,
-                       "the upper pile depth V1 below the ground surface (pile types 1 and 2)")
-        .def_readwrite("pile_value2", &PileGroup::lowerPileDepth,
-                       "the lower pile depth V2 below the ground surface (pile types 2 and 3)")
-        .def_readwrite("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
-        .def_readwrite("applied_at", &PileGroup::appliedAt,
-                       "time analysis: the day the load starts to be placed (the final settlement ignores it)")
-        .def_readwrite("ramp_days", &PileGroup::rampDays,
-                       "time analysis: days over which the load grows linearly to its full value (0: at once)")
-        .def("__repr__", [](const PileGroup& g) {
-            return RecordText("PileGroup")
-                .field("x", g.x)
-                .field("y", g.y)
-                .field("x_length", g.xLength)
-                .field("y_length", g.yLength)
-                .field("elevation", g.elevation)
-                .field("pile_value1", g.upperPileDepth)
-                .field("pile_value2", g.lowerPileDepth)
-                .field("loading", g.loading)
-                .field("applied_at", g.appliedAt)
-                .field("ramp_days", g.rampDays)
-                .text();
-        });
-    comparable(pileGroup);
-    picklableByFields(pileGroup, {"x", "y", "x_length", "y_length", "elevation", "pile_value1", "pile_value2",
-                                  "loading", "applied_at", "ramp_days"});
+    RecordClass<PileGroup>(module, "PileGroup", "A pile group: its footprint, cap depth, piles and load.", PileGroup{})
+        .field("x", &PileGroup::x, "centre, ft (U.S.) or m (S.I.)")
+        .field("y", &PileGroup::y, "centre, ft (U.S.) or m (S.I.)")
+        .field("x_length", &PileGroup::xLength, "footprint along x")
+        .field("y_length", &PileGroup::yLength, "footprint along y")
+        .field("elevation", &PileGroup::elevation, "depth of the pile caps")
+        .field("pile_value1", &PileGroup::upperPileDepth,
+               "the upper pile depth V1 below the ground surface (pile types 1 and 2)")
+        .field("pile_value2", &PileGroup::lowerPileDepth,
+               "the lower pile depth V2 below the ground surface (pile types 2 and 3)")
+        .field("loading", &PileGroup::loading, "the group's total load, kips (U.S.) or kN (S.I.)")
+        .field("applied_at", &PileGroup::appliedAt,
+               "time analysis: the day the load starts to be placed (the final settlement ignores it)")
+        .field("ramp_days", &PileGroup::rampDays,
+               "time analysis: days over which the load grows linearly to its full value (0: at once)")
+        .finish();
+
+    bindElementList<SoilLayer>(module, "SoilLayerList",
+                               "A problem's soil layers: a list that is a view (see Problem).");
+    bindElementList<CompressibilityCurve>(module, "CompressibilityCurveList",
+                                          "A problem's curves: a list that is a view (see Problem).");
+    bindElementList<SettlementPoint>(module, "SettlementPointList",
+                                     "A problem's settlement points: a list that is a view (see Problem); it also "
+                                     "takes (x, y, start_layer) rows, numbered by their place.");
+    bindElementList<LoadedArea>(module, "LoadedAreaList",
+                                "A problem's loaded areas: a list that is a view (see Problem).");
+    bindElementList<PileGroup>(module, "PileGroupList",
+                               "A problem's pile groups: a list that is a view (see Problem).");
+    bindElementList<CurvePoint>(module, "CurvePointList", "A curve's table: a list that is a view (see Problem).");
 }
 
 std::string problemText(const Problem& problem) {
@@ -255,30 +214,91 @@ std::string problemText(const Problem& problem) {
            ">";
 }
 
-// A list property that hands out a copy and takes a whole list back.
+// A list property of the problem: a view, and the whole list assigned from any iterable.
 template <typename Record>
-void listProperty(py::class_<Problem>& type, const char* name, std::vector<Record> Problem::*member, const char* doc) {
+void listProperty(py::class_<Problem>& type, const char* name, const char* doc) {
     type.def_property(
-        name, [member](const Problem& problem) { return problem.*member; },
-        [member](Problem& problem, std::vector<Record> records) { problem.*member = std::move(records); }, doc);
+        name, [](const py::object& self) { return ElementList<Record>(self); },
+        [](const py::object& self, const py::object& records) { ElementList<Record>(self).assign(records); }, doc);
+}
+
+void setTitle(Problem& p, const py::handle& value) {
+    if (py::isinstance<py::str>(value)) throw py::type_error("a title is a list of up to two lines, not a str");
+    const auto lines = value.cast<std::vector<std::string>>();
+    if (lines.size() > 2) throw py::value_error("a title has two lines at most");
+    p.title = {lines.size() > 0 ? lines[0] : std::string(), lines.size() > 1 ? lines[1] : std::string()};
+}
+
+constexpr const char* kNeedsUnits =
+    "Problem() needs its unit system: Problem(unit_system=\"SI\") (m, kPa, kN/m3, kN; settlements in mm) or "
+    "Problem(unit_system=\"US\") (ft, ksf, lb/ft3, kips; settlements in inches)";
+
+// The problem the constructor's arguments describe. The records of the lists are copied in (a
+// record of its own given here stays one); every other keyword is the property of its name, so
+// a new property of a problem is a keyword as well.
+Problem problemFrom(const py::args& args, const py::kwargs& kwargs) {
+    if (args.size() > 1) throw py::type_error("Problem() takes the unit system alone by position");
+    if (args.size() == 0 && !kwargs.contains("unit_system")) throw py::type_error(kNeedsUnits);
+    if (args.size() == 1 && kwargs.contains("unit_system")) {
+        throw py::type_error("Problem() got multiple values for argument 'unit_system'");
+    }
+    py::object made = py::cast(Problem{});
+    Problem& problem = made.cast<Problem&>();
+    made.attr("unit_system") = args.size() ? py::object(args[0]) : py::object(kwargs["unit_system"]);
+    const py::handle type = made.get_type();
+    for (const auto& [key, value] : kwargs) {
+        const std::string name = py::str(key);
+        if (name == "unit_system") continue;
+        if (name == "layers") {
+            problem.layers = recordsOf<SoilLayer>(value, 0).first;
+        } else if (name == "curves") {
+            problem.curves = recordsOf<CompressibilityCurve>(value, 0).first;
+        } else if (name == "points") {
+            problem.points = pointsFrom(value);
+        } else if (name == "areas") {
+            problem.areas = recordsOf<LoadedArea>(value, 0).first;
+        } else if (name == "pile_groups") {
+            problem.pileGroups = recordsOf<PileGroup>(value, 0).first;
+        } else if (name == "consolidation") {
+            if (!value.is_none()) problem.consolidation = resolve(value.cast<Element<Consolidation>&>());
+        } else if (!name.starts_with("_") && py::isinstance(py::getattr(type, name.c_str(), py::none()),
+                                                             py::module_::import("builtins").attr("property")) &&
+                   !type.attr(name.c_str()).attr("fset").is_none()) {
+            made.attr(name.c_str()) = value;
+        } else {
+            throw py::type_error("Problem() got an unexpected keyword argument '" + name + "'");
+        }
+    }
+    return problem;
 }
 
 void bindProblemClass(py::module_& module) {
-    py::class_<Problem> problem(module, "Problem",
-                                "One settlement problem as data: soil layers, compressibility curves, settlement "
-                                "points, loaded areas and pile groups, in input order. Lengths in ft (U.S.) or m "
-                                "(S.I.). The lists and the consolidation are copies: change a record, then assign the list (or the "
-                                "consolidation) back.");
-    problem.def(py::init<>(), "An empty problem in U.S. units.")
+    py::class_<Problem> problem(
+        module, "Problem",
+        "One settlement problem as data: soil layers, compressibility curves, settlement points, loaded areas and "
+        "pile groups, in input order, and the time analysis. Lengths in ft (U.S.) or m (S.I.).\n\n"
+        "Problem(unit_system, *, title=None, layers=(), curves=(), points=(), areas=(), pile_type=0, "
+        "pile_groups=(), consolidation=None): unit_system is required, \"US\" or \"SI\" (or UNIT_SYSTEM_US, "
+        "UNIT_SYSTEM_SI); the records given are copied in.\n\n"
+        "The lists (layers, curves, points, areas, pile_groups, a curve's table, a consolidation's layers) are "
+        "views of the problem, not copies: problem.areas[0].loading = 50, problem.points.append(...), del "
+        "problem.points[3], problem.layers[1].bottom_depth += 1 change the problem. Each element taken from a "
+        "list is a view of its place: it finds its element again at each use, wherever insertions and deletions "
+        "have moved it, and raises IndexError once its element has left the problem (deleted, or its list "
+        "assigned whole). A record of its own put into a list becomes the view of its place there; a view put "
+        "into a list is copied. pop() and copy() give records of their own.");
+    problem.def(py::init(&problemFrom))
         .def_property(
             "title", [](const Problem& p) { return py::make_tuple(p.title[0], p.title[1]); },
-            [](Problem& p, const std::vector<std::string>& lines) {
-                if (lines.size() > 2) throw py::value_error("a title has two lines at most");
-                p.title = {lines.size() > 0 ? lines[0] : std::string(), lines.size() > 1 ? lines[1] : std::string()};
-            },
+            [](Problem& p, const py::object& lines) { setTitle(p, lines); },
             "the two title lines (up to 68 characters each), a tuple; assign a list of up to two strings")
-        .def_readwrite("unit_system", &Problem::unitSystem, "UNIT_SYSTEM_US (1) or UNIT_SYSTEM_SI (2)")
-        .def_readwrite("water_table_depth", &Problem::waterTableDepth, "depth of the water table, ft (U.S.) or m (S.I.), or None: below it the overburden takes buoyant unit weights (unit_weight less 62.4 lb/ft3 or 9.81 kN/m3)")
+        .def_property(
+            "unit_system", [](const Problem& p) { return p.unitSystem; },
+            [](Problem& p, const py::object& value) { p.unitSystem = codeFrom(value, "unit system", kUnitSystems); },
+            "UNIT_SYSTEM_US (1) or UNIT_SYSTEM_SI (2); assign \"US\" or \"SI\" as well")
+        .def_readwrite("water_table_depth", &Problem::waterTableDepth,
+                       "depth of the water table, ft (U.S.) or m (S.I.), or None: below it the overburden takes "
+                       "buoyant unit weights (unit_weight less 62.4 lb/ft3 or 9.81 kN/m3)")
         .def_property_readonly(
             "units",
             [](const Problem& p) { return py::module_::import("morvex._records").attr("units_of")(p.unitSystem); },
@@ -288,21 +308,28 @@ void bindProblemClass(py::module_& module) {
             [](Problem& p, std::int32_t type) { p.pileType = PileType{type}; },
             "where the pile groups' load acts: PILE_TYPE_LOAD_AT_UPPER_DEPTH (1), PILE_TYPE_LOAD_TWO_THIRDS_DOWN (2) "
             "or PILE_TYPE_LOAD_AT_LOWER_DEPTH (3); any integer is kept, and pile groups need one of these");
-    listProperty(problem, "layers", &Problem::layers, "list of SoilLayer, from the top down (a copy)");
-    listProperty(problem, "curves", &Problem::curves, "list of CompressibilityCurve (a copy)");
-    listProperty(problem, "areas", &Problem::areas, "list of LoadedArea (a copy)");
-    listProperty(problem, "pile_groups", &Problem::pileGroups, "list of PileGroup (a copy)");
+    listProperty<SoilLayer>(problem, "layers", "SoilLayerList: the soil layers from the top down (a view)");
+    listProperty<CompressibilityCurve>(problem, "curves", "CompressibilityCurveList: the curves (a view)");
+    listProperty<LoadedArea>(problem, "areas", "LoadedAreaList: the loaded areas (a view)");
+    listProperty<PileGroup>(problem, "pile_groups", "PileGroupList: the pile groups (a view)");
     problem
         .def_property(
-            "points", [](const Problem& p) { return p.points; },
-            [](Problem& p, const py::object& points) { p.points = pointsFrom(points); },
-            "list of SettlementPoint (a copy). Assign SettlementPoints, (x, y, start_layer) tuples or an (n, 3) "
-            "array; points given by coordinates are numbered 1..n")
+            "points", [](const py::object& self) { return ElementList<SettlementPoint>(self); },
+            [](const py::object& self, const py::object& points) {
+                ElementList<SettlementPoint> list(self);
+                if (py::isinstance<py::array>(points)) {
+                    list.assignValues(pointsFrom(points));
+                } else {
+                    list.assign(points);
+                }
+            },
+            "SettlementPointList: the settlement points (a view). Assign SettlementPoints, (x, y, start_layer) "
+            "rows or an (n, 3) array; points given by coordinates are numbered by their place, 1..n")
         .def_property(
-            "consolidation", [](const Problem& p) { return p.consolidation; },
-            [](Problem& p, std::optional<Consolidation> consolidation) { p.consolidation = std::move(consolidation); },
-            "Consolidation: the time analysis, or None for the final settlement alone (a copy: change it, then "
-            "assign it back)")
+            "consolidation", [](const py::object& self) { return viewOfSlot<Consolidation>(self); },
+            [](const py::object& self, const py::object& value) { setSlot<Consolidation>(self, value); },
+            "Consolidation: the time analysis (a view: consolidation.times = ..., consolidation.layers[0].cv = ... "
+            "change the problem), or None for the final settlement alone")
         .def("to_json", &writeProblemJson,
              "The problem as a JSON document (str): every float with the fewest digits that read back to the "
              "same float, so read_json_text(problem.to_json()) == problem.")
@@ -395,7 +422,7 @@ void bindReaders(py::module_& module) {
             return py::make_tuple(names.length, names.pressure, names.settlement, names.force, names.unitWeight);
         },
         py::arg("unit_system"),
-        "The unit names of a unit system (length, stress, settlement, force, unit weight), as the CSV, JSON and "
+        "The unit names of a unit system (length, pressure, settlement, force, unit weight), as the CSV, JSON and "
         "SVG outputs write them.");
     module.def(
         "read_legacy",

@@ -44,7 +44,7 @@ def test_a_consolidation_reads_back_as_it_was_built():
     problem.consolidation = consolidation
     read = problem.consolidation
     assert read == consolidation and read is not consolidation
-    assert read.times == [np.float32(0.1), 2.5, 30.0]  # rounded once to float32
+    assert read.times == (np.float32(0.1), 2.5, 30.0)  # rounded once to float32
     assert (read.top, read.bottom, read.pore_pressures) == (morvex.Drainage.DRAINED, morvex.Drainage.UNDRAINED, True)
     clay = read.layers[1]
     assert (clay.layer, clay.cv, clay.ch, clay.secondary_compression, clay.free_draining) == (
@@ -61,38 +61,49 @@ def test_a_consolidation_reads_back_as_it_was_built():
 
 def test_defaults_of_a_consolidation():
     consolidation = morvex.Consolidation()
-    assert (consolidation.times, consolidation.layers, consolidation.vertical_drains) == ([], [], None)
+    assert (consolidation.times, consolidation.layers, consolidation.vertical_drains) == ((), [], None)
     assert (consolidation.top, consolidation.bottom) == (morvex.Drainage.DRAINED, morvex.Drainage.UNDRAINED)
     assert not consolidation.pore_pressures
     drains = morvex.VerticalDrains()
     assert (drains.pattern, drains.smear_ratio, drains.permeability_ratio) == (morvex.DrainPattern.SQUARE, 1.0, 1.0)
 
 
-def test_edits_reach_the_problem_only_when_assigned_back():
+def test_edits_of_the_consolidation_view_reach_the_problem():
     problem = morvex.read_legacy(WAREHOUSE)
-    problem.consolidation = clay_consolidation()
-    copy = problem.consolidation
-    copy.top = "undrained"
-    copy.times = [5.0]
-    layers = copy.layers
-    layers[1].cv = 0.3
-    assert copy.layers[1].cv == np.float32(0.1)  # the list was a copy too
-    copy.layers = layers
-    drains = copy.vertical_drains
-    drains.depth = 12.0
-    copy.vertical_drains = drains
-    assert problem.consolidation == clay_consolidation()
-    problem.consolidation = copy
+    built = clay_consolidation()
+    problem.consolidation = built
+    view = problem.consolidation
+    assert view.is_view and built.is_view  # the record given became the view of its place
+    view.top = "undrained"
+    view.times = [5.0]
+    view.layers[1].cv = 0.3
+    view.vertical_drains.depth = 12.0
     edited = problem.consolidation
     assert (edited.top, edited.times, edited.layers[1].cv, edited.vertical_drains.depth) == (
-        morvex.Drainage.UNDRAINED, [5.0], np.float32(0.3), 12.0)
-    copy.vertical_drains = None
-    problem.consolidation = copy
+        morvex.Drainage.UNDRAINED, (5.0,), np.float32(0.3), 12.0)
+    assert built == edited
+    with pytest.raises(AttributeError):
+        view.times.append(6.0)  # a tuple: never a copy that silently forgets
+    view.layers.append(morvex.ConsolidationLayer(layer=5, cv=1.0))
+    del view.layers[-1]
+    assert len(problem.consolidation.layers) == 4
+    drains = view.vertical_drains
+    view.vertical_drains = None
     assert problem.consolidation.vertical_drains is None
+    with pytest.raises(IndexError):
+        drains.depth = 1.0  # the drains it stood for are gone
+    # A consolidation replaced whole: views of the old one raise, a copy stays what it was.
+    kept = view.copy()
+    layer = view.layers[0]
+    problem.consolidation = clay_consolidation(times=[2.0])
+    for stale in (lambda: view.times, lambda: layer.cv):
+        with pytest.raises(IndexError):
+            stale()
+    assert not kept.is_view and kept.vertical_drains is None and kept.times == (5.0,)
     # A problem and its copies own their consolidation.
     duplicate = problem.copy()
-    duplicate.consolidation = clay_consolidation()
-    assert problem.consolidation == copy and duplicate != problem
+    duplicate.consolidation.layers[0].cv = 9.0
+    assert problem.consolidation.layers[0].cv == 5.0 and duplicate != problem
 
 
 def test_the_fields_are_the_json_items_in_snake_case():
@@ -117,6 +128,8 @@ def test_the_fields_are_the_json_items_in_snake_case():
     for record, written, names in records:
         for name in names:
             value, json_value = getattr(record, name), written[re.sub(r"_(\w)", lambda m: m.group(1).upper(), name)]
+            if isinstance(value, tuple):
+                value = list(value)
             if isinstance(value, (morvex.Drainage, morvex.DrainPattern)):
                 value = value.name.lower()
             elif isinstance(json_value, float):

@@ -4,7 +4,9 @@ records (the x and y beside each total)."""
 
 from __future__ import annotations
 
+import os
 import subprocess
+import sys
 from pathlib import Path
 
 import numpy as np
@@ -83,3 +85,25 @@ def test_golden_data_errors_raise_input_error(case: Path):
 ])
 def test_list_directed_form(value, text):
     assert list_directed(np.float32(value)) == text
+
+
+@pytest.mark.parametrize("script, args, made", [
+    ("build_problem.py", ["--outdir", "site", "--png", "profile.png"],
+     ["site/site.out", "site/site.svg", "site/site.json", "profile.png"]),
+    ("embankment_time.py", ["--time-png", "time.png", "--isochrones-png", "iso.png"], ["time.png", "iso.png"]),
+    ("grid_plan.py", ["--png", "plan.png", "--size", "20"], ["plan.png"]),
+    ("study_plots.py", ["--samples", "40", "--exceedance", "exceeds.png", "--tornado", "tornado.png"],
+     ["exceeds.png", "tornado.png"]),
+], ids=lambda value: value if isinstance(value, str) else None)
+def test_python_examples_run(script: str, args: list[str], made: list[str], tmp_path: Path):
+    environment = dict(os.environ, PYTHONPATH=str(Path(morvex.__file__).parents[1]))
+    run = subprocess.run([sys.executable, str(SOURCE_DIR / "examples" / "python" / script), *args], cwd=tmp_path,
+                         env=environment, capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for name in made:
+        assert (tmp_path / name).stat().st_size > 0, name
+    if script == "build_problem.py":
+        # The report it wrote is of the problem as edited: the heavier tank, the added point.
+        problem = morvex.read_json(tmp_path / "site" / "site.json")
+        assert problem.areas[1].loading == 130.0 and problem.points[-1].number == 50
+        assert "largest settlement" in run.stdout

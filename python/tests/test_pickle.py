@@ -95,7 +95,7 @@ def test_odd_values_pickle_bit_for_bit():
 def test_a_problem_that_breaks_a_rule_pickles_and_is_refused_where_it_is_analysed():
     problem = morvex.read_legacy(WAREHOUSE)
     layers = problem.layers
-    layers[1].curve_number = 42
+    layers[1].curve = 42
     problem.layers = layers
     copy = round_trip(problem)
     assert copy == problem

@@ -112,8 +112,8 @@ def test_grid_of_finds_grids_in_any_order():
 
 def test_profile_draws_stress_and_settlement_downwards(warehouse):
     results = morvex.analyse(warehouse)
-    point = 3  # starts at layer 2
-    figure = morvex.plot.profile(results, point, problem=warehouse)
+    point = 3  # the row of point 4, which starts at layer 2
+    figure = morvex.plot.profile(results, 4, problem=warehouse)
     stress_ax, settle_ax = figure.axes
     assert stress_ax.get_xlabel() == "stress increase (ksf)" and stress_ax.get_ylabel() == "depth (ft)"
     assert settle_ax.get_xlabel() == "settlement (in)"
@@ -123,17 +123,32 @@ def test_profile_draws_stress_and_settlement_downwards(warehouse):
     np.testing.assert_array_equal(levels.get_xdata(), results.level_stress[point])
     [movement] = [line for line in settle_ax.lines if line.get_label() == "settlement of the soil below"]
     assert movement.get_xdata()[0] == pytest.approx(results.total[point], rel=1e-5)
-    assert "total settlement" in figure._suptitle.get_text()
-    with pytest.raises(IndexError):
-        morvex.plot.profile(results, 9)
+    assert figure._suptitle.get_text().startswith("WAREHOUSE") and "Point 4 at x = 60" in figure._suptitle.get_text()
+
+
+def test_plots_name_points_by_their_numbers(warehouse):
+    # Points numbered 10, 20, ...: a number is found at its row, a row index is no number.
+    problem = warehouse.copy()
+    for k, point in enumerate(problem.points):
+        point.number = 10 * (k + 1)
+    results = morvex.analyse(problem)
+    figure = morvex.plot.profile(results, 30)
+    assert "Point 30 at x = 40" in figure._suptitle.get_text()
+    for given, error, words in [(2, ValueError, "no point numbered 2 .its points are numbered 10 to 90"),
+                                (0, ValueError, "not by their row"),
+                                (30.0, TypeError, "by its number, an int"),
+                                (True, TypeError, "by its number")]:
+        with pytest.raises(error, match=words):
+            morvex.plot.profile(results, given)
+    problem.points[1].number = 10
+    with pytest.raises(ValueError, match="2 points are numbered 10"):
+        morvex.plot.profile(morvex.analyse(problem), 10)
 
 
 @pytest.fixture(scope="module")
 def embankment() -> tuple[morvex.Problem, morvex.Results]:
     problem = morvex.read_json(EMBANKMENT)
-    consolidation = problem.consolidation
-    consolidation.pore_pressures = True
-    problem.consolidation = consolidation
+    problem.consolidation.pore_pressures = True
     return problem, morvex.analyse(problem)
 
 
@@ -164,13 +179,15 @@ def test_settlement_time_picks_eight_of_many_points_and_refuses_results_without_
     assert len([line for line in ax.lines if line.get_label().startswith("point")]) == 8
     with pytest.raises(ValueError, match="no time analysis"):
         morvex.plot.settlement_time(morvex.analyse(warehouse))
-    with pytest.raises(IndexError):
-        morvex.plot.settlement_time(results, points=[results.point_count])
+    ax = morvex.plot.settlement_time(results, points=[20, 1])
+    assert [line.get_label() for line in ax.lines if line.get_label().startswith("point")] == ["point 20", "point 1"]
+    with pytest.raises(ValueError, match="no point numbered 21"):
+        morvex.plot.settlement_time(results, points=[results.point_count + 1])
 
 
 def test_isochrones_draw_each_sublayers_pore_pressure_at_the_chosen_times(embankment):
     problem, results = embankment
-    ax = morvex.plot.isochrones(results, 0, times=[10.0, 240.0, 1e9], problem=problem)
+    ax = morvex.plot.isochrones(results, 1, times=[10.0, 240.0, 1e9], problem=problem)  # point 1, row 0
     labels = [line.get_label() for line in ax.lines if line.get_label().endswith("days")]
     assert labels == ["10 days", "240 days", "18250 days"]  # 1e9: the nearest output time
     at240 = [line for line in ax.lines if line.get_label() == "240 days"][0]
@@ -180,7 +197,7 @@ def test_isochrones_draw_each_sublayers_pore_pressure_at_the_chosen_times(embank
     assert top == 0.0 and bottom == pytest.approx(16.0)
     plain = morvex.analyse(morvex.read_json(EMBANKMENT))
     with pytest.raises(ValueError, match="pore pressures"):
-        morvex.plot.isochrones(plain, 0)
+        morvex.plot.isochrones(plain, 1)
 
 
 # ---- studies: the exceedance map and the tornado chart ----
@@ -264,7 +281,7 @@ def test_tornado_ranks_the_swings_at_a_point_from_the_reference(study):
     ax = morvex.plot.tornado(study, top=2)
     assert [label.get_text().split("\n")[0] for label in ax.get_yticklabels()] == \
         [e.name for e in study.ranking()[:2]]
-    assert f"point {int(study.numbers[study.sensitivity_point])} " in ax.get_title()
+    assert f"point {study.sensitivity_number} " in ax.get_title()
 
 
 def test_tornado_draws_a_run_that_broke_a_rule_as_a_marked_stub(study_grid):
@@ -275,7 +292,7 @@ def test_tornado_draws_a_run_that_broke_a_rule_as_a_marked_stub(study_grid):
     assert np.isnan(entry.low).all() and np.isfinite(entry.high).all()
     ax = morvex.plot.tornado(result)
     stubs = [p for p in ax.patches if p.get_hatch()]
-    assert len(stubs) == 1 and stubs[0].get_x() == pytest.approx(result.reference[result.sensitivity_point])
+    assert len(stubs) == 1 and stubs[0].get_x() == pytest.approx(result.reference[result.sensitivity_row])
     assert "no result" in {text.get_text() for text in ax.texts}
     notes = [t.get_text() for t in ax.get_legend().get_texts() if t.get_text().startswith("no result")]
     assert notes == [f"no result, sand unit weight low: {entry.low_reason}"] and "must be above 0" in notes[0]

@@ -2,6 +2,7 @@
 
 from __future__ import annotations
 
+import ast
 import copy
 import os
 import re
@@ -20,7 +21,7 @@ def test_fields_of_the_warehouse_example():
     assert problem.unit_system == morvex.UNIT_SYSTEM_US
     assert problem.units == morvex.Units("ft", "ksf", "in", "kips", "lb/ft³")
     assert [layer.bottom_depth for layer in problem.layers] == [6.0, 14.0, 20.0, 28.0]
-    assert problem.layers[2] == morvex.SoilLayer(number=3, bottom_depth=20.0, unit_weight=110.0, curve_number=2,
+    assert problem.layers[2] == morvex.SoilLayer(number=3, bottom_depth=20.0, unit_weight=110.0, curve=2,
                                                  thickness_factor=np.float32(1.2))
     clay = problem.curves[1]
     assert clay.is_table and len(clay.table) == 6
@@ -50,20 +51,17 @@ def test_pile_type_keeps_any_integer_and_pile_groups_refuse_an_unknown_one():
 def test_si_units():
     problem = morvex.read_legacy(str(TANKS))  # a str path as well as a Path
     assert problem.unit_system == morvex.UNIT_SYSTEM_SI
-    assert problem.units.length == "m" and problem.units.settlement == "mm" and problem.units.stress == "kPa"
+    assert problem.units.length == "m" and problem.units.settlement == "mm" and problem.units.pressure == "kPa"
 
 
-def test_lists_are_copies_assigned_back_whole():
+def test_the_title_is_a_tuple_assigned_whole():
     problem = morvex.read_legacy(WAREHOUSE)
-    layers = problem.layers
-    layers[0].unit_weight = 1.0
-    assert problem.layers[0].unit_weight == 115.0
-    problem.layers = layers
-    assert problem.layers[0].unit_weight == 1.0
     problem.title = ["ONE LINE"]
     assert problem.title == ("ONE LINE", "")
     with pytest.raises(ValueError):
         problem.title = ["1", "2", "3"]
+    with pytest.raises(TypeError):
+        problem.title = "ONE LINE"  # a str is not a list of lines
 
 
 def test_copies_are_independent():
@@ -125,7 +123,7 @@ def test_with_grid_orders_points_with_x_fastest():
 
 
 def test_load_extent_covers_turned_rectangles_circles_and_pile_groups():
-    problem = morvex.Problem()
+    problem = morvex.Problem(unit_system="US")
     problem.areas = [
         # Each shape bounds the box on its own sides. A square turned 45 degrees: its corners
         # lie on the axes at half the diagonal.
@@ -139,7 +137,7 @@ def test_load_extent_covers_turned_rectangles_circles_and_pile_groups():
     assert y_min == pytest.approx(-2.0 ** 0.5 - 1.0)
     assert y_max == pytest.approx(21.0 + 1.0)
     with pytest.raises(ValueError):
-        morvex.load_extent(morvex.Problem())
+        morvex.load_extent(morvex.Problem(unit_system="US"))
 
 
 # Damaged copies of the warehouse example: the line and item each error names.
@@ -193,9 +191,12 @@ def test_unreadable_files_raise_os_errors(tmp_path: Path, reader):
 
 def test_reprs_name_their_fields():
     problem = morvex.read_legacy(WAREHOUSE)
-    assert repr(problem.layers[0]) == ("SoilLayer(number=1, bottom_depth=6.0, unit_weight=115.0, curve_number=1, "
+    assert repr(problem.layers[0]) == ("SoilLayer(number=1, bottom_depth=6.0, unit_weight=115.0, curve=1, "
                                        "thickness_factor=1.0)")
-    assert repr(problem.areas[1]).startswith("LoadedArea(id='W2', shape=1, x=60.0, y=10.0, x_length=24.0")
+    assert repr(problem.areas[1]).startswith("LoadedArea(id='W2', shape='rectangle', x=60.0, y=10.0, x_length=24.0")
+    # A repr reads back as the record it shows.
+    for record in (problem.layers[2], problem.areas[2], problem.curves[1].table[3], problem.points[4]):
+        assert eval(repr(record), vars(morvex)) == record
     assert "9 points" in repr(problem)
 
 
@@ -227,9 +228,9 @@ def test_soil_parameters_and_the_water_table_from_python_analyse_as_from_json():
     from_json = morvex.read_json(clay_json)
     assert from_json.water_table_depth == 2.0
     crust = from_json.layers[1]
-    assert (crust.curve_number, crust.overconsolidation_ratio) == (0, None)
+    assert (crust.curve, crust.overconsolidation_ratio) == (0, None)
     assert crust.preconsolidation_pressure == 90.0 and crust.recompression_index == np.float32(0.04)
-    assert repr(crust) == ("SoilLayer(number=2, bottom_depth=5.0, unit_weight=18.0, curve_number=0, thickness_factor=1.0, "
+    assert repr(crust) == ("SoilLayer(number=2, bottom_depth=5.0, unit_weight=18.0, curve=0, thickness_factor=1.0, "
                            "compression_index=0.3, recompression_index=0.04, void_ratio=0.9, "
                            "preconsolidation_pressure=90.0)")
 
@@ -248,3 +249,35 @@ def test_soil_parameters_and_the_water_table_from_python_analyse_as_from_json():
     built.layers = layers
     with pytest.raises(morvex.InputError, match="INITIAL VOID RATIO"):
         morvex.analyse(built)
+
+
+def _stub_classes() -> dict[str, set[str]]:
+    """The public names each class of the stub declares, its stub bases' included."""
+    tree = ast.parse((Path(morvex.__file__).parent / "_morvex.pyi").read_text())
+    declared: dict[str, set[str]] = {}
+    for node in tree.body:
+        if not isinstance(node, ast.ClassDef):
+            continue
+        names: set[str] = set()
+        for base in node.bases:
+            base_name = base.value.id if isinstance(base, ast.Subscript) else getattr(base, "id", "")
+            names |= declared.get(base_name, set())
+        for item in node.body:
+            if isinstance(item, ast.AnnAssign) and isinstance(item.target, ast.Name):
+                names.add(item.target.id)
+            elif isinstance(item, ast.FunctionDef):
+                names.add(item.name)
+        declared[node.name] = names
+    return declared
+
+
+def test_the_stub_declares_every_class_and_member_of_the_module():
+    declared = _stub_classes()
+    module = morvex._morvex
+    public = {name for name in dir(module) if not name.startswith("_")}
+    stub_names = {name for name in declared if not name.startswith("_")}
+    classes = {name for name in public if isinstance(getattr(module, name), type)}
+    assert classes == stub_names
+    for name in sorted(classes - {"DiagnosticKind", "Drainage", "DrainPattern"}):  # enums: members checked above
+        members = {m for m in vars(getattr(module, name)) if not m.startswith("_")}
+        assert members == {m for m in declared[name] if not m.startswith("_")}, name

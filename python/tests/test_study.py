@@ -336,6 +336,17 @@ def test_the_bundled_study_writes_its_maps(tmp_path: Path) -> None:
     document = json.loads((tmp_path / "warehouse.study.json").read_text())
     assert [v["name"] for v in document["sensitivity"]["variations"]][0] == result.ranking()[0].name
     assert document["quantiles"][-1]["values"] == result.quantile(0.9).tolist()
+    # The ranking names its point by number, as the document does; the old row property warns.
+    number = document["sensitivity"]["point"]
+    assert number == result.sensitivity_number == result.numbers[result.sensitivity_row]
+    assert result.ranking(number) == result.ranking()
+    other = int(result.numbers[0])
+    assert [e.swing(0) for e in result.ranking(other)] == sorted((e.swing(0) for e in result.sensitivity),
+                                                                  reverse=True)
+    with pytest.raises(ValueError, match="no point numbered 0 "):
+        result.ranking(0)
+    with pytest.warns(DeprecationWarning, match="sensitivity_row"):
+        assert result.sensitivity_point == result.sensitivity_row
 
 
 def test_a_study_at_a_time_takes_the_settlement_at_that_time() -> None:

@@ -78,8 +78,8 @@ def _summary(result: Any, written: list[Path], stream: TextIO) -> None:
             stream.write(f"  P(> {limit:g} {units.settlement}): up to {100 * probability[k]:.1f} % "
                          f"(point {int(result.numbers[k])})\n")
     for entry in result.ranking()[:3]:
-        stream.write(f"  sensitivity at point {int(result.numbers[result.sensitivity_point])}: {entry.name} "
-                     f"swings {entry.swing(result.sensitivity_point):.3g} {units.settlement}\n")
+        stream.write(f"  sensitivity at point {result.sensitivity_number}: {entry.name} "
+                     f"swings {entry.swing(result.sensitivity_row):.3g} {units.settlement}\n")
     for reject in result.rejected[:5]:
         stream.write(f"  sample {reject.sample} rejected: {reject.reason}\n")
     if len(result.rejected) > 5:

@@ -107,7 +107,7 @@ def json_document(result: StudyResult) -> dict[str, Any]:
         "exceedance": [{"limit": limit, "probability": values(result.exceedance(limit))} for limit in study.limits],
     }
     if result.sensitivity is not None and study.sensitivity is not None:
-        point = result.sensitivity_point
+        point = result.sensitivity_row
         document["sensitivity"] = {
             "low": study.sensitivity.low, "high": study.sensitivity.high,
             "point": int(result.numbers[point]),
@@ -115,7 +115,7 @@ def json_document(result: StudyResult) -> dict[str, Any]:
             "variations": [{"name": e.name, "item": e.item, "lowValue": e.low_value, "highValue": e.high_value,
                             "swing": _number(e.swing(point)), "low": values(e.low), "high": values(e.high),
                             "lowRejected": e.low_reason, "highRejected": e.high_reason}
-                           for e in result.ranking(point)],
+                           for e in result._ranking_at(point)],
         }
     return document
 

@@ -9,6 +9,7 @@ import os
 import threading
 import time
 import uuid
+import warnings
 from dataclasses import dataclass
 from typing import Any, Callable
 
@@ -53,9 +54,10 @@ class SensitivityEntry:
     low_reason: str | None = None
     high_reason: str | None = None
 
-    def swing(self, point: int) -> float:
-        """|high - low| at a point (0-based index)."""
-        return float(abs(self.high[point] - self.low[point]))
+    def swing(self, row: int) -> float:
+        """|high - low| at a row of the arrays ``low`` and ``high`` (row ``i`` is point
+        ``result.numbers[i]``; ``StudyResult.ranking`` takes the point's number)."""
+        return float(abs(self.high[row] - self.low[row]))
 
 
 class StudyResult:
@@ -117,20 +119,45 @@ class StudyResult:
     def exceedance(self, limit: float) -> npt.NDArray[np.float64]:
         return self._tally.exceedance(float(limit))
 
+    def row_of(self, point: int) -> int:
+        """The row of the per-point arrays that holds the point numbered ``point``; ValueError
+        for a number the study's points lack."""
+        found = np.flatnonzero(self.numbers == point)
+        if found.size == 0:
+            numbers = self.numbers
+            known = f"numbered {int(numbers.min())} to {int(numbers.max())}" if numbers.size else "none"
+            raise ValueError(f"the study has no point numbered {point} (its points are {known}; points are named "
+                             f"by their numbers, row i of the arrays is point numbers[i])")
+        return int(found[0])
+
     def ranking(self, point: int | None = None) -> list[SensitivityEntry]:
-        """The variations by their swing at a point (0-based index; by default the point of
-        the largest reference settlement), the largest first."""
+        """The variations by their swing at the point numbered ``point`` (by default the point
+        of the largest reference settlement), the largest first."""
+        return self._ranking_at(self.sensitivity_row if point is None else self.row_of(point))
+
+    def _ranking_at(self, row: int) -> list[SensitivityEntry]:
         if not self.sensitivity:
             return []
-        if point is None:
-            point = self.sensitivity_point
-        return sorted(self.sensitivity, key=lambda e: -np.nan_to_num(e.swing(point), nan=-1.0))
+        return sorted(self.sensitivity, key=lambda e: -np.nan_to_num(e.swing(row), nan=-1.0))
+
+    @property
+    def sensitivity_row(self) -> int:
+        """The row of the point the ranking is told at by default: the largest reference
+        settlement (its number is ``sensitivity_number``)."""
+        reference = self.reference if self.reference is not None else self.mean
+        return int(np.nanargmax(reference)) if np.isfinite(reference).any() else 0
+
+    @property
+    def sensitivity_number(self) -> int:
+        """The number of the point the ranking is told at by default."""
+        return int(self.numbers[self.sensitivity_row])
 
     @property
     def sensitivity_point(self) -> int:
-        """The point the ranking is told at by default: the largest reference settlement."""
-        reference = self.reference if self.reference is not None else self.mean
-        return int(np.nanargmax(reference)) if np.isfinite(reference).any() else 0
+        """Deprecated: ``sensitivity_row``, the row (not the number) of that point."""
+        warnings.warn("StudyResult.sensitivity_point is deprecated: it is a row, now sensitivity_row (and the "
+                      "point's number is sensitivity_number)", DeprecationWarning, stacklevel=2)
+        return self.sensitivity_row
 
     def __repr__(self) -> str:
         state = "" if self.completed else f", interrupted after {self.analysed} of {self.samples} samples"

@@ -1,6 +1,6 @@
 // The report, plot output file and run log of a problem that comes from no input data file (a
-// JSON problem): the legacy product's renderers, in the order the legacy run writes them, over
-// the problem and its computed results. For the same problem the three files hold the same
+// JSON problem, or one a program builds): the legacy product's renderers, in the order the
+// legacy run writes them, over the problem and its computed results. For the same problem the three files hold the same
 // records as the legacy run's, the preamble's file names and date aside.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "cli/ProblemReport.h"
+#include "legacy/ProblemReport.h"
 
 #include <cassert>
 #include <cstdint>
