@@ -11,10 +11,9 @@ import pathlib
 import shutil
 import subprocess
 import sys
-import xml.dom.minidom
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from SvgBrowser import SKIPPED, chromium, count_pixels, page_size, screenshot, verdict  # noqa: E402
+from SvgBrowser import SKIPPED, check_rendering, chromium, page_size  # noqa: E402
 
 
 def near(colour, slack=24):
@@ -34,24 +33,21 @@ def main():
                     "--distortion-limit", "1/300", "-q"], check=True)
     svg = work / "warehouse.distortion.svg"
     png = work / "warehouse.distortion.png"
-    width, height = page_size(xml.dom.minidom.parse(str(svg)).documentElement)
-    if not screenshot(browser, svg, png, width, height):
-        return 1
-
-    shot_size, pixels, counts = count_pixels(png, {
+    width, height = page_size(svg)
+    kinds = {
         "not white": lambda p: p != (255, 255, 255),
         "dark (text, frame)": lambda p: max(p) < 90,
         "loaded area fill": lambda p: p == (0xf4, 0xea, 0xd8),
         "orange (between the limits)": near((0xf3, 0x9c, 0x12)),
         "red (beyond 1/300)": near((0xd7, 0x30, 0x1f)),
         "purple (tilt arrows)": near((0x6a, 0x3d, 0x9a)),
-    })
+    }
     # Thresholds well below what the page draws, well above what a blank or broken page shows.
     # The warehouse's points form no grid and no load has three under it, so the only purple
     # is the legend's arrow.
-    least = {"not white": 0.03 * pixels, "dark (text, frame)": 3000, "loaded area fill": 5000,
+    least = {"not white": 0.03 * width * height, "dark (text, frame)": 3000, "loaded area fill": 5000,
              "orange (between the limits)": 80, "red (beyond 1/300)": 300, "purple (tilt arrows)": 20}
-    return verdict(shot_size, (width, height), counts, least)
+    return check_rendering(browser, svg, png, (width, height), kinds, least)
 
 
 if __name__ == "__main__":

@@ -8,10 +8,9 @@ usage: PlanSvgBrowser.py RENDER SOURCE_DIR WORK_DIR
 import pathlib
 import subprocess
 import sys
-import xml.dom.minidom
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from SvgBrowser import SKIPPED, chromium, count_pixels, page_size, screenshot, verdict  # noqa: E402
+from SvgBrowser import SKIPPED, check_rendering, chromium, page_size  # noqa: E402
 
 
 def main():
@@ -25,21 +24,18 @@ def main():
     png.unlink(missing_ok=True)
     subprocess.run([tool, str(source / "examples/warehouse-us/warehouse.dat"), str(svg), "--grid", "60", "60"],
                    check=True)
-    width, height = page_size(xml.dom.minidom.parse(str(svg)).documentElement)
-    if not screenshot(browser, svg, png, width, height):
-        return 1
-
-    shot_size, pixels, counts = count_pixels(png, {
+    width, height = page_size(svg)
+    kinds = {
         "not white": lambda p: p != (255, 255, 255),
         "dark (text, frame, markers)": lambda p: max(p) < 90,
         "loaded area fill": lambda p: p == (0xf3, 0xd9, 0xae),
         "blue (contours)": lambda p: p[2] > p[0] + 60 and p[2] > p[1] + 20,
         "red (largest settlement)": lambda p: p[0] > 150 and p[1] < 90 and p[2] < 90,
-    })
+    }
     # Thresholds well below what the page draws, well above what a blank or broken page shows.
-    least = {"not white": 0.04 * pixels, "dark (text, frame, markers)": 3000, "loaded area fill": 5000,
+    least = {"not white": 0.04 * width * height, "dark (text, frame, markers)": 3000, "loaded area fill": 5000,
              "blue (contours)": 1500, "red (largest settlement)": 30}
-    return verdict(shot_size, (width, height), counts, least)
+    return check_rendering(browser, svg, png, (width, height), kinds, least)
 
 
 if __name__ == "__main__":

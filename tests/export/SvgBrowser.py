@@ -6,6 +6,7 @@ import shutil
 import struct
 import subprocess
 import tempfile
+import xml.dom.minidom
 import zlib
 
 SKIPPED = 77
@@ -78,25 +79,24 @@ def chromium(what):
     return browser
 
 
-def page_size(root):
-    """The width and height of the drawing whose root <svg> element is `root`, in whole pixels."""
+def page_size(svg):
+    """The width and height of the drawing in the file `svg`, in whole pixels."""
+    root = xml.dom.minidom.parse(str(svg)).documentElement
     return round(float(root.getAttribute("width"))), round(float(root.getAttribute("height")))
 
 
-def count_pixels(png, kinds):
-    """((width, height), pixels, counts) of the screenshot `png`: counts[name] the pixels for which
-    kinds[name]((r, g, b)) holds. Prints the size and the counts."""
+def check_rendering(browser, svg, png, size, kinds, least):
+    """Renders `svg` into `png` at `size` (its page_size) and counts the screenshot's pixels of
+    each kind: counts[name] those for which kinds[name]((r, g, b)) holds, printed. 0 when the
+    screenshot is of that size and every count reaches least[name], else 1, saying what fell
+    short."""
+    if not screenshot(browser, svg, png, *size):
+        return 1
     shot_width, shot_height, rows = read_png(png)
     pixels = [p for row in rows for p in row]
     counts = {name: sum(1 for p in pixels if kind(p)) for name, kind in kinds.items()}
     print("screenshot %d x %d; %s" % (shot_width, shot_height, ", ".join("%s %d" % kv for kv in counts.items())))
-    return (shot_width, shot_height), len(pixels), counts
-
-
-def verdict(shot_size, size, counts, least):
-    """0 when the screenshot is the page's size and every count reaches its least, else 1; says
-    what fell short."""
-    ok = shot_size == size
+    ok = (shot_width, shot_height) == size
     if not ok:
         print("the screenshot is not the page's %d x %d" % size)
     for name, minimum in least.items():

@@ -12,7 +12,7 @@ import sys
 import xml.dom.minidom
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
-from SvgBrowser import SKIPPED, chromium, count_pixels, page_size, screenshot, verdict  # noqa: E402
+from SvgBrowser import SKIPPED, check_rendering, chromium, page_size  # noqa: E402
 
 
 def main():
@@ -31,21 +31,18 @@ def main():
     browser = chromium("the drawing")
     if browser is None:
         return SKIPPED
-    width, height = page_size(root)
-    if not screenshot(browser, svg, png, width, height):
-        return 1
-
-    shot_size, _, counts = count_pixels(png, {
+    width, height = page_size(svg)
+    kinds = {
         "dark (text, frame)": lambda p: max(p) < 90,
         "red (largest settlement)": lambda p: p[0] > 150 and p[1] < 90 and p[2] < 90,
         "blue (a curve)": lambda p: p[2] > 150 and p[0] < 80 and p[1] < 150,
         "green (a curve)": lambda p: p[1] > 120 and p[0] < 90 and p[2] < 90,
         "load stage (band)": lambda p: p[0] > 240 and 220 < p[1] < 245 and 195 < p[2] < 225,
-    })
+    }
     # Thresholds well below what the page draws, well above what a blank or broken page shows.
     least = {"dark (text, frame)": 3000, "red (largest settlement)": 300, "blue (a curve)": 300,
              "green (a curve)": 300, "load stage (band)": 2000}
-    return verdict(shot_size, (width, height), counts, least)
+    return check_rendering(browser, svg, png, (width, height), kinds, least)
 
 
 if __name__ == "__main__":
