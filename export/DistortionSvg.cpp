@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "export/DifferentialNames.h"
+#include "export/JoinedText.h"
 #include "export/PlanGeometry.h"
 #include "export/PlanPage.h"
 #include "export/PlanView.h"
@@ -31,14 +31,6 @@ constexpr double kRampDark[] = {8.0, 48.0, 107.0};
 // Beyond the first, second, third ... limit: warmer and darker, the last repeated.
 constexpr std::string_view kBeyondColours[] = {"#f39c12", "#d7301f", "#7f0000"};
 constexpr double kPi = 3.14159265358979323846;
-
-
-// Pieces joined in one string. (GCC 12 warns falsely, -Wrestrict, of "literal" + a new string.)
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
 
 std::string trimmed(const std::string& text) {
     const std::size_t end = text.find_last_not_of(' ');
