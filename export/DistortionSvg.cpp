@@ -126,7 +126,9 @@ private:
 
     PlanExtent extent() const {
         PlanExtent extent = loadsExtent(problem_);
-        for (const SettlementPoint& point : problem_.points) extent.include(point.x, point.y);
+        for (const SettlementPoint& point : problem_.points) {
+            extent.include(static_cast<double>(point.x), static_cast<double>(point.y));
+        }
         for (const SectionProfile& section : differential_.sections) {
             for (const SectionVertex& vertex : section.vertices) extent.include(vertex.x, vertex.y);
         }
