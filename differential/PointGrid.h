@@ -2,6 +2,7 @@
 // at each node, so that the neighbours of a point along x and along y can be found.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -20,9 +21,11 @@ struct PointGrid {
 };
 
 // The points as a grid when they are every pair of at least two distinct xs and at least two
-// distinct ys, each pair exactly once, in any order (the rule the plan view's contours follow);
-// otherwise nothing. Coordinates are compared exactly: a grid is made by a program, not
-// measured, and a point that is no finite number belongs to no grid.
-std::optional<PointGrid> pointGrid(std::span<const SettlementPoint> points);
+// distinct ys, each pair exactly once, in any order (the plan view's contour grids are found so
+// too); otherwise nothing. Coordinates are compared exactly: a grid is made by a program, not
+// measured, and a point that is no finite number belongs to no grid. Nothing either when
+// `cancel` is set and becomes true on the way.
+std::optional<PointGrid> pointGrid(std::span<const SettlementPoint> points,
+                                   const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace morvex

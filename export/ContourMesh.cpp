@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "export/ContourJoin.h"
+
 namespace morvex {
 
 namespace {
-
-constexpr std::size_t kNoSegment = static_cast<std::size_t>(-1);
 
 // A triangle's side by its two nodes, the lower index first.
 std::uint64_t sideKey(std::uint32_t a, std::uint32_t b) {
@@ -26,22 +26,9 @@ public:
             if (cancel != nullptr && t % 4096 == 0 && cancel->load(std::memory_order_relaxed)) return {};
             addTriangle(mesh_.triangles[t]);
         }
-        std::vector<bool> used(segments_.size(), false);
-        std::vector<ContourLine> lines;
-        // Open lines first, each from an end no other segment shares; what is left are loops.
-        for (std::size_t s = 0; s < segments_.size(); ++s) {
-            if (used[s]) continue;
-            for (const std::uint64_t end : segments_[s]) {
-                if (ends_.at(end)[1] == kNoSegment) {
-                    lines.push_back(walk(s, end, used, false));
-                    break;
-                }
-            }
-        }
-        for (std::size_t s = 0; s < segments_.size(); ++s) {
-            if (!used[s]) lines.push_back(walk(s, segments_[s][0], used, true));
-        }
-        return lines;
+        return joinSegments(
+            segments_, [this](std::uint64_t key) -> const SegmentEnds& { return ends_.at(key); },
+            [this](std::uint64_t key) { return crossing(key); });
     }
 
 private:
@@ -77,34 +64,15 @@ private:
         const std::size_t s = segments_.size();
         segments_.push_back({from, to});
         for (const std::uint64_t end : {from, to}) {
-            // A side borders at most two triangles, so at most two segments end on it.
-            auto [slot, fresh] = ends_.try_emplace(end, std::array<std::size_t, 2>{kNoSegment, kNoSegment});
-            (slot->second[0] == kNoSegment ? slot->second[0] : slot->second[1]) = s;
-        }
-    }
-
-    ContourLine walk(std::size_t s, std::uint64_t end, std::vector<bool>& used, bool closed) {
-        ContourLine line;
-        line.closed = closed;
-        line.vertices.push_back(crossing(end));
-        while (true) {
-            used[s] = true;
-            end = segments_[s][0] == end ? segments_[s][1] : segments_[s][0];
-            const auto& slots = ends_.at(end);
-            const std::size_t next = slots[0] == s ? slots[1] : slots[0];
-            if (next == kNoSegment || used[next]) {
-                if (!closed) line.vertices.push_back(crossing(end));
-                return line;
-            }
-            line.vertices.push_back(crossing(end));
-            s = next;
+            auto [slot, fresh] = ends_.try_emplace(end, SegmentEnds{kNoSegment, kNoSegment});
+            addSegmentEnd(slot->second, s);
         }
     }
 
     const ContourMesh& mesh_;
     double level_;
     std::vector<std::array<std::uint64_t, 2>> segments_;  // the two side keys of each segment
-    std::unordered_map<std::uint64_t, std::array<std::size_t, 2>> ends_;
+    std::unordered_map<std::uint64_t, SegmentEnds> ends_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "export/ContourJoin.h"
 #include "platform/MachineMemory.h"
 
 namespace morvex {
@@ -57,8 +58,6 @@ struct RoundFactor {
 };
 constexpr RoundFactor kRoundFactors[] = {{1.0, 0}, {2.0, 0}, {2.5, 1}, {5.0, 0}};
 
-constexpr std::size_t kNoSegment = static_cast<std::size_t>(-1);
-
 class Tracer {
 public:
     Tracer(const SettlementGrid& grid, double level, const std::atomic<bool>* cancel)
@@ -73,22 +72,9 @@ public:
             if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) return {};
             for (std::size_t i = 0; i + 1 < nx_; ++i) addCell(i, j);
         }
-        std::vector<bool> used(segments_.size(), false);
-        std::vector<ContourLine> lines;
-        // Open lines first, each from an end no other segment shares; what is left are loops.
-        for (std::size_t s = 0; s < segments_.size(); ++s) {
-            if (used[s]) continue;
-            for (const std::size_t end : segments_[s]) {
-                if (ends_[end][1] == kNoSegment) {
-                    lines.push_back(walk(s, end, used, false));
-                    break;
-                }
-            }
-        }
-        for (std::size_t s = 0; s < segments_.size(); ++s) {
-            if (!used[s]) lines.push_back(walk(s, segments_[s][0], used, true));
-        }
-        return lines;
+        return joinSegments(
+            segments_, [this](std::size_t key) -> const SegmentEnds& { return ends_[key]; },
+            [this](std::size_t key) { return crossing(key); });
     }
 
 private:
@@ -136,29 +122,7 @@ private:
             const Segment& segment = cell->segments[static_cast<std::size_t>(k)];
             const std::size_t s = segments_.size();
             segments_.push_back({edgeKey(i, j, segment.from), edgeKey(i, j, segment.to)});
-            for (const std::size_t end : segments_.back()) {
-                // An edge borders two cells, so at most two segments end on it.
-                auto& slots = ends_[end];
-                (slots[0] == kNoSegment ? slots[0] : slots[1]) = s;
-            }
-        }
-    }
-
-    ContourLine walk(std::size_t s, std::size_t end, std::vector<bool>& used, bool closed) {
-        ContourLine line;
-        line.closed = closed;
-        line.vertices.push_back(crossing(end));
-        while (true) {
-            used[s] = true;
-            end = segments_[s][0] == end ? segments_[s][1] : segments_[s][0];
-            const auto& slots = ends_[end];
-            const std::size_t next = slots[0] == s ? slots[1] : slots[0];
-            if (next == kNoSegment || used[next]) {
-                if (!closed) line.vertices.push_back(crossing(end));
-                return line;
-            }
-            line.vertices.push_back(crossing(end));
-            s = next;
+            for (const std::size_t end : segments_.back()) addSegmentEnd(ends_[end], s);
         }
     }
 
@@ -169,7 +133,7 @@ private:
     std::size_t ny_ = 0;
     std::vector<std::array<std::size_t, 2>> segments_;  // the two edge keys of each segment
     // Per edge key, the segments ending on it: two words for every edge of the grid.
-    std::vector<std::array<std::size_t, 2>, LargePageAllocator<std::array<std::size_t, 2>>> ends_;
+    std::vector<SegmentEnds, LargePageAllocator<SegmentEnds>> ends_;
 };
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include "export/DifferentialCsv.h"
 
-#include <charconv>
-#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
 #include "export/CsvField.h"
+#include "export/CsvRecord.h"
 #include "export/DifferentialNames.h"
 #include "export/RatioText.h"
 #include "export/UnitNames.h"
@@ -16,27 +15,6 @@
 namespace morvex {
 
 namespace {
-
-void appendInteger(std::string& csv, std::int64_t value) {
-    char text[24];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    assert(error == std::errc());
-    csv.append(text, end);
-}
-
-void appendHeader(std::string& csv, std::initializer_list<std::string> fields) {
-    bool first = true;
-    for (const std::string& field : fields) {
-        if (!first) csv += ',';
-        csv += csvField(field);
-        first = false;
-    }
-    csv += '\n';
-}
-
-std::string withUnit(std::string_view name, std::string_view unit) {
-    return std::string(name) + " [" + std::string(unit) + "]";
-}
 
 // The largest limit the value exceeds, as 1/N; empty for none.
 std::string beyond(float value, std::span<const double> limits) {
@@ -72,7 +50,7 @@ void appendPairs(std::string& csv, std::string_view line, std::span<const Settle
 std::string distortionCsv(const Problem& problem, const DifferentialSettlement& differential) {
     const UnitNames& units = unitNames(problem.unitSystem);
     std::string csv;
-    appendHeader(csv, {"line", "from", "to", "along", withUnit("x from", units.length), withUnit("y from", units.length),
+    appendRecord(csv, {"line", "from", "to", "along", withUnit("x from", units.length), withUnit("y from", units.length),
                        withUnit("x to", units.length), withUnit("y to", units.length), withUnit("length", units.length),
                        withUnit("difference", units.settlement), "distortion [-]", "one in [-]", "beyond"});
     const std::span<const double> limits = differential.options.limits;
@@ -87,7 +65,7 @@ std::string distortionCsv(const Problem& problem, const DifferentialSettlement& 
 std::string sectionsCsv(const Problem& problem, const DifferentialSettlement& differential) {
     const UnitNames& units = unitNames(problem.unitSystem);
     std::string csv;
-    appendHeader(csv, {"section", "sample", withUnit("x", units.length), withUnit("y", units.length),
+    appendRecord(csv, {"section", "sample", withUnit("x", units.length), withUnit("y", units.length),
                        withUnit("station", units.length), withUnit("settlement", units.settlement)});
     for (std::size_t s = 0; s < differential.sections.size(); ++s) {
         const SectionProfile& section = differential.sections[s];
@@ -110,7 +88,7 @@ std::string rigidCsv(const Problem& problem, const DifferentialSettlement& diffe
     const UnitNames& units = unitNames(problem.unitSystem);
     const std::string gradientUnit = std::string(units.settlement) + "/" + std::string(units.length);
     std::string csv;
-    appendHeader(csv, {"load", "kind", withUnit("x", units.length), withUnit("y", units.length), "points",
+    appendRecord(csv, {"load", "kind", withUnit("x", units.length), withUnit("y", units.length), "points",
                        withUnit("mean settlement", units.settlement), withUnit("centre settlement", units.settlement),
                        withUnit("gradient x", gradientUnit), withUnit("gradient y", gradientUnit), "tilt [-]",
                        "one in [-]", "direction [deg]", "fit"});

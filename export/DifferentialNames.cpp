@@ -1,19 +1,8 @@
 #include "export/DifferentialNames.h"
 
-#include <initializer_list>
+#include "export/JoinedText.h"
 
 namespace morvex {
-
-namespace {
-
-// Pieces joined in one string. (GCC 12 warns falsely, -Wrestrict, of "literal" + a new string.)
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
-
-}  // namespace
 
 std::string_view neighbourKindName(NeighbourKind kind) {
     switch (kind) {

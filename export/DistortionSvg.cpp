@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "export/DifferentialNames.h"
+#include "export/JoinedText.h"
 #include "export/PlanGeometry.h"
+#include "export/PlanPage.h"
 #include "export/PlanView.h"
 #include "export/RatioText.h"
 #include "export/SvgMarkup.h"
@@ -18,16 +19,9 @@ namespace morvex {
 
 namespace {
 
-constexpr double kCanvasWidth = 1000.0;
-constexpr double kPanelLeft = 744.0;
 constexpr double kLegendTop = kFrameTop + 8.0;
-constexpr std::string_view kInk = "#222222";
-constexpr std::string_view kMutedInk = "#555555";
 constexpr std::string_view kAreaFill = "#f4ead8";
 constexpr std::string_view kAreaStroke = "#b08a5a";
-constexpr std::string_view kFrameColour = "#8c8c8c";
-constexpr std::string_view kGridColour = "#ececec";
-constexpr std::string_view kWhite = "#ffffff";
 constexpr std::string_view kTiltColour = "#6a3d9a";
 constexpr std::string_view kOutline = "#5c3d14";
 // The segments within every limit: a ramp of blues from light (no distortion) to dark (the
@@ -37,14 +31,6 @@ constexpr double kRampDark[] = {8.0, 48.0, 107.0};
 // Beyond the first, second, third ... limit: warmer and darker, the last repeated.
 constexpr std::string_view kBeyondColours[] = {"#f39c12", "#d7301f", "#7f0000"};
 constexpr double kPi = 3.14159265358979323846;
-
-
-// Pieces joined in one string. (GCC 12 warns falsely, -Wrestrict, of "literal" + a new string.)
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) text += part;
-    return text;
-}
 
 std::string trimmed(const std::string& text) {
     const std::size_t end = text.find_last_not_of(' ');
@@ -103,22 +89,26 @@ public:
     std::string render() {
         std::string svg;
         writeHeader(svg);
-        writeAxes(svg);
+        writePlanAxes(svg, view_, lengthUnit_, false);
         svg += "<g" + attribute("clip-path", "url(#planFrame)") + ">\n";
-        writeLoads(svg);
+        writeLoads(svg, attribute("fill", kAreaFill) + attribute("stroke", kAreaStroke) + attribute("stroke-width", "1.2"),
+                   attribute("fill", "#eeeeee") + attribute("stroke", "#555555") + attribute("stroke-width", "1.2") +
+                       attribute("stroke-dasharray", "4 2"));
         writePairs(svg, problem_.points, differential_.pairs);
         for (const SectionProfile& section : differential_.sections) writePairs(svg, section.points, section.pairs);
-        writeOutlines(svg);
+        // The loads' outlines again over the segments, unfilled, so that a dense grid does not hide
+        // them.
+        const std::string outline = attribute("fill", "none") + attribute("stroke", kOutline) +
+                                    attribute("stroke-width", "1.6") + attribute("stroke-dasharray", "6 3");
+        writeLoads(svg, outline, outline);
         writePoints(svg);
         writeSectionTags(svg);
         writeTilts(svg);
         writeLargest(svg);
         writeLabels(svg);
         svg += "</g>\n";
-        svg += "<rect" + attribute("x", kFrameLeft) + attribute("y", kFrameTop) + attribute("width", kFrameWidth) +
-               attribute("height", view_.frameHeight) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
-               attribute("stroke-width", "1") + "/>\n";
-        writeScaleBar(svg);
+        svg += frameBorder(frameRect(view_));
+        writeScaleBar(svg, view_, view_.frame().bottom + 50.0, joined({lengthUnit_, "  (north up)"}));
         writeLegend(svg);
         svg += "</svg>\n";
         return svg;
@@ -136,7 +126,9 @@ private:
 
     PlanExtent extent() const {
         PlanExtent extent = loadsExtent(problem_);
-        for (const SettlementPoint& point : problem_.points) extent.include(point.x, point.y);
+        for (const SettlementPoint& point : problem_.points) {
+            extent.include(static_cast<double>(point.x), static_cast<double>(point.y));
+        }
         for (const SectionProfile& section : differential_.sections) {
             for (const SectionVertex& vertex : section.vertices) extent.include(vertex.x, vertex.y);
         }
@@ -151,19 +143,6 @@ private:
     void writeHeader(std::string& svg) const {
         const std::string title0 = xmlText(trimmed(problem_.title[0]));
         const std::string title1 = xmlText(trimmed(problem_.title[1]));
-        svg += svgOpening(kCanvasWidth, height(), kInk, title0, "Angular distortion");
-        const PageBox frame = view_.frame();
-        svg += "<defs>\n<clipPath" + attribute("id", "planFrame") + "><rect" + attribute("x", frame.left) +
-               attribute("y", frame.top) + attribute("width", kFrameWidth) + attribute("height", view_.frameHeight) +
-               "/></clipPath>\n</defs>\n";
-        svg += "<rect" + attribute("x", "0") + attribute("y", "0") + attribute("width", kCanvasWidth) +
-               attribute("height", height()) + attribute("fill", kWhite) + "/>\n";
-        svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "32") + attribute("font-size", "18") +
-               attribute("font-weight", "bold") + ">" + title0 + "</text>\n";
-        if (!title1.empty()) {
-            svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "54") + attribute("font-size", "13") + ">" +
-                   title1 + "</text>\n";
-        }
         std::string what = "Angular distortion between neighbouring points";
         if (differential_.grid) {
             what += differential_.options.diagonals ? " of the grid (along x, y and the diagonals)"
@@ -173,92 +152,29 @@ private:
         if (!differential_.grid && differential_.sections.empty()) {
             what = "Angular distortion: the points form no grid and no section was given";
         }
-        svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "76") + attribute("font-size", "12") +
-               attribute("fill", kMutedInk) + ">" + what + "</text>\n";
+        svg += pageOpening(height(), kFrameLeft, {title0, title1, "Angular distortion", what},
+                           clipPath("planFrame", frameRect(view_)));
     }
 
-    void writeAxes(std::string& svg) const {
-        const PageBox frame = view_.frame();
-        const double step = view_.gridStep();
-        const int decimals = stepDecimals(step);
-        std::string lines;
-        std::string labels;
-        const auto firstColumn = static_cast<long long>(std::ceil(view_.xMin / step));
-        for (auto k = firstColumn; static_cast<double>(k) * step <= view_.xMax; ++k) {
-            const double x = view_.sx(static_cast<double>(k) * step);
-            lines += "<line" + attribute("x1", x) + attribute("y1", frame.top) + attribute("x2", x) +
-                     attribute("y2", frame.bottom) + "/>\n";
-            labels += "<text" + attribute("x", x) + attribute("y", frame.bottom + 16.0) +
-                      attribute("text-anchor", "middle") + ">" + plainNumber(static_cast<double>(k) * step, decimals) +
-                      "</text>\n";
-        }
-        const auto firstRow = static_cast<long long>(std::ceil(view_.yMin / step));
-        for (auto k = firstRow; static_cast<double>(k) * step <= view_.yMax; ++k) {
-            const double y = view_.sy(static_cast<double>(k) * step);
-            lines += "<line" + attribute("x1", frame.left) + attribute("y1", y) + attribute("x2", frame.right) +
-                     attribute("y2", y) + "/>\n";
-            labels += "<text" + attribute("x", frame.left - 6.0) + attribute("y", y + 3.5) +
-                      attribute("text-anchor", "end") + ">" + plainNumber(static_cast<double>(k) * step, decimals) +
-                      "</text>\n";
-        }
-        svg += "<rect" + attribute("x", frame.left) + attribute("y", frame.top) + attribute("width", kFrameWidth) +
-               attribute("height", view_.frameHeight) + attribute("fill", kWhite) + "/>\n";
-        svg += "<g" + attribute("stroke", kGridColour) + attribute("stroke-width", "1") + ">\n" + lines + "</g>\n";
-        svg += "<g" + attribute("font-size", "10") + attribute("fill", "#444444") + ">\n" + labels + "</g>\n";
-        svg += "<text" + attribute("x", frame.left + 0.5 * kFrameWidth) + attribute("y", frame.bottom + 32.0) +
-               attribute("text-anchor", "middle") + attribute("font-size", "11") + attribute("fill", "#444444") +
-               ">x (" + std::string(lengthUnit_) + ")</text>\n";
-        const double middle = frame.top + 0.5 * view_.frameHeight;
-        svg += "<text" + attribute("x", "22") + attribute("y", middle) + attribute("text-anchor", "middle") +
-               attribute("font-size", "11") + attribute("fill", "#444444") +
-               attribute("transform", "rotate(-90 22 " + plainNumber(middle, 2) + ")") + ">y (" +
-               std::string(lengthUnit_) + ")</text>\n";
-    }
-
-    void writeLoads(std::string& svg) const {
-        const std::string style =
-            attribute("fill", kAreaFill) + attribute("stroke", kAreaStroke) + attribute("stroke-width", "1.2");
+    // The loaded areas in `areaStyle`, the pile groups' footprints in `pileStyle`.
+    void writeLoads(std::string& svg, const std::string& areaStyle, const std::string& pileStyle) const {
         for (const LoadedArea& area : problem_.areas) {
             if (!std::isfinite(area.x) || !std::isfinite(area.y)) continue;
             if (area.shape == kShapeCircle) {
                 svg += "<circle" + attribute("cx", view_.sx(area.x)) + attribute("cy", view_.sy(area.y)) +
-                       attribute("r", 0.5 * std::fabs(static_cast<double>(area.xLength)) * view_.scale) + style +
+                       attribute("r", 0.5 * std::fabs(static_cast<double>(area.xLength)) * view_.scale) + areaStyle +
                        "/>\n";
             } else {
-                writePolygon(svg, rectangleOutline(area), style);
+                writePolygon(svg, rectangleOutline(area), areaStyle);
             }
         }
-        const std::string pileStyle = attribute("fill", "#eeeeee") + attribute("stroke", "#555555") +
-                                      attribute("stroke-width", "1.2") + attribute("stroke-dasharray", "4 2");
         for (const PileGroup& group : problem_.pileGroups) writePolygon(svg, footprintOutline(group), pileStyle);
     }
 
-    // The loads' outlines again over the segments, unfilled, so that a dense grid does not hide
-    // them.
-    void writeOutlines(std::string& svg) const {
-        const std::string style = attribute("fill", "none") + attribute("stroke", kOutline) +
-                                  attribute("stroke-width", "1.6") + attribute("stroke-dasharray", "6 3");
-        for (const LoadedArea& area : problem_.areas) {
-            if (!std::isfinite(area.x) || !std::isfinite(area.y)) continue;
-            if (area.shape == kShapeCircle) {
-                svg += "<circle" + attribute("cx", view_.sx(area.x)) + attribute("cy", view_.sy(area.y)) +
-                       attribute("r", 0.5 * std::fabs(static_cast<double>(area.xLength)) * view_.scale) + style +
-                       "/>\n";
-            } else {
-                writePolygon(svg, rectangleOutline(area), style);
-            }
-        }
-        for (const PileGroup& group : problem_.pileGroups) writePolygon(svg, footprintOutline(group), style);
-    }
-
     void writePolygon(std::string& svg, const std::array<PlanXY, 4>& corners, const std::string& style) const {
-        std::string points;
-        for (const PlanXY& corner : corners) {
-            if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return;
-            if (!points.empty()) points += ' ';
-            points += plainNumber(view_.sx(corner.x), 2) + "," + plainNumber(view_.sy(corner.y), 2);
+        if (const std::optional<std::string> points = pagePoints(view_, corners)) {
+            svg += "<polygon" + attribute("points", *points) + style + "/>\n";
         }
-        svg += "<polygon" + attribute("points", points) + style + "/>\n";
     }
 
     // Within the limits first, then beyond them, so that the marked segments lie on top.
@@ -407,37 +323,9 @@ private:
                 }
             }
             taken_.push_back({chosen->left, chosen->y - 11.0, chosen->left + width, chosen->y + 3.0});
-            haloText(svg, chosen->x, chosen->y, chosen->anchor, label.text, "12", label.colour);
+            haloText(svg, chosen->x, chosen->y, chosen->anchor, attribute("font-size", "12") + attribute("font-weight", "bold"),
+                     label.colour, xmlText(label.text), kWhite, {}, "3.5");
         }
-    }
-
-    static void haloText(std::string& svg, double x, double y, std::string_view anchor, const std::string& text,
-                         std::string_view size, std::string_view colour) {
-        const std::string place = attribute("x", x) + attribute("y", y) + attribute("text-anchor", anchor) +
-                                  attribute("font-size", size) + attribute("font-weight", "bold");
-        svg += "<text" + place + attribute("fill", "none") + attribute("stroke", kWhite) +
-               attribute("stroke-width", "3.5") + attribute("stroke-linejoin", "round") + ">" + xmlText(text) +
-               "</text>\n";
-        svg += "<text" + place + attribute("fill", colour) + ">" + xmlText(text) + "</text>\n";
-    }
-
-    void writeScaleBar(std::string& svg) const {
-        const double length = view_.scaleBarLength();
-        const double top = view_.frame().bottom + 50.0;
-        const double part = 0.25 * length * view_.scale;
-        for (int k = 0; k < 4; ++k) {
-            svg += "<rect" + attribute("x", kFrameLeft + part * k) + attribute("y", top) + attribute("width", part) +
-                   attribute("height", "6") + attribute("fill", k % 2 == 0 ? kInk : kWhite) +
-                   attribute("stroke", kInk) + attribute("stroke-width", "1") + "/>\n";
-        }
-        const int decimals = stepDecimals(0.5 * length);
-        for (int k = 0; k <= 2; ++k) {
-            svg += "<text" + attribute("x", kFrameLeft + 2.0 * part * k) + attribute("y", top + 20.0) +
-                   attribute("text-anchor", "middle") + attribute("font-size", "10") + ">" +
-                   plainNumber(0.5 * length * k, decimals) + "</text>\n";
-        }
-        svg += "<text" + attribute("x", kFrameLeft + 4.0 * part + 10.0) + attribute("y", top + 7.0) +
-               attribute("font-size", "11") + ">" + std::string(lengthUnit_) + "  (north up)</text>\n";
     }
 
     void legendText(std::string& svg, double y, const std::string& text, std::string_view size = "11",

@@ -16,6 +16,7 @@
 #include "export/LabelPlacement.h"
 #include "export/PlanField.h"
 #include "export/PlanGeometry.h"
+#include "export/PlanPage.h"
 #include "export/PlanView.h"
 #include "export/SettlementGrid.h"
 #include "export/SvgMarkup.h"
@@ -28,8 +29,6 @@ namespace {
 
 // The page, in SVG user units (CSS pixels at 100 %): the title across the top, the plan's
 // frame on the left (PlanView), the north arrow and the legend on its right, the scale bar below.
-constexpr double kCanvasWidth = 1000.0;
-constexpr double kPanelLeft = 744.0;
 constexpr double kPanelWidth = 236.0;
 constexpr double kLegendTop = kFrameTop + 96.0;
 constexpr double kLegendEntryHeight = 40.0;
@@ -55,40 +54,15 @@ constexpr int kCircleSides = 72;
 constexpr double kMarkerRadius = 3.2;
 constexpr double kDenseMarkerRadius = 1.6;
 
-constexpr std::string_view kInk = "#222222";
-constexpr std::string_view kMutedInk = "#555555";
 constexpr std::string_view kAreaFill = "#f3d9ae";
 constexpr std::string_view kAreaStroke = "#9c5a1a";
 constexpr std::string_view kPileStroke = "#333333";
 constexpr std::string_view kLargestColour = "#c0392b";
-constexpr std::string_view kFrameColour = "#8c8c8c";
-constexpr std::string_view kGridColour = "#ececec";
-constexpr std::string_view kWhite = "#ffffff";
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// A text in `fill` over a halo in `halo`, so that it stays legible over lines; SVG 1.1 has no
-// paint order, hence the two elements. `font` holds the font attributes.
-void haloText(std::string& svg, double x, double y, std::string_view anchor, std::string_view font,
-              std::string_view fill, std::string_view content, std::string_view halo, std::string_view transform = {}) {
-    for (int pass = 0; pass < 2; ++pass) {
-        svg += "<text" + attribute("x", x) + attribute("y", y) + attribute("text-anchor", anchor);
-        if (!transform.empty()) svg += attribute("transform", transform);
-        svg += font;
-        if (pass == 0) {
-            svg += attribute("fill", "none") + attribute("stroke", halo) + attribute("stroke-width", "3") +
-                   attribute("stroke-linejoin", "round");
-        } else {
-            svg += attribute("fill", fill);
-        }
-        svg += ">";
-        svg += content;
-        svg += "</text>\n";
-    }
 }
 
 struct PointLabel {
@@ -210,7 +184,7 @@ public:
     std::string svg() const {
         std::string svg;
         writeHeader(svg);
-        writeAxes(svg);
+        writePlanAxes(svg, view_, lengthUnit_, true);
         svg += "<g" + attribute("clip-path", "url(#planFrame)") + ">\n";
         writeLoads(svg);
         writeContours(svg);
@@ -218,11 +192,8 @@ public:
         writePoints(svg);
         writeLabels(svg);
         svg += "</g>\n";
-        const PageBox frame = view_.frame();
-        svg += "<rect" + attribute("x", frame.left) + attribute("y", frame.top) + attribute("width", kFrameWidth) +
-               attribute("height", view_.frameHeight) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
-               attribute("stroke-width", "1") + "/>\n";
-        writeScaleBar(svg);
+        svg += frameBorder(frameRect(view_));
+        writeScaleBar(svg, view_, view_.frame().bottom + 56.0, lengthUnit_);
         writeNorthArrow(svg);
         writeLegend(svg);
         svg += "</svg>\n";
@@ -657,72 +628,16 @@ private:
         const double height = std::max(view_.frame().bottom + 100.0, notesTop() + 70.0);
         const std::string title0 = xmlText(trimmed(problem_.title[0]));
         const std::string title1 = xmlText(trimmed(problem_.title[1]));
-        svg += svgOpening(kCanvasWidth, height, kInk, title0, "Plan view");
-        svg += "<defs>\n";
-        svg += "<pattern" + attribute("id", "pileHatch") + attribute("patternUnits", "userSpaceOnUse") + attribute("width", "6") +
-               attribute("height", "6") + attribute("patternTransform", "rotate(45)") + ">";
-        svg += "<rect" + attribute("width", "6") + attribute("height", "6") + attribute("fill", "#eeeeee") + "/>";
-        svg += "<line" + attribute("x1", "0") + attribute("y1", "0") + attribute("x2", "0") + attribute("y2", "6") +
-               attribute("stroke", "#555555") + attribute("stroke-width", "1.4") + "/></pattern>\n";
-        const PageBox frame = view_.frame();
-        svg += "<clipPath" + attribute("id", "planFrame") + "><rect" + attribute("x", frame.left) + attribute("y", frame.top) +
-               attribute("width", kFrameWidth) + attribute("height", view_.frameHeight) + "/></clipPath>\n";
-        svg += "</defs>\n";
-        svg += "<rect" + attribute("x", "0") + attribute("y", "0") + attribute("width", kCanvasWidth) + attribute("height", height) +
-               attribute("fill", kWhite) + "/>\n";
-        svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "32") + attribute("font-size", "18") +
-               attribute("font-weight", "bold") + ">" + title0 + "</text>\n";
-        if (!title1.empty()) {
-            svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "54") + attribute("font-size", "13") + ">" + title1 +
-                   "</text>\n";
-        }
-        svg += "<text" + attribute("x", kFrameLeft) + attribute("y", "76") + attribute("font-size", "12") + attribute("fill", kMutedInk) +
-               ">" +
-               (haveValues_ ? fieldHeading(field_) : std::string("Plan view: loaded areas and settlement points")) +
-               "</text>\n";
-    }
-
-    // The frame's background, light grid lines at round coordinates, their values outside.
-    void writeAxes(std::string& svg) const {
-        const PageBox frame = view_.frame();
-        svg += "<rect" + attribute("x", frame.left) + attribute("y", frame.top) + attribute("width", kFrameWidth) +
-               attribute("height", view_.frameHeight) + attribute("fill", kWhite) + "/>\n";
-        const double step = view_.gridStep();
-        const int decimals = stepDecimals(step);
-        std::string lines;
-        std::string marks;
-        std::string labels;
-        // Multiples of the step, not sums, so no error accumulates.
-        const auto firstColumn = static_cast<long long>(std::ceil(view_.xMin / step));
-        for (auto k = firstColumn; static_cast<double>(k) * step <= view_.xMax; ++k) {
-            const double x = view_.sx(static_cast<double>(k) * step);
-            lines +=
-                "<line" + attribute("x1", x) + attribute("y1", frame.top) + attribute("x2", x) + attribute("y2", frame.bottom) + "/>\n";
-            marks += "<line" + attribute("x1", x) + attribute("y1", frame.bottom) + attribute("x2", x) +
-                     attribute("y2", frame.bottom + 5.0) + "/>\n";
-            labels += "<text" + attribute("x", x) + attribute("y", frame.bottom + 18.0) + attribute("text-anchor", "middle") + ">" +
-                      plainNumber(static_cast<double>(k) * step, decimals) + "</text>\n";
-        }
-        const auto firstRow = static_cast<long long>(std::ceil(view_.yMin / step));
-        for (auto k = firstRow; static_cast<double>(k) * step <= view_.yMax; ++k) {
-            const double y = view_.sy(static_cast<double>(k) * step);
-            lines +=
-                "<line" + attribute("x1", frame.left) + attribute("y1", y) + attribute("x2", frame.right) + attribute("y2", y) + "/>\n";
-            marks += "<line" + attribute("x1", frame.left - 5.0) + attribute("y1", y) + attribute("x2", frame.left) + attribute("y2", y) +
-                     "/>\n";
-            labels += "<text" + attribute("x", frame.left - 8.0) + attribute("y", y + 3.5) + attribute("text-anchor", "end") + ">" +
-                      plainNumber(static_cast<double>(k) * step, decimals) + "</text>\n";
-        }
-        svg += "<g" + attribute("stroke", kGridColour) + attribute("stroke-width", "1") + ">\n" + lines + "</g>\n";
-        svg += "<g" + attribute("stroke", kFrameColour) + attribute("stroke-width", "1") + ">\n" + marks + "</g>\n";
-        svg += "<g" + attribute("font-size", "10") + attribute("fill", "#444444") + ">\n" + labels + "</g>\n";
-        svg += "<text" + attribute("x", frame.left + 0.5 * kFrameWidth) + attribute("y", frame.bottom + 34.0) +
-               attribute("text-anchor", "middle") + attribute("font-size", "11") + attribute("fill", "#444444") + ">x (" +
-               lengthUnit_ + ")</text>\n";
-        const double middle = frame.top + 0.5 * view_.frameHeight;
-        svg += "<text" + attribute("x", "22") + attribute("y", middle) + attribute("text-anchor", "middle") + attribute("font-size", "11") +
-               attribute("fill", "#444444") + attribute("transform", "rotate(-90 22 " + plainNumber(middle, 2) + ")") + ">y (" +
-               lengthUnit_ + ")</text>\n";
+        std::string definitions = "<pattern" + attribute("id", "pileHatch") + attribute("patternUnits", "userSpaceOnUse") +
+                                  attribute("width", "6") + attribute("height", "6") +
+                                  attribute("patternTransform", "rotate(45)") + ">";
+        definitions += "<rect" + attribute("width", "6") + attribute("height", "6") + attribute("fill", "#eeeeee") + "/>";
+        definitions += "<line" + attribute("x1", "0") + attribute("y1", "0") + attribute("x2", "0") + attribute("y2", "6") +
+                       attribute("stroke", "#555555") + attribute("stroke-width", "1.4") + "/></pattern>\n";
+        definitions += clipPath("planFrame", frameRect(view_));
+        const std::string what =
+            haveValues_ ? fieldHeading(field_) : std::string("Plan view: loaded areas and settlement points");
+        svg += pageOpening(height, kFrameLeft, {title0, title1, "Plan view", what}, definitions);
     }
 
     void writeLoads(std::string& svg) const {
@@ -735,15 +650,8 @@ private:
                        attribute("r", radius) + style + "/>\n";
                 continue;
             }
-            std::string outline;
-            bool finite = true;
-            for (const PlanXY& corner : rectangleOutline(area)) {
-                finite = finite && std::isfinite(corner.x) && std::isfinite(corner.y);
-                if (!outline.empty()) outline += ' ';
-                outline += plainNumber(view_.sx(corner.x), 2) + "," + plainNumber(view_.sy(corner.y), 2);
-            }
-            if (finite) {
-                svg += "<polygon" + attribute("class", "area") + attribute("points", outline) + style +
+            if (const std::optional<std::string> outline = pagePoints(view_, rectangleOutline(area))) {
+                svg += "<polygon" + attribute("class", "area") + attribute("points", *outline) + style +
                        attribute("stroke-linejoin", "round") + "/>\n";
             }
         }
@@ -843,25 +751,6 @@ private:
                        attribute("stroke", kMutedInk) + attribute("stroke-width", "0.8") + "/>\n";
             }
         }
-    }
-
-    // A round length near a quarter of the frame, in four alternating parts.
-    void writeScaleBar(std::string& svg) const {
-        const double length = view_.scaleBarLength();
-        const double left = kFrameLeft;
-        const double top = view_.frame().bottom + 56.0;
-        const double part = 0.25 * length * view_.scale;
-        for (int k = 0; k < 4; ++k) {
-            svg += "<rect" + attribute("x", left + part * k) + attribute("y", top) + attribute("width", part) + attribute("height", "6") +
-                   attribute("fill", k % 2 == 0 ? kInk : kWhite) + attribute("stroke", kInk) + attribute("stroke-width", "1") + "/>\n";
-        }
-        const int decimals = stepDecimals(0.5 * length);
-        for (int k = 0; k <= 2; ++k) {
-            svg += "<text" + attribute("x", left + 2.0 * part * k) + attribute("y", top + 20.0) + attribute("text-anchor", "middle") +
-                   attribute("font-size", "10") + ">" + plainNumber(0.5 * length * k, decimals) + "</text>\n";
-        }
-        svg += "<text" + attribute("x", left + 4.0 * part + 10.0) + attribute("y", top + 7.0) + attribute("font-size", "11") + ">" +
-               lengthUnit_ + "</text>\n";
     }
 
     void writeNorthArrow(std::string& svg) const {

@@ -1,13 +1,13 @@
 #include "export/ResultsCsv.h"
 
 #include <cassert>
-#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
 
 #include "export/CsvField.h"
+#include "export/CsvRecord.h"
 #include "export/UnitNames.h"
 #include "textio/ShortestFloat.h"
 
@@ -18,31 +18,6 @@ namespace {
 // The shortest digits that std::from_chars, strtof or any correctly rounding reader turns
 // back into this float; an infinity or NaN is written "inf", "-inf" or "nan".
 void appendFloat(std::string& csv, float value) { appendShortestFloat(csv, value); }
-
-void appendInteger(std::string& csv, std::int64_t value) {
-    char text[24];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    assert(error == std::errc());
-    csv.append(text, end);
-}
-
-void appendRecord(std::string& csv, std::initializer_list<std::string_view> fields) {
-    bool first = true;
-    for (const std::string_view field : fields) {
-        if (!first) csv += ',';
-        csv += csvField(field);
-        first = false;
-    }
-    csv += '\n';
-}
-
-std::string withUnit(std::string_view name, std::string_view unit) {
-    std::string text(name);
-    text += " [";
-    text += unit;
-    text += ']';
-    return text;
-}
 
 }  // namespace
 

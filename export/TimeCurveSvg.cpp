@@ -11,6 +11,7 @@
 #include "export/LoadStages.h"
 #include "export/PlanView.h"
 #include "export/SvgMarkup.h"
+#include "export/SvgPage.h"
 #include "export/UnitNames.h"
 
 namespace morvex {
@@ -19,14 +20,13 @@ namespace {
 
 // The page, in SVG user units (CSS pixels at 100 %): the title across the top, the plot's
 // frame on the left, the legend on its right; the same places as the plan view's.
-constexpr double kCanvasWidth = 1000.0;
 constexpr double kPlotLeft = 96.0;
 constexpr double kPlotTop = kFrameTop + 16.0;  // the load stages' tags above the frame
 constexpr double kPlotWidth = 600.0;
 constexpr double kPlotHeight = 400.0;
 constexpr double kPlotRight = kPlotLeft + kPlotWidth;
 constexpr double kPlotBottom = kPlotTop + kPlotHeight;
-constexpr double kPanelLeft = 744.0;
+constexpr PageRect kPlotRect{kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight};
 constexpr double kCurveEntryHeight = 36.0;
 constexpr double kMarkEntryHeight = 22.0;
 constexpr double kStageEntryHeight = 32.0;
@@ -35,15 +35,9 @@ constexpr std::size_t kMaxListedStages = 6;
 // Beyond this many output times the curves are drawn without a dot at each.
 constexpr std::size_t kMaxDottedTimes = 30;
 
-constexpr std::string_view kInk = "#222222";
-constexpr std::string_view kMutedInk = "#555555";
-constexpr std::string_view kAxisInk = "#444444";
-constexpr std::string_view kFrameColour = "#8c8c8c";
-constexpr std::string_view kGridColour = "#ececec";
 constexpr std::string_view kStageFill = "#f3d9ae";    // the plan's loaded areas
 constexpr std::string_view kStageStroke = "#9c5a1a";
 constexpr std::string_view kLargestColour = "#c0392b";  // the plan's largest settlement
-constexpr std::string_view kWhite = "#ffffff";
 // The other curves, in an order whose neighbours differ most.
 constexpr std::array<std::string_view, kMaxTimeCurves - 1> kCurveColours = {
     "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#17becf", "#8c564b", "#e377c2"};
@@ -127,9 +121,7 @@ public:
         writeCurves(svg);
         svg += "</g>\n";
         writeStageTags(svg);
-        svg += "<rect" + attribute("x", kPlotLeft) + attribute("y", kPlotTop) + attribute("width", kPlotWidth) +
-               attribute("height", kPlotHeight) + attribute("fill", "none") + attribute("stroke", kFrameColour) +
-               attribute("stroke-width", "1") + "/>\n";
+        svg += frameBorder(kPlotRect);
         writeLegend(svg);
         svg += "</svg>\n";
         return svg;
@@ -183,18 +175,6 @@ private:
         const double height = std::max(kPlotBottom + 64.0, kPlotTop + legendHeight());
         const std::string title0 = xmlText(trimmed(problem_.title[0]));
         const std::string title1 = xmlText(trimmed(problem_.title[1]));
-        svg += svgOpening(kCanvasWidth, height, kInk, title0, "Settlement against time");
-        svg += "<defs>\n<clipPath" + attribute("id", "timeFrame") + "><rect" + attribute("x", kPlotLeft) +
-               attribute("y", kPlotTop) + attribute("width", kPlotWidth) + attribute("height", kPlotHeight) +
-               "/></clipPath>\n</defs>\n";
-        svg += "<rect" + attribute("x", "0") + attribute("y", "0") + attribute("width", kCanvasWidth) +
-               attribute("height", height) + attribute("fill", kWhite) + "/>\n";
-        svg += "<text" + attribute("x", kPlotLeft) + attribute("y", "32") + attribute("font-size", "18") +
-               attribute("font-weight", "bold") + ">" + title0 + "</text>\n";
-        if (!title1.empty()) {
-            svg += "<text" + attribute("x", kPlotLeft) + attribute("y", "54") + attribute("font-size", "13") + ">" +
-                   title1 + "</text>\n";
-        }
         std::string subtitle = "Settlement against time";
         if (haveTimes_) {
             const std::size_t points = results_.pointCount();
@@ -202,8 +182,8 @@ private:
                             ? ": " + std::to_string(points) + (points == 1 ? " point" : " points")
                             : ": " + std::to_string(curves_.size()) + " of " + std::to_string(points) + " points";
         }
-        svg += "<text" + attribute("x", kPlotLeft) + attribute("y", "76") + attribute("font-size", "12") +
-               attribute("fill", kMutedInk) + ">" + subtitle + "</text>\n";
+        svg += pageOpening(height, kPlotLeft, {title0, title1, "Settlement against time", subtitle},
+                           clipPath("timeFrame", kPlotRect));
     }
 
     // Decades across, with lines at each and ticks between; settlement down the page from 0.
@@ -244,8 +224,7 @@ private:
             labels += "<text" + attribute("x", kPlotLeft - 8.0) + attribute("y", y + 3.5) +
                       attribute("text-anchor", "end") + ">" + plainNumber(value, decimals) + "</text>\n";
         }
-        svg += "<rect" + attribute("x", kPlotLeft) + attribute("y", kPlotTop) + attribute("width", kPlotWidth) +
-               attribute("height", kPlotHeight) + attribute("fill", kWhite) + "/>\n";
+        svg += frameBackground(kPlotRect);
         svg += "<g" + attribute("stroke", kGridColour) + attribute("stroke-width", "1") + ">\n" + lines + "</g>\n";
         svg += "<g" + attribute("stroke", kFrameColour) + attribute("stroke-width", "1") + ">\n" + marks + "</g>\n";
         svg += "<g" + attribute("font-size", "10") + attribute("fill", kAxisInk) + ">\n" + labels + "</g>\n";

@@ -1,6 +1,8 @@
 #include "differential/AngularDistortion.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -92,6 +94,30 @@ TEST(AngularDistortion, NoGridWithoutEveryNode) {
     // One row of points is no grid either: it has no neighbours along y.
     const std::vector<SettlementPoint> row = {{1, 0.0f, 0.0f, 1}, {2, 1.0f, 0.0f, 1}};
     EXPECT_FALSE(pointGrid(row));
+}
+
+// More points than one block of the coordinates' sorting (65536), last node first: every node
+// still holds its own point; and a grid asked for when the caller has cancelled is none.
+TEST(AngularDistortion, GridOfManyBlocksOrCancelled) {
+    constexpr std::size_t kSide = 260;
+    std::vector<SettlementPoint> points;
+    for (std::size_t k = kSide * kSide; k-- > 0;) {
+        points.push_back({static_cast<std::int32_t>(points.size() + 1), 0.5f * static_cast<float>(k % kSide),
+                          -2.0f * static_cast<float>(k / kSide), 1});
+    }
+    const std::optional<PointGrid> grid = pointGrid(points);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->xs.size(), kSide);
+    ASSERT_EQ(grid->ys.size(), kSide);
+    for (std::size_t j = 0; j < kSide; ++j) {
+        for (std::size_t i = 0; i < kSide; ++i) {
+            const SettlementPoint& point = points[grid->point(i, j)];
+            ASSERT_EQ(static_cast<double>(point.x), grid->xs[i]);
+            ASSERT_EQ(static_cast<double>(point.y), grid->ys[j]);
+        }
+    }
+    const std::atomic<bool> cancelled{true};
+    EXPECT_FALSE(pointGrid(points, &cancelled));
 }
 
 TEST(AngularDistortion, ChainOfSamples) {
