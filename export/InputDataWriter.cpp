@@ -4,32 +4,14 @@
 #include <limits>
 
 #include "input/ProblemReader.h"
+#include "numeric/FactorInverse.h"
 #include "textio/ShortestFloat.h"
 
 namespace morvex {
 namespace {
 
-// The percent whose float product with 0.01f (the reader's) is `fraction`; of the floats next
-// to fraction x 100 the one whose product comes nearest.
-float percentOf(float fraction) {
-    const auto guess = static_cast<float>(static_cast<double>(fraction) * 100.0);
-    float best = guess;
-    double bestMiss = std::numeric_limits<double>::infinity();
-    float below = guess;
-    float above = guess;
-    for (int step = 0; step < 8 && bestMiss != 0.0; ++step) {
-        for (const float candidate : {below, above}) {
-            const double miss = std::fabs(static_cast<double>(candidate * 0.01f) - static_cast<double>(fraction));
-            if (miss < bestMiss) {
-                best = candidate;
-                bestMiss = miss;
-            }
-        }
-        below = std::nextafter(below, -std::numeric_limits<float>::infinity());
-        above = std::nextafter(above, std::numeric_limits<float>::infinity());
-    }
-    return best;
-}
+// The percent whose float product with 0.01f (the reader's) is `fraction`, or comes nearest.
+float percentOf(float fraction) { return factorInverse(fraction, 0.01f); }
 
 // Appends the values of one numeric record, blank-separated, and its line end.
 class Record {

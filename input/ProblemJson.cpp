@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/ProblemCheck.h"
+#include "numeric/FactorInverse.h"
 #include "input/ProblemReader.h"
 #include "morvex/problem_io.hpp"
 #include "platform/FileAccess.h"
@@ -35,27 +36,9 @@ constexpr int kFormatVersion = 2;
 constexpr int kMassDensityVersion = 1;
 
 // The S.I. unit weight whose stored mass density (its single-precision product with 101.972)
-// is `density`: the float next to the quotient that gives it exactly, which every density
-// made from a unit weight has; for another density, the one that gives the nearest.
-float unitWeightOfMassDensity(float density) {
-    const float guess = density / 101.972f;
-    float best = guess;
-    float bestMiss = std::numeric_limits<float>::infinity();
-    float below = guess;
-    float above = guess;
-    for (int step = 0; step < 4; ++step) {
-        for (const float candidate : {below, above}) {
-            const float miss = std::fabs(storedUnitWeight(kUnitSystemSI, candidate) - density);
-            if (miss < bestMiss) {
-                best = candidate;
-                bestMiss = miss;
-            }
-        }
-        below = std::nextafter(below, -std::numeric_limits<float>::infinity());
-        above = std::nextafter(above, std::numeric_limits<float>::infinity());
-    }
-    return best;
-}
+// is `density`: every density made from a unit weight has one; for another density, the one
+// that gives the nearest.
+float unitWeightOfMassDensity(float density) { return factorInverse(density, kMassDensityFactor); }
 constexpr std::size_t kTitleWidth = 68;
 constexpr std::size_t kCurveTitleWidth = 60;
 constexpr std::size_t kIdWidth = 4;

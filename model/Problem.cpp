@@ -7,7 +7,6 @@ float gravityFactor(std::int32_t unitSystem) { return unitSystem == kUnitSystemS
 float lengthFactor(std::int32_t unitSystem) { return unitSystem == kUnitSystemSI ? 1000.0f : 12.0f; }
 
 float storedUnitWeight(std::int32_t unitSystem, float unitWeight) {
-    constexpr float kMassDensityFactor = 101.972f;  // kN/m3 to kg/m3
     return unitSystem == kUnitSystemSI ? unitWeight * kMassDensityFactor : unitWeight;
 }
 

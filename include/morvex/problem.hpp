@@ -47,6 +47,7 @@ MORVEX_CXX_API float lengthFactor(std::int32_t unitSystem);
 // kN/m3 turned into a mass density in kg/m3 by the single-precision product with 101.972, the
 // value the soil profile's sublayers carry and the report prints.
 MORVEX_CXX_API float storedUnitWeight(std::int32_t unitSystem, float unitWeight);
+inline constexpr float kMassDensityFactor = 101.972f;  // kN/m3 to kg/m3
 // The unit weight of water in the units of a layer's unit weight: 9.81 kN/m3 (S.I.) or
 // 62.4 lb/ft3.
 MORVEX_CXX_API float waterUnitWeight(std::int32_t unitSystem);

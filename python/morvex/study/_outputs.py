@@ -8,12 +8,12 @@ from __future__ import annotations
 import json
 import math
 import os
-import tempfile
 from pathlib import Path
 from typing import Any
 
 import numpy as np
 
+from .._write import _write_whole
 from ._run import StudyResult
 
 # The map of the settlement that a tenth of the samples exceed.
@@ -33,28 +33,9 @@ def _limit_text(limit: float) -> str:
     return f"{limit:g}"
 
 
-def _file_mode() -> int:
-    """The mode a new file gets here: read and write for whom the umask lets."""
-    mask = os.umask(0)
-    os.umask(mask)
-    return 0o666 & ~mask
-
-
 def _replace(path: Path, text: str) -> None:
-    """Writes `text` (LF line ends) to `path` through a temporary file in the same folder,
-    given the mode any new file gets (a temporary file's own is private)."""
-    descriptor, temporary = tempfile.mkstemp(prefix=f".{path.name}.", suffix=".tmp", dir=path.parent)
-    try:
-        with os.fdopen(descriptor, "w", encoding="utf-8", newline="\n") as file:
-            file.write(text)
-            os.fchmod(file.fileno(), _file_mode())
-        os.replace(temporary, path)
-    except BaseException:
-        try:
-            os.unlink(temporary)
-        except FileNotFoundError:
-            pass
-        raise
+    """Writes `text` (LF line ends, UTF-8) to `path` whole or not at all, as morvex.write does."""
+    _write_whole(path, text.encode("utf-8"))
 
 
 def quantiles_of(result: StudyResult) -> list[float]:
