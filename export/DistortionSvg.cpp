@@ -32,11 +32,6 @@ constexpr double kRampDark[] = {8.0, 48.0, 107.0};
 constexpr std::string_view kBeyondColours[] = {"#f39c12", "#d7301f", "#7f0000"};
 constexpr double kPi = 3.14159265358979323846;
 
-std::string trimmed(const std::string& text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
 std::string hexColour(const double rgb[3]) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string colour = "#";
@@ -141,8 +136,8 @@ private:
     }
 
     void writeHeader(std::string& svg) const {
-        const std::string title0 = xmlText(trimmed(problem_.title[0]));
-        const std::string title1 = xmlText(trimmed(problem_.title[1]));
+        const std::string title0 = xmlText(trimmedText(problem_.title[0]));
+        const std::string title1 = xmlText(trimmedText(problem_.title[1]));
         std::string what = "Angular distortion between neighbouring points";
         if (differential_.grid) {
             what += differential_.options.diagonals ? " of the grid (along x, y and the diagonals)"

@@ -59,12 +59,6 @@ constexpr std::string_view kAreaStroke = "#9c5a1a";
 constexpr std::string_view kPileStroke = "#333333";
 constexpr std::string_view kLargestColour = "#c0392b";
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 struct PointLabel {
     std::size_t point;
     double x, y;  // start of the text's baseline
@@ -378,7 +372,7 @@ private:
     void placeAreaLabels() {
         const std::string pressure(units_.pressure);
         for (const LoadedArea& area : problem_.areas) {
-            placeAreaLabel(static_cast<double>(area.x), static_cast<double>(area.y), xmlText(trimmed(area.id)),
+            placeAreaLabel(static_cast<double>(area.x), static_cast<double>(area.y), xmlText(trimmedText(area.id)),
                            shortestFloatText(area.loading) + " " + pressure);
         }
         const std::string force(units_.force);
@@ -626,8 +620,8 @@ private:
 
     void writeHeader(std::string& svg) const {
         const double height = std::max(view_.frame().bottom + 100.0, notesTop() + 70.0);
-        const std::string title0 = xmlText(trimmed(problem_.title[0]));
-        const std::string title1 = xmlText(trimmed(problem_.title[1]));
+        const std::string title0 = xmlText(trimmedText(problem_.title[0]));
+        const std::string title1 = xmlText(trimmedText(problem_.title[1]));
         std::string definitions = "<pattern" + attribute("id", "pileHatch") + attribute("patternUnits", "userSpaceOnUse") +
                                   attribute("width", "6") + attribute("height", "6") +
                                   attribute("patternTransform", "rotate(45)") + ">";

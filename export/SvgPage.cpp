@@ -4,6 +4,12 @@
 
 namespace morvex {
 
+std::string_view trimmedText(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string pageOpening(double height, double left, const PageHeading& heading, std::string_view definitions) {
     std::string svg = svgOpening(kPageWidth, height, kInk, heading.title, heading.fallback);
     svg += "<defs>\n";

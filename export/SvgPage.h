@@ -34,6 +34,10 @@ struct PageHeading {
 
 // The page's opening, `height` high: the XML declaration and <svg>, <defs> holding
 // `definitions`, a white background, and the title block with its lines starting at `left`.
+// A problem's title line, load id or other fixed-width text without the blanks it is padded
+// with at either end.
+std::string_view trimmedText(std::string_view text);
+
 std::string pageOpening(double height, double left, const PageHeading& heading, std::string_view definitions);
 
 // A <clipPath> (for the <defs>) of the rectangle.

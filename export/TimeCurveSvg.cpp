@@ -42,12 +42,6 @@ constexpr std::string_view kLargestColour = "#c0392b";  // the plan's largest se
 constexpr std::array<std::string_view, kMaxTimeCurves - 1> kCurveColours = {
     "#1f77b4", "#2ca02c", "#9467bd", "#ff7f0e", "#17becf", "#8c564b", "#e377c2"};
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // A time in days to three significant digits (at most four decimals): "0.25", "12.3", "1450".
 std::string daysText(double days) {
     if (!std::isfinite(days)) return "never";
@@ -173,8 +167,8 @@ private:
 
     void writeHeader(std::string& svg) const {
         const double height = std::max(kPlotBottom + 64.0, kPlotTop + legendHeight());
-        const std::string title0 = xmlText(trimmed(problem_.title[0]));
-        const std::string title1 = xmlText(trimmed(problem_.title[1]));
+        const std::string title0 = xmlText(trimmedText(problem_.title[0]));
+        const std::string title1 = xmlText(trimmedText(problem_.title[1]));
         std::string subtitle = "Settlement against time";
         if (haveTimes_) {
             const std::size_t points = results_.pointCount();
