@@ -24,6 +24,7 @@
 #include "platform/SameFile.h"
 #include "differential/DifferentialSettlement.h"
 #include "differential/SectionLine.h"
+#include "api/SectionAnalysis.h"
 #include "export/DifferentialCsv.h"
 #include "export/DistortionSvg.h"
 #include "soil/SoilParameters.h"
@@ -158,25 +159,13 @@ public:
 private:
     void make() {
         std::vector<SectionResults> sections;
-        std::vector<SectionSample> samples;
         for (const std::vector<SectionVertex>& vertices : line_.sections) {
-            SectionResults section{vertices, sampleSection(vertices, sectionStepOf(line_, vertices)), {}};
-            samples.insert(samples.end(), section.samples.begin(), section.samples.end());
-            sections.push_back(std::move(section));
+            sections.push_back({vertices, sampleSection(vertices, sectionStepOf(line_, vertices)), {}});
         }
-        if (!samples.empty()) {
-            Options options = options_;
-            options.progress = nullptr;
-            options.memoryLimit = line_.maxMemory;
-            const Results sampled = analyse(withSamplePoints(problem_, samples), options);
-            if (!sampled.completed()) throw std::runtime_error("THE SECTIONS COULD NOT BE ANALYSED");
-            std::size_t next = 0;
-            for (SectionResults& section : sections) {
-                const std::span<const float> totals = sampled.totalSettlements().subspan(next, section.samples.size());
-                section.settlements.assign(totals.begin(), totals.end());
-                next += section.samples.size();
-            }
-        }
+        Options options = options_;
+        options.progress = nullptr;
+        options.memoryLimit = line_.maxMemory;
+        analyseSections(problem_, sections, options);
         made_ = differentialSettlement(problem_, results_, sections,
                                        {.diagonals = line_.diagonals, .limits = line_.distortionLimits});
     }

@@ -19,6 +19,7 @@
 #include "Bindings.h"
 #include "analysis/Analysis.h"
 #include "differential/DifferentialSettlement.h"
+#include "api/SectionAnalysis.h"
 #include "differential/SectionLine.h"
 #include "export/DifferentialCsv.h"
 #include "export/DifferentialNames.h"
@@ -78,7 +79,6 @@ std::shared_ptr<DifferentialState> differentialOf(const Problem& problem, const 
     }
     if (step && !(*step > 0.0 && std::isfinite(*step))) throw py::value_error("step must be a length above 0");
     std::vector<SectionResults> sections;
-    std::vector<SectionSample> samples;
     for (std::size_t s = 0; s < sectionArrays.size(); ++s) {
         std::vector<SectionVertex> vertices = verticesFrom(sectionArrays[s], s);
         const double spacing = step.value_or(sectionLength(vertices) / 50.0);
@@ -90,22 +90,12 @@ std::shared_ptr<DifferentialState> differentialOf(const Problem& problem, const 
         }
         SectionResults section{std::move(vertices), {}, {}};
         section.samples = sampleSection(section.vertices, spacing);
-        samples.insert(samples.end(), section.samples.begin(), section.samples.end());
         sections.push_back(std::move(section));
     }
     auto state = std::make_shared<DifferentialState>();
     state->problem = problem;
     const py::gil_scoped_release released;
-    if (!samples.empty()) {
-        const Results sampled = analyse(withSamplePoints(state->problem, samples), Options{});
-        if (!sampled.completed()) throw std::runtime_error("the sections' samples could not be analysed");
-        std::size_t next = 0;
-        for (SectionResults& section : sections) {
-            const std::span<const float> totals = sampled.totalSettlements().subspan(next, section.samples.size());
-            section.settlements.assign(totals.begin(), totals.end());
-            next += section.samples.size();
-        }
-    }
+    analyseSections(state->problem, sections, Options{});
     state->differential = differentialSettlement(state->problem, results, sections, {diagonals, limits});
     return state;
 }
